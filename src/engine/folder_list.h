@@ -1,0 +1,32 @@
+// The folder list of the current medium, kept in "Muravelt.txt" in the
+// medium's root: an optional "CMT=" comment line, then "DIR=" lines.
+#pragma once
+
+#include <string>
+
+#include "platform/string_list.h"
+
+namespace engine {
+
+struct FolderListData {
+  platform::StringList Lines;  // the file's lines without the comment line
+  std::string Comment;         // CP932
+};
+
+// The one folder list of the program.
+extern FolderListData FolderList;
+
+// BackupDrive + "\Muravelt.txt".
+std::string FolderListPath();
+
+// True when the medium has a list file, which then replaces FolderList
+// (the comment only when line 1 is a "CMT" line). False leaves it as it was.
+// Throws platform::EFOpenError for a file that exists but cannot be read.
+bool LoadFolderList();
+
+// Writes FolderList to the medium, first inserting "CMT=" + comment as line
+// 1 of the list itself when the comment is not empty. Throws
+// platform::EFCreateError when the file cannot be written.
+void SaveFolderList();
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+// The capacity gauge as a model: medium size, free size, bar colour and
+// width for a frame of a given width. Drawing is left to the view.
+#pragma once
+
+#include "engine/run_state.h"
+
+namespace engine {
+
+// The designed width of the gauge frame.
+constexpr int kGaugeFrameWidth = 200;
+
+// At the window's show: DriveNo from BackupDrive, MediaSize and FreeSize
+// queried, colour blue, then UpdateGauge.
+void StartGauge(RunState& state, int frameWidth = kGaugeFrameWidth);
+
+// After every entry: FreeSize queried again; the colour turns yellow above
+// 70 % used and red from 90 % (never back); BarWidth = used * frameWidth /
+// MediaSize rounded half to even. A size of 0 or less gives width 0.
+void UpdateGauge(RunState& state, int frameWidth = kGaugeFrameWidth);
+
+// Total and free bytes of drive number driveNo (A = 1); -1 when the query
+// fails.
+std::int64_t DriveTotalBytes(std::uint8_t driveNo);
+std::int64_t DriveFreeBytes(std::uint8_t driveNo);
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+// Code page 932 (Shift-JIS) helpers.
+//
+// Inside the program every text is a std::string of CP932 bytes. Conversion
+// happens only at the edges: host file names, the terminal, the windows.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform::cp932 {
+
+// True for a byte that starts a double-byte character (0x81-0x9F, 0xE0-0xFC).
+bool IsLeadByte(unsigned char byte);
+
+// Converts CP932 to UTF-8. Returns false (and leaves *out unspecified) when
+// the bytes are not valid CP932.
+bool ToUtf8(std::string_view cp932, std::string* out);
+
+// Converts UTF-8 to CP932. Returns false when some character has no CP932
+// form; nothing is ever replaced silently.
+bool FromUtf8(std::string_view utf8, std::string* out);
+
+// Lossy forms for display only (messages, reports): invalid or
+// unrepresentable characters become '?'.
+std::string ToUtf8Lossy(std::string_view cp932);
+std::string FromUtf8Lossy(std::string_view utf8);
+
+// Index of the last byte of text that is one of delimiters, skipping the
+// second bytes of double-byte characters; npos when there is none.
+// Example: LastDelimiter("C:\\Tools\\a.exe", "\\:") == 8.
+std::size_t LastDelimiter(std::string_view text, std::string_view delimiters);
+
+}  // namespace platform::cp932

@@ -1,0 +1,194 @@
+// The operating system as the program sees it: Windows-style drives, paths,
+// files, listings, DOS attributes and times, free space, beep and clock.
+//
+// Contract for every call below:
+// - Paths are CP932 Windows paths with a drive letter, ":" and "\"
+//   separators, such as "E:\Data\a.txt"; letters are case-insensitive.
+// - A path never leaves its drive: ".." at a drive's root stays there.
+// - A letter with no drive behaves as a drive that is not ready.
+// - Calls report failure by their return value (-1, false or nullptr) and
+//   leave a Windows-numbered error code for LastError() (2 not found, 3 path
+//   not found, 5 access denied, 21 not ready, 32 sharing violation, 39/112
+//   disk full, 80 file exists ...). They never throw, except ExePath().
+// - All calls are made from one thread.
+//
+// One implementation per system, chosen by the build: env_posix.cpp on
+// Linux. Tests replace the process-wide Env with SetDefault(), usually with
+// an EnvWrapper subclass that injects faults.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/date_time.h"
+
+namespace platform {
+
+// DOS file attributes.
+enum : std::int32_t {
+  faReadOnly = 0x01,
+  faHidden = 0x02,
+  faSysFile = 0x04,
+  faVolumeID = 0x08,
+  faDirectory = 0x10,
+  faArchive = 0x20,
+  faAnyFile = 0x3F,
+};
+
+enum class DriveKind { Unknown, Removable, Fixed, Network, CdRom, Ram };
+
+struct DriveInfo {
+  char letter = 'c';       // lower case
+  DriveKind kind = DriveKind::Unknown;
+  std::string label;       // CP932 volume label, may be empty
+  std::string networkName; // CP932, for network drives: the host folder
+};
+
+// Why a listed entry cannot be treated as a plain file or folder. Windows
+// listings never have these; the Linux one marks them so that a caller can
+// report the entry and go on.
+enum class EntryIssue : std::uint8_t {
+  None,
+  UnrepresentableName,  // host name has no CP932 form, or holds a "\"
+  LinkToFolder,         // symbolic link to a folder: not descended into
+  DanglingLink,         // symbolic link whose target is missing
+  SpecialFile,          // FIFO, socket or device
+};
+
+// One entry of a listing. A symbolic link to a file is listed as that file.
+struct FindData {
+  DosDateTime Time = 0;    // last write, local time, clamped to the DOS range
+  std::int32_t Size = 0;   // low 32 bits of the size
+  std::int32_t Attr = 0;
+  std::string Name;        // CP932; for UnrepresentableName a '?' display form
+  EntryIssue Issue = EntryIssue::None;
+};
+
+// An open listing; closed when destroyed.
+class Listing {
+ public:
+  virtual ~Listing() = default;
+  // The next matching entry, in the order the listing gives them; false at
+  // the end.
+  virtual bool Next(FindData* entry) = 0;
+};
+
+enum class Access { Read, ReadWrite };
+
+// Sharing while the file is open: Exclusive lets no other open succeed;
+// DenyWrite lets others read but not write (text files).
+enum class Share { Exclusive, DenyWrite };
+
+enum class SeekOrigin { Begin, Current, End };
+
+struct DiskSpace {
+  std::uint32_t sectorsPerCluster = 0;
+  std::uint32_t bytesPerSector = 0;
+  std::uint64_t freeClusters = 0;
+  std::uint64_t totalClusters = 0;
+};
+
+class Env {
+ public:
+  virtual ~Env() = default;
+
+  // The process-wide Env. Never null.
+  static Env* Default();
+  // Replaces it (tests); returns the previous one. Ownership stays with the
+  // caller.
+  static Env* SetDefault(Env* env);
+
+  // --- drives
+  // Every drive whose kind is known, in letter order.
+  virtual std::vector<DriveInfo> Drives() = 0;
+  // Unknown for a letter without a drive.
+  virtual DriveKind KindOfDrive(char letter) = 0;
+  // Free-space query of the drive's root. False when the drive is not ready.
+  virtual bool GetDiskSpace(char letter, DiskSpace* space) = 0;
+
+  // --- files; handles are above 0, -1 on failure
+  // Opens an existing file; fails when another open holds it (see Share).
+  virtual std::int32_t FileOpen(const std::string& path, Access access,
+                                Share share) = 0;
+  // Creates the file anew (empty) with normal attributes for reading and
+  // writing. Refused with error 5 when an existing file is read-only,
+  // hidden or system, as Windows refuses it.
+  virtual std::int32_t FileCreate(const std::string& path, Share share) = 0;
+  // Bytes read (0 at the end) or -1.
+  virtual std::int32_t FileRead(std::int32_t handle, void* buffer,
+                                std::int32_t count) = 0;
+  // Bytes written or -1. A short count means the medium is full.
+  virtual std::int32_t FileWrite(std::int32_t handle, const void* buffer,
+                                 std::int32_t count) = 0;
+  // New position or -1.
+  virtual std::int64_t FileSeek(std::int64_t offset, std::int32_t handle,
+                                SeekOrigin origin) = 0;
+  // Cuts the file at the current position.
+  virtual bool FileTruncate(std::int32_t handle) = 0;
+  // Sets the last-write time from a DOS date-time taken as local time.
+  virtual bool FileSetDate(std::int32_t handle, DosDateTime time) = 0;
+  // False when closing failed (data may not have reached the medium).
+  virtual bool FileClose(std::int32_t handle) = 0;
+
+  // --- names
+  virtual bool FileExists(const std::string& path) = 0;  // a folder is not a file
+  virtual bool DirectoryExists(const std::string& path) = 0;
+  virtual bool CreateDir(const std::string& path) = 0;
+  virtual bool DeleteFile(const std::string& path) = 0;
+  // DOS attributes, or -1.
+  virtual std::int32_t FileGetAttr(const std::string& path) = 0;
+  virtual bool FileSetAttr(const std::string& path, std::int32_t attr) = 0;
+
+  // Lists pattern ("E:\Data\*.*" or an exact path) keeping the entries
+  // whose attributes fit mask as Windows' find calls do. Names come in
+  // case-insensitive order, "." and ".." first in a folder that is not a
+  // drive root. nullptr when nothing matches or the folder cannot be read.
+  virtual std::unique_ptr<Listing> FindFirst(const std::string& pattern,
+                                             std::int32_t mask) = 0;
+
+  // --- the rest
+  virtual void Beep() = 0;
+  virtual DateTime Now() = 0;
+  // The running executable as a drive path, such as "C:\opt\muravelt\muravelt".
+  // Throws PlatformError when no drive holds it or its name has no CP932 form.
+  virtual std::string ExePath() = 0;
+  // The error code of the last failed call.
+  virtual int LastError() = 0;
+};
+
+// Forwards every call to another Env. Tests subclass it to inject faults.
+class EnvWrapper : public Env {
+ public:
+  explicit EnvWrapper(Env* target) : target_(target) {}
+  Env* target() const { return target_; }
+
+  std::vector<DriveInfo> Drives() override { return target_->Drives(); }
+  DriveKind KindOfDrive(char l) override { return target_->KindOfDrive(l); }
+  bool GetDiskSpace(char l, DiskSpace* s) override { return target_->GetDiskSpace(l, s); }
+  std::int32_t FileOpen(const std::string& p, Access a, Share s) override { return target_->FileOpen(p, a, s); }
+  std::int32_t FileCreate(const std::string& p, Share s) override { return target_->FileCreate(p, s); }
+  std::int32_t FileRead(std::int32_t h, void* b, std::int32_t n) override { return target_->FileRead(h, b, n); }
+  std::int32_t FileWrite(std::int32_t h, const void* b, std::int32_t n) override { return target_->FileWrite(h, b, n); }
+  std::int64_t FileSeek(std::int64_t o, std::int32_t h, SeekOrigin w) override { return target_->FileSeek(o, h, w); }
+  bool FileTruncate(std::int32_t h) override { return target_->FileTruncate(h); }
+  bool FileSetDate(std::int32_t h, DosDateTime t) override { return target_->FileSetDate(h, t); }
+  bool FileClose(std::int32_t h) override { return target_->FileClose(h); }
+  bool FileExists(const std::string& p) override { return target_->FileExists(p); }
+  bool DirectoryExists(const std::string& p) override { return target_->DirectoryExists(p); }
+  bool CreateDir(const std::string& p) override { return target_->CreateDir(p); }
+  bool DeleteFile(const std::string& p) override { return target_->DeleteFile(p); }
+  std::int32_t FileGetAttr(const std::string& p) override { return target_->FileGetAttr(p); }
+  bool FileSetAttr(const std::string& p, std::int32_t a) override { return target_->FileSetAttr(p, a); }
+  std::unique_ptr<Listing> FindFirst(const std::string& p, std::int32_t m) override { return target_->FindFirst(p, m); }
+  void Beep() override { target_->Beep(); }
+  DateTime Now() override { return target_->Now(); }
+  std::string ExePath() override { return target_->ExePath(); }
+  int LastError() override { return target_->LastError(); }
+
+ private:
+  Env* target_;
+};
+
+}  // namespace platform

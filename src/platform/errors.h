@@ -1,0 +1,61 @@
+// Errors the platform raises as C++ exceptions.
+//
+// Contract: every message is CP932 text meant for the user, ready for the
+// error report. Errors that concern a file always name the file. Code above
+// the platform never constructs these except through the helpers below.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace platform {
+
+// Base of every error the platform raises. what() gives the same CP932 text.
+class PlatformError : public std::runtime_error {
+ public:
+  explicit PlatformError(const std::string& messageCp932)
+      : std::runtime_error(messageCp932) {}
+  const char* Message() const noexcept { return what(); }
+};
+
+// Input/output error of the text-file machinery, with its numeric code.
+// The text follows the code: 2, 3, 4, 5, 100, 101, 106 have their own
+// texts, any other code gives "I/O ｴﾗｰ (code)".
+class EInOutError : public PlatformError {
+ public:
+  explicit EInOutError(int code);
+  int ErrorCode() const noexcept { return code_; }
+
+ private:
+  int code_;
+};
+
+// A file that exists but could not be opened (string list load).
+class EFOpenError : public PlatformError {
+ public:
+  EFOpenError(const std::string& fileName, int systemError);
+};
+
+// A file that could not be created or written whole (string list save).
+class EFCreateError : public PlatformError {
+ public:
+  EFCreateError(const std::string& fileName, int systemError);
+};
+
+// A list index outside 0..Count-1.
+class EListError : public PlatformError {
+ public:
+  explicit EListError(int index);
+};
+
+// The CP932 text of an input/output error code, as EInOutError shows it.
+std::string InOutErrorText(int code);
+
+// Throws EInOutError when code is not 0.
+void CheckInOutResult(int code);
+
+// A short CP932 description of a system error code (Windows numbering,
+// see env.h), used inside the messages above.
+std::string SystemErrorText(int systemError);
+
+}  // namespace platform

@@ -1,0 +1,37 @@
+// An ordered list of CP932 lines that loads from and saves to files.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class StringList {
+ public:
+  int Count() const { return static_cast<int>(lines_.size()); }
+  // Throws EListError for an index outside 0..Count()-1.
+  const std::string& Get(int index) const;
+  void Put(int index, const std::string& line);
+  void Add(const std::string& line) { lines_.push_back(line); }
+  void Insert(int index, const std::string& line);  // 0..Count()
+  void Delete(int index);
+  void Clear() { lines_.clear(); }
+  const std::vector<std::string>& Lines() const { return lines_; }
+
+  // Replaces the lines with the file's: a line ends at CR LF, LF or CR, a
+  // last line without a line end is kept, and the text stops at its first
+  // NUL byte. Throws EFOpenError when the file cannot be opened or read.
+  void LoadFromFile(const std::string& name);
+  // Writes every line followed by CR LF, replacing the file. Throws
+  // EFCreateError when it cannot be created or written whole.
+  void SaveToFile(const std::string& name) const;
+
+  // The same rules on text in memory.
+  void SetText(const std::string& text);
+  std::string Text() const;
+
+ private:
+  std::vector<std::string> lines_;
+};
+
+}  // namespace platform

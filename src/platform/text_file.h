@@ -1,0 +1,52 @@
+// Line-oriented text files with a 128-byte buffer, as the run-time library
+// gives them.
+//
+// Every call returns an input/output result code: 0 for success, else the
+// code that EInOutError reports (system codes pass through, 103 for a file
+// that is not open, 100 for reading past the end, 101 for a full disk).
+//
+// Lines end with CR LF when written. Read, a line ends at CR or CR LF; an
+// LF alone stays part of the line. The file ends at its last byte or its
+// first 0x1A byte, whichever comes first. Written bytes reach the file when
+// the buffer is full and at the latest at Close(); a process that ends with
+// the file open loses what is still buffered.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+class TextFile {
+ public:
+  TextFile() = default;
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+  ~TextFile();  // closes without flushing: as a process end would
+
+  void Assign(const std::string& name);  // CP932 drive path
+  int Reset();    // open an existing file for reading
+  int Rewrite();  // create anew for writing
+  // Open an existing file for writing at its end; when one of its last 128
+  // bytes is 0x1A, cut the file at the first such byte first.
+  int Append();
+  int ReadLn(std::string* line);
+  int WriteLn(const std::string& line);
+  int Eof(bool* atEnd);
+  int Close();
+  bool IsOpen() const { return handle_ > 0; }
+
+ private:
+  int FillBuffer();
+  int Flush();
+
+  std::string name_;
+  std::int32_t handle_ = 0;
+  bool writing_ = false;
+  bool atEnd_ = false;  // the end of the data, or a 0x1A, was reached
+  char buffer_[128] = {};
+  int bufferPos_ = 0;
+  int bufferEnd_ = 0;
+};
+
+}  // namespace platform
