@@ -1,0 +1,111 @@
+#include "temp_drives.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+
+namespace testing_support {
+
+namespace fs = std::filesystem;
+
+TempDrives::TempDrives() {
+  std::string tmpl = (fs::temp_directory_path() / "muravelt-test-XXXXXX").string();
+  if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  root_ = tmpl;
+  options_.exeHostPath = Host('c', "prog/muravelt");
+  MakeHostDirs(ExeHostFolder());
+  previous_ = platform::Env::Default();
+  Map('c', platform::DriveKind::Fixed);
+}
+
+TempDrives::~TempDrives() {
+  platform::Env::SetDefault(previous_);
+  env_.reset();
+  std::error_code ec;
+  // Read-only files and folders must not keep the tree from going.
+  for (auto it = fs::recursive_directory_iterator(root_, ec);
+       it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+  }
+  fs::remove_all(root_, ec);
+}
+
+std::string TempDrives::Map(char letter, platform::DriveKind kind) {
+  std::string folder = Host(letter);
+  MakeHostDirs(folder);
+  MapTo(letter, folder, kind);
+  return folder;
+}
+
+void TempDrives::MapTo(char letter, const std::string& hostFolder,
+                       platform::DriveKind kind) {
+  letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+  auto& drives = options_.drives;
+  std::erase_if(drives, [&](const platform::DriveMapping& d) { return d.letter == letter; });
+  drives.push_back({letter, kind, hostFolder});
+  std::sort(drives.begin(), drives.end(),
+            [](const auto& a, const auto& b) { return a.letter < b.letter; });
+  Install();
+}
+
+std::string TempDrives::Host(char letter, const std::string& relative) const {
+  std::string path = root_ + "/" +
+                     static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+  if (!relative.empty()) path += "/" + relative;
+  return path;
+}
+
+void TempDrives::SetClock(const platform::DateTime& now) {
+  options_.clock = [now] { return now; };
+  Install();
+}
+
+void TempDrives::Install() {
+  auto fresh = platform::NewPosixEnv(options_);
+  platform::Env::SetDefault(fresh.get());
+  env_ = std::move(fresh);
+}
+
+void WriteHostFile(const std::string& path, const std::string& bytes) {
+  MakeHostDirs(fs::path(path).parent_path().string());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+std::string ReadHostFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void MakeHostDirs(const std::string& path) { fs::create_directories(path); }
+
+void SetHostMTime(const std::string& path, const platform::DateTime& local) {
+  std::tm tm{};
+  tm.tm_year = local.year - 1900;
+  tm.tm_mon = local.month - 1;
+  tm.tm_mday = local.day;
+  tm.tm_hour = local.hour;
+  tm.tm_min = local.minute;
+  tm.tm_sec = local.second;
+  tm.tm_isdst = -1;
+  timespec times[2];
+  times[0].tv_nsec = UTIME_OMIT;
+  times[0].tv_sec = 0;
+  times[1].tv_sec = std::mktime(&tm);
+  times[1].tv_nsec = 0;
+  if (utimensat(AT_FDCWD, path.c_str(), times, 0) != 0)
+    throw std::runtime_error("cannot set time of " + path);
+}
+
+}  // namespace testing_support
