@@ -1,0 +1,236 @@
+#include "FileSub/FileSub.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/cp932.h"
+#include "platform/dialogs.h"
+#include "platform/env.h"
+#include "platform/errors.h"
+#include "platform/text_file.h"
+
+namespace filesub {
+
+using platform::Env;
+
+BackupDriveRecord BackupDrive;
+
+std::string BackupDriveRecord::Text() const {
+  const std::size_t length = std::min<std::size_t>(bytes[0], 7);
+  return std::string(reinterpret_cast<const char*>(bytes + 1), length);
+}
+
+// ---------------------------------------------------------------- fatal end
+
+void FatalError(const std::string& message) {
+  const std::string text = "_VoSub Error : " + message;
+  Env::Default()->Beep();
+  platform::MessageDlg(text, platform::DialogKind::Error,
+                       platform::DialogButtons::Ok);
+  // Nothing may be saved after a fatal error, so no exit handler runs; the
+  // status tells a calling script that the program failed.
+  std::_Exit(EXIT_FAILURE);
+}
+
+void CheckFileName(const std::string& tag, const std::string& name) {
+  if (name.empty()) FatalError(tag + " / ファイル名が無い");
+  if (name.size() > 240) FatalError(tag + " / ファイル名が異常に長い");
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F || byte == 0xFF)
+      FatalError(tag + " / ファイル名に制御コードが含まれている");
+  }
+}
+
+// ------------------------------------------------------------ binary files
+
+std::int32_t _FileOpen(const std::string& name, const std::string& mode) {
+  CheckFileName("_FileOpen", name);
+  const bool read = mode == "r";
+  const bool create = mode == "c";
+  if (!read && !create && mode != "rw")
+    FatalError("_FileOpen / [" + mode + "] モードエラー");
+
+  Env* env = Env::Default();
+  std::int32_t handle;
+  if (create) {
+    handle = env->FileCreate(name, platform::Share::Exclusive);
+  } else if (env->FileExists(name)) {
+    handle = env->FileOpen(name,
+                           read ? platform::Access::Read
+                                : platform::Access::ReadWrite,
+                           platform::Share::Exclusive);
+  } else if (read) {
+    return 0;
+  } else {
+    handle = env->FileCreate(name, platform::Share::Exclusive);
+  }
+  if (handle <= 0)
+    FatalError("_FileOpen / [" + name + "] <" + mode + "> オープン失敗");
+  return handle;
+}
+
+std::int32_t _FileRead(std::int32_t handle, void* buffer, std::int32_t count) {
+  if (handle <= 0) FatalError("_FileRead / fhが異常");
+  if (buffer == nullptr) FatalError("_FileRead / bufが Nil");
+  if (count <= 0) FatalError("_FileRead / sizeが不正値");
+  return Env::Default()->FileRead(handle, buffer, count);
+}
+
+std::int32_t _FileWrite(std::int32_t handle, const void* buffer,
+                        std::int32_t count) {
+  if (handle <= 0) FatalError("_FileWrite / fhが異常");
+  if (buffer == nullptr) FatalError("_FileWrite / bufが Nil");
+  if (count <= 0) FatalError("_FileWrite / sizeが不正値");
+  return Env::Default()->FileWrite(handle, buffer, count);
+}
+
+void _FileClose(std::int32_t handle) {
+  if (handle <= 0) FatalError("_FileClose / fhが異常");
+  Env::Default()->FileClose(handle);
+}
+
+// ------------------------------------------------------ numbered text files
+
+namespace {
+
+struct TextSlot {
+  platform::TextFile file;
+  std::uint8_t inUse = 0;
+};
+
+constexpr int kSlotCount = 16;
+TextSlot slots[kSlotCount];
+
+// The slot of id, or nullptr when it is free; an id outside 1..16 is fatal.
+platform::TextFile* SlotFile(int id, const char* outOfRangeMessage) {
+  if (id < 1 || id > kSlotCount) FatalError(outOfRangeMessage);
+  TextSlot& slot = slots[id - 1];
+  return slot.inUse ? &slot.file : nullptr;
+}
+
+}  // namespace
+
+int _fopen(const std::string& name, const std::string& mode) {
+  CheckFileName("_fopen", name);
+  if (mode != "r" && mode != "w" && mode != "a")
+    FatalError("_fopen / mode [" + mode + "] 異常");
+
+  const auto free = std::find_if(std::begin(slots), std::end(slots),
+                                 [](const TextSlot& s) { return !s.inUse; });
+  if (free == std::end(slots)) return 0;
+  free->inUse = 1;
+
+  platform::TextFile& file = free->file;
+  const bool exists = Env::Default()->FileExists(name);
+  if (mode == "r" && !exists) FatalError("_fopen / [" + name + "] ファイルが無い");
+  file.Assign(name);
+  int result;
+  if (mode == "r") {
+    result = file.Reset();
+  } else if (mode == "a" && exists) {
+    result = file.Append();
+  } else {
+    result = file.Rewrite();
+  }
+  // A slot whose file did not open holds nothing: freeing it keeps repeated
+  // failures from using up the table.
+  if (result != 0) free->inUse = 0;
+  platform::CheckInOutResult(result);
+  return static_cast<int>(free - std::begin(slots)) + 1;
+}
+
+void _fgets(int id, std::string& line) {
+  if (platform::TextFile* file = SlotFile(id, "_fgets / fid 範囲外"))
+    platform::CheckInOutResult(file->ReadLn(&line));
+}
+
+void _fputs(int id, const std::string& line) {
+  if (platform::TextFile* file = SlotFile(id, "_fputs / fid 範囲外"))
+    platform::CheckInOutResult(file->WriteLn(line));
+}
+
+bool _feof(int id) {
+  platform::TextFile* file = SlotFile(id, "_feof / fid 範囲外");
+  if (file == nullptr) return false;
+  bool atEnd = false;
+  platform::CheckInOutResult(file->Eof(&atEnd));
+  return atEnd;
+}
+
+void _fclose(int id) {
+  platform::TextFile* file = SlotFile(id, "_fclose fid 範囲外");
+  if (file == nullptr) return;
+  const int result = file->Close();
+  // A close that failed while flushing has still let go of the file.
+  if (!file->IsOpen()) slots[id - 1].inUse = 0;
+  platform::CheckInOutResult(result);
+}
+
+// ------------------------------------------------------ backup-drive setting
+
+std::string ExeFolder() {
+  const std::string path = Env::Default()->ExePath();
+  const std::size_t last = platform::cp932::LastDelimiter(path, "\\:");
+  return last == std::string::npos ? std::string() : path.substr(0, last + 1);
+}
+
+namespace {
+std::string SettingsFileName() { return ExeFolder() + "muravelt.pm"; }
+}  // namespace
+
+std::int32_t LoadDriveSetting() {
+  const std::int32_t handle = _FileOpen(SettingsFileName(), "r");
+  if (handle > 0) {
+    _FileRead(handle, BackupDrive.bytes, sizeof BackupDrive.bytes);
+    _FileClose(handle);
+    // The record holds 7 characters at most; a larger length byte from a
+    // damaged file would make every reader of the byte go past the record.
+    BackupDrive.bytes[0] = std::min<std::uint8_t>(BackupDrive.bytes[0], 7);
+  }
+  return handle;
+}
+
+void SaveDriveSetting() {
+  const std::int32_t handle = _FileOpen(SettingsFileName(), "c");
+  if (handle > 0) {
+    _FileWrite(handle, BackupDrive.bytes, sizeof BackupDrive.bytes);
+    _FileClose(handle);
+  }
+}
+
+void SetBackupDrive(const std::string& text) {
+  const std::size_t length = std::min<std::size_t>(text.size(), 7);
+  BackupDrive.bytes[0] = static_cast<std::uint8_t>(length);
+  std::copy_n(text.begin(), length, BackupDrive.bytes + 1);
+}
+
+// ------------------------------------------------------------- key = value
+
+void SplitKeyValue(const std::string& line, std::string& key,
+                   std::string& value) {
+  std::string work = line;  // key or value may be the line itself
+  key.clear();
+  value.clear();
+
+  const std::size_t comment = work.find(';');
+  if (comment == 0) return;
+  if (comment != std::string::npos) work.resize(comment);
+  std::replace(work.begin(), work.end(), '\t', ' ');
+
+  const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+  const auto first = std::find_if_not(work.begin(), work.end(), blank);
+  const auto last = std::find_if_not(work.rbegin(), work.rend(), blank).base();
+  if (first >= last) return;
+  const std::string_view trimmed(&*first, static_cast<std::size_t>(last - first));
+
+  const std::size_t equals = trimmed.find('=');
+  if (equals == std::string_view::npos) return;
+  key.assign(trimmed.substr(0, equals));
+  for (char& c : key) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  value.assign(trimmed.substr(equals + 1, 80));
+}
+
+}  // namespace filesub

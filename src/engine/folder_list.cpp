@@ -1,0 +1,40 @@
+#include "engine/folder_list.h"
+
+#include "FileSub/FileSub.h"
+#include "platform/env.h"
+
+namespace engine {
+
+FolderListData FolderList;
+
+std::string FolderListPath() {
+  return filesub::BackupDrive.Text() + "\\Muravelt.txt";
+}
+
+bool LoadFolderList() {
+  const std::string path = FolderListPath();
+  if (!platform::Env::Default()->FileExists(path)) return false;
+
+  // Loaded aside, so that a file that cannot be read leaves the list as it was.
+  platform::StringList lines;
+  lines.LoadFromFile(path);
+  // A file without lines is an empty list; the comment stays.
+  if (lines.Count() > 0) {
+    std::string key, value;
+    filesub::SplitKeyValue(lines.Get(0), key, value);
+    if (key == "CMT") {
+      FolderList.Comment = value;
+      lines.Delete(0);
+    }
+  }
+  FolderList.Lines = std::move(lines);
+  return true;
+}
+
+void SaveFolderList() {
+  if (!FolderList.Comment.empty())
+    FolderList.Lines.Insert(0, "CMT=" + FolderList.Comment);
+  FolderList.Lines.SaveToFile(FolderListPath());
+}
+
+}  // namespace engine

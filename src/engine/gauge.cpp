@@ -1,0 +1,59 @@
+#include "engine/gauge.h"
+
+#include <cmath>
+
+#include "FileSub/FileSub.h"
+#include "platform/env.h"
+
+namespace engine {
+
+namespace {
+
+// Sectors per cluster x bytes per sector x clusters, in 64 bits so that a
+// medium above 2 GB still reads right; -1 when the query fails.
+std::int64_t DriveBytes(std::uint8_t driveNo, bool freeOnly) {
+  if (driveNo < 1 || driveNo > 26) return -1;
+  platform::DiskSpace space;
+  const char letter = static_cast<char>('a' + driveNo - 1);
+  if (!platform::Env::Default()->GetDiskSpace(letter, &space)) return -1;
+  const std::uint64_t clusterBytes =
+      std::uint64_t{space.sectorsPerCluster} * space.bytesPerSector;
+  return static_cast<std::int64_t>(
+      clusterBytes * (freeOnly ? space.freeClusters : space.totalClusters));
+}
+
+}  // namespace
+
+std::int64_t DriveTotalBytes(std::uint8_t driveNo) {
+  return DriveBytes(driveNo, false);
+}
+
+std::int64_t DriveFreeBytes(std::uint8_t driveNo) {
+  return DriveBytes(driveNo, true);
+}
+
+void StartGauge(RunState& state, int frameWidth) {
+  state.DriveNo = static_cast<std::uint8_t>((filesub::BackupDrive.bytes[1] & 0x5F) - 64);
+  state.MediaSize = DriveTotalBytes(state.DriveNo);
+  state.FreeSize = DriveFreeBytes(state.DriveNo);
+  state.BarColour = GaugeColour::Blue;
+  UpdateGauge(state, frameWidth);
+}
+
+void UpdateGauge(RunState& state, int frameWidth) {
+  state.FreeSize = DriveFreeBytes(state.DriveNo);
+  // A size that reads as 0 (or failed) has no share to show.
+  if (state.MediaSize <= 0) {
+    state.BarWidth = 0;
+    return;
+  }
+  const auto used = static_cast<double>(state.MediaSize - state.FreeSize);
+  const auto size = static_cast<double>(state.MediaSize);
+  const double ratio = used / size;
+  if (ratio > 0.7) state.BarColour = GaugeColour::Yellow;
+  if (ratio >= 0.9) state.BarColour = GaugeColour::Red;
+  // nearbyint rounds halves to even under the default rounding mode.
+  state.BarWidth = static_cast<int>(std::nearbyint(used * frameWidth / size));
+}
+
+}  // namespace engine
