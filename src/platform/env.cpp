@@ -1,0 +1,19 @@
+#include "platform/env.h"
+
+#include <utility>
+
+#include "platform/env_default.h"
+
+namespace platform {
+
+namespace internal {
+Env* defaultEnv = nullptr;
+}  // namespace internal
+
+Env* Env::SetDefault(Env* env) {
+  Env* previous = internal::defaultEnv;
+  internal::defaultEnv = env;
+  return previous;
+}
+
+}  // namespace platform
