@@ -1,0 +1,85 @@
+#include "cli/backup_command.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <optional>
+
+#include "cli/dry_run.h"
+#include "cli/interrupt.h"
+#include "cli/status_line.h"
+#include "cli/stored_drive.h"
+#include "cli/terminal_text.h"
+#include "cli/terminal_view.h"
+#include "cli/usage_error.h"
+#include "engine/backup_run.h"
+#include "engine/folder_list.h"
+#include "engine/gauge.h"
+#include "engine/run_log.h"
+#include "platform/dialogs.h"
+#include "platform/errors.h"
+
+namespace cli {
+
+namespace {
+
+ExitStatus RunAndLog() {
+  engine::RunState state;
+  std::optional<StatusLine> status;
+  if (isatty(STDERR_FILENO)) status.emplace(state);
+  TerminalView view(state, status ? &*status : nullptr);
+  InstallInterruptHandler();
+  engine::StartGauge(state, kGaugeCells);
+
+  engine::RunOutcome outcome = engine::RunOutcome::Complete;
+  bool failed = false;
+  try {
+    outcome = engine::BackupRun(state, view).RunBackup();
+  } catch (const platform::PlatformError& error) {
+    // As the window does: what was reported so far still goes to the log.
+    platform::ShowErrorReport(error);
+    failed = true;
+  }
+  status.reset();
+
+  try {
+    engine::WriteRunLog(view.Report(), state);
+  } catch (const platform::PlatformError& error) {
+    view.PrintNewLines();
+    platform::ShowErrorReport(error);
+    return ExitStatus::Fatal;
+  }
+  view.PrintNewLines();
+  if (failed) return ExitStatus::Fatal;
+
+  switch (outcome) {
+    case engine::RunOutcome::Complete:
+      return ExitStatus::Complete;
+    case engine::RunOutcome::Aborted:
+      return ExitStatus::Aborted;
+    case engine::RunOutcome::WriteFailed:
+      PrintError("the run stopped: " + ToTerminal(state.WriteFailure));
+      return ExitStatus::WriteFailed;
+  }
+  return ExitStatus::Complete;
+}
+
+}  // namespace
+
+ExitStatus RunBackupCommand(const std::vector<std::string>& args) {
+  bool dryRun = false;
+  for (const std::string& arg : args) {
+    if (arg != "--dry-run" || dryRun)
+      throw UsageError("backup: unexpected argument '" + arg + "'");
+    dryRun = true;
+  }
+  if (!RequireStoredDrive()) return ExitStatus::NothingToDo;
+  if (!engine::LoadFolderList()) {
+    PrintError(
+        "MO等のメディアがノットレディか、 バックアップ対象のフォルダが指定されていません。");
+    return ExitStatus::NothingToDo;
+  }
+  return dryRun ? RunDryRun() : RunAndLog();
+}
+
+}  // namespace cli

@@ -1,0 +1,108 @@
+#include "cli/drive_commands.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "FileSub/FileSub.h"
+#include "cli/stored_drive.h"
+#include "cli/terminal_text.h"
+#include "cli/usage_error.h"
+#include "platform/cp932.h"
+
+namespace cli {
+
+namespace {
+
+// Lower case for ASCII letters only, passing over double-byte characters,
+// whose second byte may look like a capital letter.
+std::string LowerCaseCp932(const std::string& text) {
+  std::string lower = text;
+  for (std::size_t i = 0; i < lower.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(lower[i]);
+    if (platform::cp932::IsLeadByte(byte)) {
+      ++i;
+    } else if (byte >= 'A' && byte <= 'Z') {
+      lower[i] = static_cast<char>(byte - 'A' + 'a');
+    }
+  }
+  return lower;
+}
+
+const char* KindWord(platform::DriveKind kind) {
+  switch (kind) {
+    case platform::DriveKind::Removable: return "removable";
+    case platform::DriveKind::Fixed: return "fixed";
+    case platform::DriveKind::Network: return "network";
+    case platform::DriveKind::CdRom: return "cdrom";
+    case platform::DriveKind::Ram: return "ram";
+    case platform::DriveKind::Unknown: break;
+  }
+  return "unknown";
+}
+
+// "e:" or "E:" as the drive dialog gives it: lower case.
+std::string DriveArgument(const std::string& arg, platform::Env& env) {
+  const bool shaped = arg.size() == 2 && arg[1] == ':' &&
+                      std::isalpha(static_cast<unsigned char>(arg[0])) &&
+                      static_cast<unsigned char>(arg[0]) < 0x80;
+  if (!shaped)
+    throw UsageError("drive: '" + arg +
+                     "' is not a drive letter with its colon, such as e:");
+  const char letter =
+      static_cast<char>(std::tolower(static_cast<unsigned char>(arg[0])));
+  if (env.KindOfDrive(letter) == platform::DriveKind::Unknown)
+    throw UsageError("drive: there is no drive '" + arg +
+                     "' (muravelt-cli drives lists them)");
+  return std::string{letter, ':'};
+}
+
+}  // namespace
+
+std::string DriveListText(const platform::DriveInfo& drive) {
+  std::string text{drive.letter, ':'};
+  switch (drive.kind) {
+    case platform::DriveKind::Fixed:
+    case platform::DriveKind::CdRom:
+    case platform::DriveKind::Ram:
+      text += " [" + LowerCaseCp932(drive.label) + "]";
+      break;
+    case platform::DriveKind::Network:
+      text += " " + drive.networkName;
+      break;
+    case platform::DriveKind::Removable:
+    case platform::DriveKind::Unknown:
+      break;
+  }
+  return text;
+}
+
+ExitStatus RunDriveCommand(const std::vector<std::string>& args,
+                           platform::Env& env) {
+  if (args.size() > 1)
+    throw UsageError("drive: unexpected argument '" + args[1] + "'");
+  if (args.empty()) {
+    if (!RequireStoredDrive()) return ExitStatus::NothingToDo;
+    std::printf("%s\n", ToTerminal(filesub::BackupDrive.Text()).c_str());
+    return ExitStatus::Complete;
+  }
+  const std::string drive = DriveArgument(args[0], env);
+  // The record keeps bytes that a shorter text does not cover, so it must
+  // hold what the program would hold at this point before it is stored.
+  LoadStoredDrive();
+  filesub::SetBackupDrive(drive);
+  filesub::SaveDriveSetting();
+  return ExitStatus::Complete;
+}
+
+ExitStatus RunDrivesCommand(const std::vector<std::string>& args,
+                            platform::Env& env) {
+  if (!args.empty())
+    throw UsageError("drives: unexpected argument '" + args[0] + "'");
+  for (const platform::DriveInfo& drive : env.Drives()) {
+    std::printf("%s  %s\n", ToTerminal(DriveListText(drive)).c_str(),
+                KindWord(drive.kind));
+  }
+  return ExitStatus::Complete;
+}
+
+}  // namespace cli

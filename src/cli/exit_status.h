@@ -1,0 +1,18 @@
+// The exit statuses of muravelt-cli, as --help lists them.
+#pragma once
+
+namespace cli {
+
+enum class ExitStatus : int {
+  Complete = 0,
+  // A fatal error or a platform error: the message is on standard error.
+  // filesub::FatalError ends the process with EXIT_FAILURE, the same code.
+  Fatal = 1,
+  Usage = 2,
+  Aborted = 3,
+  WriteFailed = 4,
+  // No backup drive chosen yet, or no folder list on the medium.
+  NothingToDo = 5,
+};
+
+}  // namespace cli

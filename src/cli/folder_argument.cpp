@@ -1,0 +1,51 @@
+#include "cli/folder_argument.h"
+
+#include <cctype>
+#include <filesystem>
+#include <optional>
+
+#include "cli/terminal_text.h"
+#include "cli/usage_error.h"
+
+namespace cli {
+
+namespace {
+
+bool StartsWithDriveLetter(const std::string& text) {
+  return text.size() >= 2 && text[1] == ':' &&
+         static_cast<unsigned char>(text[0]) < 0x80 &&
+         std::isalpha(static_cast<unsigned char>(text[0]));
+}
+
+std::string HostToDrivePath(const std::string& utf8, platform::PosixEnv& env) {
+  std::string host =
+      std::filesystem::absolute(utf8).lexically_normal().string();
+  if (host.size() > 1 && host.back() == '/') host.pop_back();
+  ArgumentToCp932(host, "FOLDER");
+  const std::optional<std::string> drivePath = env.ToDrivePath(host);
+  if (!drivePath)
+    throw UsageError("FOLDER '" + host +
+                     "' is on no drive of the drive table (muravelt-cli "
+                     "drives lists them)");
+  return *drivePath;
+}
+
+}  // namespace
+
+std::string FolderArgumentToDrivePath(const std::string& utf8,
+                                      platform::PosixEnv& env) {
+  std::string drivePath;
+  if (StartsWithDriveLetter(utf8)) {
+    if (utf8.size() < 3 || utf8[2] != '\\')
+      throw UsageError("FOLDER '" + utf8 +
+                       "' is not a full drive path, such as C:\\Photos");
+    drivePath = ArgumentToCp932(utf8, "FOLDER");
+  } else {
+    drivePath = HostToDrivePath(utf8, env);
+  }
+  if (!env.DirectoryExists(drivePath))
+    throw UsageError("FOLDER '" + utf8 + "' is not a folder");
+  return drivePath;
+}
+
+}  // namespace cli

@@ -1,0 +1,90 @@
+#include "cli/list_commands.h"
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "FileSub/FileSub.h"
+#include "cli/folder_argument.h"
+#include "cli/stored_drive.h"
+#include "cli/terminal_text.h"
+#include "cli/usage_error.h"
+#include "engine/folder_list.h"
+
+namespace cli {
+
+namespace {
+
+using engine::FolderList;
+
+void RequireArguments(const std::vector<std::string>& args, std::size_t count,
+                      const std::string& usage) {
+  if (args.size() < count + 1) throw UsageError("missing argument: " + usage);
+  if (args.size() > count + 1)
+    throw UsageError(args[0] + ": unexpected argument '" + args[count + 1] + "'");
+}
+
+ExitStatus ShowList() {
+  if (!engine::LoadFolderList()) {
+    PrintError("there is no folder list on " +
+               ToTerminal(filesub::BackupDrive.Text()) +
+               " yet; add a folder with: muravelt-cli list add FOLDER");
+    return ExitStatus::NothingToDo;
+  }
+  std::printf("コメント：%s\n", ToTerminal(FolderList.Comment).c_str());
+  const platform::StringList& lines = FolderList.Lines;
+  for (int i = 0; i < lines.Count(); ++i)
+    std::printf("%3d  %s\n", i + 1, ToTerminal(lines.Get(i)).c_str());
+  return ExitStatus::Complete;
+}
+
+// N as "list" numbers the lines, from 1.
+int LineIndex(const std::string& arg) {
+  const int count = FolderList.Lines.Count();
+  std::size_t used = 0;
+  int number = 0;
+  try {
+    number = std::stoi(arg, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used == 0 || used != arg.size() || number < 1 || number > count)
+    throw UsageError("remove: '" + arg + "' is not a line of the list (it has " +
+                     std::to_string(count) + " lines)");
+  return number - 1;
+}
+
+}  // namespace
+
+ExitStatus RunListCommand(const std::vector<std::string>& args,
+                          platform::PosixEnv& env) {
+  if (args.empty()) {
+    if (!RequireStoredDrive()) return ExitStatus::NothingToDo;
+    return ShowList();
+  }
+  const std::string& action = args[0];
+  if (action == "add") {
+    RequireArguments(args, 1, "list add FOLDER");
+    const std::string folder = FolderArgumentToDrivePath(args[1], env);
+    if (!RequireStoredDrive()) return ExitStatus::NothingToDo;
+    engine::LoadFolderList();
+    FolderList.Lines.Add("DIR=" + folder);
+  } else if (action == "remove") {
+    RequireArguments(args, 1, "list remove N");
+    if (!RequireStoredDrive()) return ExitStatus::NothingToDo;
+    engine::LoadFolderList();
+    FolderList.Lines.Delete(LineIndex(args[1]));
+  } else if (action == "comment") {
+    RequireArguments(args, 1, "list comment TEXT");
+    const std::string comment = ArgumentToCp932(args[1], "TEXT");
+    if (!RequireStoredDrive()) return ExitStatus::NothingToDo;
+    engine::LoadFolderList();
+    FolderList.Comment = comment;
+  } else {
+    throw UsageError("list: unknown action '" + action + "'");
+  }
+  engine::SaveFolderList();
+  return ExitStatus::Complete;
+}
+
+}  // namespace cli

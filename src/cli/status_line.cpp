@@ -1,0 +1,101 @@
+#include "cli/status_line.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "cli/terminal_text.h"
+#include "engine/gauge.h"
+
+namespace cli {
+
+namespace {
+
+constexpr auto kRedrawInterval = std::chrono::milliseconds(200);
+
+// Carriage return and erase line; auto-wrap off, so that a line wider than
+// the terminal is cut at its edge instead of scrolling the screen.
+constexpr const char* kStartLine = "\r\x1b[K\x1b[?7l";
+constexpr const char* kEndLine = "\x1b[0m\x1b[?7h";
+
+StatusLine* active = nullptr;
+
+const char* BackgroundOf(engine::GaugeColour colour) {
+  switch (colour) {
+    case engine::GaugeColour::Blue: return "\x1b[44m";
+    case engine::GaugeColour::Yellow: return "\x1b[43m";
+    case engine::GaugeColour::Red: return "\x1b[41m";
+  }
+  return "";
+}
+
+}  // namespace
+
+StatusLine::StatusLine(engine::RunState& state) : state_(state) {
+  active = this;
+}
+
+StatusLine::~StatusLine() {
+  Erase();
+  active = nullptr;
+}
+
+void StatusLine::SetSourceFolder(const std::string& cp932) {
+  source_ = cp932;
+  dirty_ = true;
+}
+
+void StatusLine::SetFileName(const std::string& cp932) {
+  file_ = cp932;
+  dirty_ = true;
+}
+
+void StatusLine::Tick() {
+  if (dirty_) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastDraw_ >= kRedrawInterval) {
+      lastDraw_ = now;
+      Compose();
+      Show();
+      return;
+    }
+  }
+  // Report lines on the same terminal scrolled it away: put it back as it was.
+  if (!visible_ && !line_.empty()) Show();
+}
+
+void StatusLine::Erase() {
+  if (!visible_) return;
+  std::fputs("\r\x1b[K", stderr);
+  std::fflush(stderr);
+  visible_ = false;
+}
+
+void StatusLine::Compose() {
+  engine::UpdateGauge(state_, kGaugeCells);
+  const int filled = std::clamp(state_.BarWidth, 0, kGaugeCells);
+  std::string& line = line_;
+  line = kStartLine;
+  line += '[';
+  line += BackgroundOf(state_.BarColour);
+  line.append(static_cast<std::size_t>(filled), ' ');
+  line += "\x1b[0m";
+  line.append(static_cast<std::size_t>(kGaugeCells - filled), ' ');
+  line += "] 空きサイズ：" + std::to_string(state_.FreeSize);
+  line += "  送り元Dir：" + ToTerminal(source_);
+  line += "  転送ファイル名：" + ToTerminal(file_);
+  line += kEndLine;
+  dirty_ = false;
+}
+
+void StatusLine::Show() {
+  std::fwrite(line_.data(), 1, line_.size(), stderr);
+  std::fflush(stderr);
+  visible_ = true;
+}
+
+void EraseActiveStatusLine() {
+  if (active != nullptr) active->Erase();
+}
+
+}  // namespace cli

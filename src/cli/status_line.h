@@ -1,0 +1,53 @@
+// The progress line on a terminal's standard error: the gauge in the
+// window's colours, the free size, the source folder and the file.
+//
+// The run reports after every entry; drawing that often would cost more
+// than the entry itself, so the line keeps the latest values and draws them
+// at most a few times a second.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include "engine/run_state.h"
+
+namespace cli {
+
+// Cells of the gauge bar; the gauge model scales its bar to this width.
+constexpr int kGaugeCells = 20;
+
+class StatusLine {
+ public:
+  explicit StatusLine(engine::RunState& state);
+  ~StatusLine();
+  StatusLine(const StatusLine&) = delete;
+  StatusLine& operator=(const StatusLine&) = delete;
+
+  void SetSourceFolder(const std::string& cp932);
+  void SetFileName(const std::string& cp932);
+  // Something shown has changed; the gauge is queried again at the next draw.
+  void MarkDirty() { dirty_ = true; }
+  // Draws the latest values when something has changed and the last
+  // drawing is old enough; puts an erased line back.
+  void Tick();
+  // Takes the line off the screen; the next Tick shows it again.
+  void Erase();
+
+ private:
+  void Compose();  // queries the gauge
+  void Show();
+
+  engine::RunState& state_;
+  std::string source_;
+  std::string file_;
+  std::string line_;  // the last one composed, escapes included
+  bool dirty_ = true;
+  bool visible_ = false;
+  std::chrono::steady_clock::time_point lastDraw_{};
+};
+
+// Erases the line of the run in progress, if one is shown: any other text
+// for the terminal goes through here first.
+void EraseActiveStatusLine();
+
+}  // namespace cli

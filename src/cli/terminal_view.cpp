@@ -1,0 +1,50 @@
+#include "cli/terminal_view.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "cli/interrupt.h"
+#include "cli/terminal_text.h"
+
+namespace cli {
+
+TerminalView::TerminalView(engine::RunState& state, StatusLine* status)
+    : state_(state), status_(status), stdoutIsTerminal_(isatty(STDOUT_FILENO) != 0) {}
+
+void TerminalView::PrintNewLines() {
+  while (printed_ < report_.Count()) Print(report_.Get(printed_));
+  std::fflush(stdout);
+}
+
+void TerminalView::AddReportLine(const std::string& text) {
+  report_.Add(text);
+  Print(text);
+}
+
+void TerminalView::ShowSourceFolder(const std::string& path) {
+  if (status_ != nullptr) status_->SetSourceFolder(path);
+}
+
+void TerminalView::ShowFileName(const std::string& name) {
+  if (status_ != nullptr) status_->SetFileName(name);
+}
+
+void TerminalView::RefreshGauge() {
+  if (status_ != nullptr) status_->MarkDirty();
+}
+
+void TerminalView::PumpEvents() {
+  if (InterruptRequested()) state_.AbortFlag = true;
+  if (status_ != nullptr) status_->Tick();
+}
+
+void TerminalView::Print(const std::string& cp932) {
+  if (status_ != nullptr && stdoutIsTerminal_) status_->Erase();
+  const std::string line = ToTerminal(cp932);
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+  ++printed_;
+}
+
+}  // namespace cli
