@@ -64,6 +64,12 @@ std::string TempDrives::Host(char letter, const std::string& relative) const {
   return path;
 }
 
+void TempDrives::SetExeHostPath(const std::string& hostPath) {
+  MakeHostDirs(fs::path(hostPath).parent_path().string());
+  options_.exeHostPath = hostPath;
+  Install();
+}
+
 void TempDrives::SetClock(const platform::DateTime& now) {
   options_.clock = [now] { return now; };
   Install();

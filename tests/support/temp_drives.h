@@ -35,6 +35,10 @@ class TempDrives {
   // The host folder of the executable: <root>/c/prog.
   std::string ExeHostFolder() const { return Host('c', "prog"); }
 
+  // Places the executable at hostPath (UTF-8; its folder is created) and
+  // reinstalls the Env.
+  void SetExeHostPath(const std::string& hostPath);
+
   // Fixes the local clock of the Env.
   void SetClock(const platform::DateTime& now);
 
