@@ -173,6 +173,6 @@ INSTANTIATE_TEST_SUITE_P(
                   [] { _FileWrite(5, "x", -1); }, u8"_FileWrite / sizeが不正値"},
         FatalCase{"CloseBadHandle", nullptr, [] { _FileClose(0); },
                   u8"_FileClose / fhが異常"}),
-    [](const auto& info) { return std::string(info.param.title); });
+    [](const auto& testCase) { return std::string(testCase.param.title); });
 
 }  // namespace

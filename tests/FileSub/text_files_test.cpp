@@ -112,6 +112,6 @@ INSTANTIATE_TEST_SUITE_P(
         TextFatalCase{"EofIdZero", [] { _feof(0); }, u8"_feof / fid 範囲外"},
         TextFatalCase{"CloseIdZero", [] { _fclose(0); }, u8"_fclose fid 範囲外"},
         TextFatalCase{"CloseId17", [] { _fclose(17); }, u8"_fclose fid 範囲外"}),
-    [](const auto& info) { return std::string(info.param.title); });
+    [](const auto& testCase) { return std::string(testCase.param.title); });
 
 }  // namespace

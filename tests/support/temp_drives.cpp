@@ -1,5 +1,6 @@
 #include "temp_drives.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
