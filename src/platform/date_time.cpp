@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <tuple>
 
+#include "platform/cp932.h"
+
 namespace platform {
 
 namespace {
@@ -71,6 +73,12 @@ std::string FormatDateTime(const std::string& pattern, const DateTime& dt) {
       if (end == std::string::npos) end = pattern.size();
       out.append(pattern, i + 1, end - i - 1);
       i = end + 1;
+      continue;
+    }
+    if (cp932::IsLeadByte(static_cast<unsigned char>(c)) && i + 1 < pattern.size()) {
+      // A double-byte character is literal; its second byte is no token.
+      out.append(pattern, i, 2);
+      i += 2;
       continue;
     }
     if (StartsWithCi(pattern, i, "yyyy")) {

@@ -163,22 +163,30 @@ bool HostNameToCp932(const char* name, std::string* out, std::string* scratch) {
   return true;
 }
 
+// The '?' display form of a name without a CP932 form: every character that
+// has no CP932 form of its own that maps back, or that no Windows name may
+// hold, becomes '?'.
 std::string DisplayName(const char* name) {
-  std::string s = cp932::FromUtf8Lossy(name);
-  bool trail = false;
-  for (char& c : s) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (trail) {
-      trail = false;
+  std::string out, cp, back;
+  std::string_view rest(name);
+  while (!rest.empty()) {
+    unsigned char c = static_cast<unsigned char>(rest[0]);
+    if (c < 0x80) {
+      out.push_back(IsForbiddenNameByte(c) ? '?' : static_cast<char>(c));
+      rest.remove_prefix(1);
       continue;
     }
-    if (cp932::IsLeadByte(u)) {
-      trail = true;
-      continue;
+    std::size_t n = 1;
+    while (n < rest.size() && n < 4 && (static_cast<unsigned char>(rest[n]) & 0xC0) == 0x80) ++n;
+    std::string_view ch = rest.substr(0, n);
+    rest.remove_prefix(n);
+    if (cp932::FromUtf8(ch, &cp) && cp932::ToUtf8(cp, &back) && back == ch) {
+      out += cp;
+    } else {
+      out.push_back('?');
     }
-    if (IsForbiddenNameByte(u)) c = '?';
   }
-  return s;
+  return out;
 }
 
 unsigned char FoldUpper(unsigned char c) {

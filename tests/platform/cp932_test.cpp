@@ -1,0 +1,80 @@
+#include "platform/cp932.h"
+
+#include <gtest/gtest.h>
+
+#include "test_util.h"
+
+namespace platform::cp932 {
+namespace {
+
+using platform_test::U8;
+
+TEST(Cp932, LeadBytes) {
+  EXPECT_FALSE(IsLeadByte(0x80));
+  EXPECT_TRUE(IsLeadByte(0x81));
+  EXPECT_TRUE(IsLeadByte(0x9F));
+  EXPECT_FALSE(IsLeadByte(0xA0));
+  EXPECT_FALSE(IsLeadByte(0xB1));  // half-width katakana
+  EXPECT_TRUE(IsLeadByte(0xE0));
+  EXPECT_TRUE(IsLeadByte(0xFC));
+  EXPECT_FALSE(IsLeadByte(0xFD));
+  EXPECT_FALSE(IsLeadByte('\\'));
+}
+
+TEST(Cp932, AsciiPassesThrough) {
+  std::string out = "junk";
+  ASSERT_TRUE(ToUtf8("C:\\Work\\a.txt", &out));
+  EXPECT_EQ(out, "C:\\Work\\a.txt");
+  ASSERT_TRUE(FromUtf8("plain", &out));
+  EXPECT_EQ(out, "plain");
+  ASSERT_TRUE(ToUtf8("", &out));
+  EXPECT_EQ(out, "");
+}
+
+TEST(Cp932, ConvertsJapaneseBothWays) {
+  const std::string cp = "表示ﾌｧｲﾙ";  // CP932 literal
+  EXPECT_EQ(cp, std::string("\x95\x5C\x8E\xA6\xCC\xA7\xB2\xD9"));
+  std::string utf8;
+  ASSERT_TRUE(ToUtf8(cp, &utf8));
+  EXPECT_EQ(utf8, U8(u8"表示ﾌｧｲﾙ"));
+  std::string back;
+  ASSERT_TRUE(FromUtf8(utf8, &back));
+  EXPECT_EQ(back, cp);
+}
+
+TEST(Cp932, FromUtf8FailsForUnrepresentable) {
+  std::string out;
+  EXPECT_FALSE(FromUtf8(U8(u8"caf\u00e9"), &out));    // é
+  EXPECT_FALSE(FromUtf8(U8(u8"\U0001F600"), &out));   // emoji
+  EXPECT_FALSE(FromUtf8(U8(u8"\u4e02"), &out));       // a CJK ideograph outside JIS
+  EXPECT_FALSE(FromUtf8("\xFF\xFE", &out));            // not UTF-8 at all
+}
+
+TEST(Cp932, ToUtf8FailsForInvalid) {
+  std::string out;
+  EXPECT_FALSE(ToUtf8("\x81", &out));      // a lead byte alone at the end
+  EXPECT_FALSE(ToUtf8("a\x85\x40", &out)); // an unassigned code
+}
+
+TEST(Cp932, LossyFormsReplace) {
+  EXPECT_EQ(FromUtf8Lossy(U8(u8"a\u00e9b")), "a?b");
+  EXPECT_EQ(FromUtf8Lossy(U8(u8"表\U0001F600")), "表?");
+  EXPECT_EQ(ToUtf8Lossy("x\x81"), "x?");
+  EXPECT_EQ(ToUtf8Lossy("表"), U8(u8"表"));
+}
+
+TEST(Cp932, LastDelimiter) {
+  EXPECT_EQ(LastDelimiter("C:\\Tools\\a.exe", "\\:"), 8u);
+  EXPECT_EQ(LastDelimiter("C:", "\\:"), 1u);
+  EXPECT_EQ(LastDelimiter("abc", "\\:"), std::string_view::npos);
+  EXPECT_EQ(LastDelimiter("", "\\"), std::string_view::npos);
+  // "表" is 0x95 0x5C: its second byte is no "\".
+  EXPECT_EQ(LastDelimiter("C:\\表", "\\"), 2u);
+  EXPECT_EQ(LastDelimiter("C:\\a\\表", "\\"), 4u);
+  EXPECT_EQ(LastDelimiter("表表", "\\"), std::string_view::npos);
+  // Half-width katakana are single bytes.
+  EXPECT_EQ(LastDelimiter("ﾌ\\ｧ", "\\"), 1u);
+}
+
+}  // namespace
+}  // namespace platform::cp932

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/errors.h"
+#include "platform/posix_env.h"
+#include "test_util.h"
+
+namespace platform {
+namespace {
+
+struct GoodCase {
+  const char* name;
+  const char* text;
+  std::vector<DriveMapping> expected;
+};
+
+bool Same(const std::vector<DriveMapping>& a, const std::vector<DriveMapping>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].letter != b[i].letter || a[i].kind != b[i].kind || a[i].hostFolder != b[i].hostFolder)
+      return false;
+  }
+  return true;
+}
+
+std::string Describe(const std::vector<DriveMapping>& v) {
+  std::string s;
+  for (const auto& d : v) {
+    s += d.letter;
+    s += ":" + std::to_string(static_cast<int>(d.kind)) + ":" + d.hostFolder + " | ";
+  }
+  return s;
+}
+
+TEST(DriveTable, ParsesGoodTables) {
+  const GoodCase cases[] = {
+      {"empty", "", {}},
+      {"one", "e: removable /media/me/MO\n", {{'e', DriveKind::Removable, "/media/me/MO"}}},
+      {"upper letter, no final newline", "E: fixed /data", {{'e', DriveKind::Fixed, "/data"}}},
+      {"every kind, letter order",
+       "z: network /net/share\nc: fixed /\nd: cdrom /media/cd\nr: ram /dev/shm\ne: removable /mnt/usb\n",
+       {{'c', DriveKind::Fixed, "/"},
+        {'d', DriveKind::CdRom, "/media/cd"},
+        {'e', DriveKind::Removable, "/mnt/usb"},
+        {'r', DriveKind::Ram, "/dev/shm"},
+        {'z', DriveKind::Network, "/net/share"}}},
+      {"comments and blank lines",
+       "# the drives\n\n   \n  # indented comment\nc: fixed /   # root\n",
+       {{'c', DriveKind::Fixed, "/"}}},
+      {"folder with spaces and a hash inside a name",
+       "f: Fixed   /srv/My Files/a#b  \n", {{'f', DriveKind::Fixed, "/srv/My Files/a#b"}}},
+      {"trailing slashes dropped", "g: fixed /srv/x//\n", {{'g', DriveKind::Fixed, "/srv/x"}}},
+      {"CR LF line ends, tabs", "c:\tfixed\t/\r\nd: ram /tmp\r\n",
+       {{'c', DriveKind::Fixed, "/"}, {'d', DriveKind::Ram, "/tmp"}}},
+  };
+  for (const auto& c : cases) {
+    auto got = ParseDriveTable(c.text, "/x/drives.conf");
+    EXPECT_TRUE(Same(got, c.expected)) << c.name << ": " << Describe(got);
+  }
+}
+
+struct BadCase {
+  const char* name;
+  const char* text;
+  int line;
+};
+
+TEST(DriveTable, MalformedLinesNameFileAndLine) {
+  const BadCase cases[] = {
+      {"no colon", "e removable /media/x\n", 1},
+      {"letter not a-z", "# ok\n1: fixed /\n", 2},
+      {"two letters", "ee: fixed /\n", 1},
+      {"unknown kind", "c: fixed /\n\nd: floppy /media/fd\n", 3},
+      {"no folder", "d: fixed\n", 1},
+      {"no kind", "d:\n", 1},
+      {"relative folder", "d: fixed media/x\n", 1},
+      {"duplicate letter", "d: fixed /a\nD: fixed /b\n", 2},
+      {"no blank after colon", "d:fixed /a\n", 1},
+  };
+  for (const auto& c : cases) {
+    try {
+      ParseDriveTable(c.text, "/opt/muravelt/drives.conf");
+      ADD_FAILURE() << c.name << ": no error";
+    } catch (const PlatformError& e) {
+      std::string text = e.what();
+      EXPECT_NE(text.find("/opt/muravelt/drives.conf"), std::string::npos) << c.name;
+      EXPECT_NE(text.find(" " + std::to_string(c.line) + " 行目"), std::string::npos)
+          << c.name << ": " << text;
+    }
+  }
+}
+
+TEST(DriveTable, DetectsMountsUnderMediaRunMediaAndMnt) {
+  const std::string mounts =
+      "/dev/vda1 / ext4 rw,relatime 0 0\n"
+      "proc /proc proc rw 0 0\n"
+      "tmpfs /run tmpfs rw 0 0\n"
+      "/dev/sdb1 /media/me/MO vfat rw 0 0\n"
+      "/dev/sr0 /media/me/CDROM iso9660 ro 0 0\n"
+      "/dev/sr1 /media/me/BD udf ro 0 0\n"
+      "tmpfs /mnt/ram tmpfs rw 0 0\n"
+      "none /mnt/ram2 ramfs rw 0 0\n"
+      "server:/export /mnt/nfs nfs4 rw 0 0\n"
+      "server:/old /mnt/nfs3 nfs rw 0 0\n"
+      "//srv/share /mnt/smb cifs rw 0 0\n"
+      "//srv/s3 /mnt/smb3 smb3 rw 0 0\n"
+      "//srv/s1 /mnt/smbfs smbfs rw 0 0\n"
+      "/dev/sdc1 /run/media/me/My\\040Disk ext4 rw 0 0\n"
+      "/dev/sda2 /mnt/data ext4 rw 0 0\n"
+      "/dev/sda3 /srv ext4 rw 0 0\n"
+      "/dev/sda4 /mnt ext4 rw 0 0\n"
+      "/dev/sda5 /mediafoo ext4 rw 0 0\n";
+  std::set<std::string> asked;
+  auto removable = [&](const std::string& dev) {
+    asked.insert(dev);
+    return dev == "/dev/sdb1" || dev == "/dev/sdc1";
+  };
+  auto got = DetectDriveTable(mounts, removable);
+  std::vector<DriveMapping> expected = {
+      {'c', DriveKind::Fixed, "/"},
+      {'d', DriveKind::CdRom, "/media/me/BD"},
+      {'e', DriveKind::CdRom, "/media/me/CDROM"},
+      {'f', DriveKind::Removable, "/media/me/MO"},
+      {'g', DriveKind::Fixed, "/mnt/data"},
+      {'h', DriveKind::Network, "/mnt/nfs"},
+      {'i', DriveKind::Network, "/mnt/nfs3"},
+      {'j', DriveKind::Ram, "/mnt/ram"},
+      {'k', DriveKind::Ram, "/mnt/ram2"},
+      {'l', DriveKind::Network, "/mnt/smb"},
+      {'m', DriveKind::Network, "/mnt/smb3"},
+      {'n', DriveKind::Network, "/mnt/smbfs"},
+      {'o', DriveKind::Removable, "/run/media/me/My Disk"},
+  };
+  EXPECT_TRUE(Same(got, expected)) << Describe(got);
+  EXPECT_TRUE(asked.count("/dev/sdb1"));
+  EXPECT_FALSE(asked.count("server:/export"));
+}
+
+TEST(DriveTable, DetectionWithNoMountsGivesRootOnly) {
+  auto got = DetectDriveTable("", nullptr);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].letter, 'c');
+  EXPECT_EQ(got[0].hostFolder, "/");
+}
+
+TEST(DriveTable, DetectionStopsAtZ) {
+  std::string mounts;
+  for (int i = 0; i < 30; ++i) {
+    char name[8];
+    std::snprintf(name, sizeof name, "%02d", i);
+    mounts += std::string("tmpfs /mnt/") + name + " tmpfs rw 0 0\n";
+  }
+  auto got = DetectDriveTable(mounts, nullptr);
+  ASSERT_EQ(got.size(), 24u);  // c: and d: .. z:
+  EXPECT_EQ(got.back().letter, 'z');
+  EXPECT_EQ(got.back().hostFolder, "/mnt/22");
+}
+
+TEST(DriveTable, LoadPrefersDrivesConf) {
+  char tmpl[] = "/tmp/muravelt-conf-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  std::string folder = tmpl;
+  // Without the file: detection, which always has c: for "/".
+  auto detected = LoadDriveTable(folder);
+  ASSERT_FALSE(detected.empty());
+  EXPECT_EQ(detected[0].letter, 'c');
+  EXPECT_EQ(detected[0].hostFolder, "/");
+  std::string conf = folder + "/drives.conf";
+  FILE* f = std::fopen(conf.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs("q: ram /tmp\n", f);
+  std::fclose(f);
+  auto loaded = LoadDriveTable(folder);
+  ASSERT_EQ(loaded.size(), 1u);
+  EXPECT_EQ(loaded[0].letter, 'q');
+  f = std::fopen(conf.c_str(), "w");
+  std::fputs("q: ram\n", f);
+  std::fclose(f);
+  EXPECT_THROW(LoadDriveTable(folder), PlatformError);
+  std::remove(conf.c_str());
+  rmdir(folder.c_str());
+}
+
+}  // namespace
+}  // namespace platform

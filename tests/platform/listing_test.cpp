@@ -1,0 +1,233 @@
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/env.h"
+#include "temp_drives.h"
+#include "test_util.h"
+
+namespace platform {
+namespace {
+
+using platform_test::U8;
+using testing_support::MakeHostDirs;
+using testing_support::TempDrives;
+using testing_support::WriteHostFile;
+
+std::vector<FindData> List(const std::string& pattern, std::int32_t mask) {
+  std::vector<FindData> out;
+  auto l = Env::Default()->FindFirst(pattern, mask);
+  if (!l) return out;
+  FindData d;
+  while (l->Next(&d)) out.push_back(d);
+  return out;
+}
+
+std::vector<std::string> Names(const std::vector<FindData>& v) {
+  std::vector<std::string> n;
+  for (const auto& d : v) n.push_back(d.Name);
+  return n;
+}
+
+const FindData* Find(const std::vector<FindData>& v, const std::string& name) {
+  for (const auto& d : v) {
+    if (d.Name == name) return &d;
+  }
+  return nullptr;
+}
+
+class ListingTest : public ::testing::Test {
+ protected:
+  void SetUp() override { e = drives.Map('e'); }
+  TempDrives drives;
+  std::string e;
+};
+
+TEST_F(ListingTest, CaseInsensitiveOrderWithDotsFirstBelowTheRoot) {
+  for (const char8_t* n : {u8"b.txt", u8"A.txt", u8"a2.txt", u8"_x", u8"C", u8"表", u8"ｱ", u8"1.txt"}) {
+    WriteHostFile(e + "/sub/" + U8(n), "x");
+  }
+  MakeHostDirs(e + "/sub/Dir");
+  std::vector<std::string> expected = {".", "..", "1.txt", "A.txt", "a2.txt", "b.txt",
+                                       "C", "Dir", "_x", "表", "ｱ"};
+  EXPECT_EQ(Names(List("E:\\sub\\*.*", faAnyFile)), expected);
+  EXPECT_EQ(Names(List("e:\\sub\\*", faAnyFile)), expected);
+  // The root has no "." and "..".
+  EXPECT_EQ(Names(List("E:\\*.*", faAnyFile)), (std::vector<std::string>{"sub"}));
+  EXPECT_EQ(Names(List("E:\\sub\\..\\*.*", faAnyFile)), (std::vector<std::string>{"sub"}));
+  // "." and ".." are folders with their own times.
+  auto all = List("E:\\sub\\*.*", faAnyFile);
+  EXPECT_EQ(all[0].Attr & faDirectory, faDirectory);
+  EXPECT_EQ(all[1].Attr & faDirectory, faDirectory);
+}
+
+TEST_F(ListingTest, MaskKeepsHiddenSystemAndFoldersOut) {
+  WriteHostFile(e + "/d/plain.txt", "x");
+  WriteHostFile(e + "/d/ro.txt", "x");
+  ::chmod((e + "/d/ro.txt").c_str(), 0444);
+  MakeHostDirs(e + "/d/folder");
+  EXPECT_EQ(Names(List("E:\\d\\*.*", 0)), (std::vector<std::string>{"plain.txt", "ro.txt"}));
+  EXPECT_EQ(Names(List("E:\\d\\*.*", faDirectory)),
+            (std::vector<std::string>{".", "..", "folder", "plain.txt", "ro.txt"}));
+  auto v = List("E:\\d\\*.*", 0);
+  EXPECT_EQ(Find(v, "ro.txt")->Attr, faReadOnly | faArchive);
+  EXPECT_EQ(Find(v, "plain.txt")->Attr, faArchive);
+
+  WriteHostFile(e + "/d/hidden.txt", "x");
+  WriteHostFile(e + "/d/system.txt", "x");
+  if (::setxattr((e + "/d/hidden.txt").c_str(), "user.DOSATTRIB", "0x2", 3, 0) != 0)
+    GTEST_SKIP() << "no user xattrs on the temporary folder";
+  ::setxattr((e + "/d/system.txt").c_str(), "user.DOSATTRIB", "0x4", 3, 0);
+  EXPECT_EQ(Names(List("E:\\d\\*.*", 0)), (std::vector<std::string>{"plain.txt", "ro.txt"}));
+  EXPECT_EQ(Names(List("E:\\d\\*.*", faHidden)),
+            (std::vector<std::string>{"hidden.txt", "plain.txt", "ro.txt"}));
+  EXPECT_EQ(Names(List("E:\\d\\*.*", faSysFile)),
+            (std::vector<std::string>{"plain.txt", "ro.txt", "system.txt"}));
+  v = List("E:\\d\\*.*", faAnyFile);
+  EXPECT_EQ(v.size(), 7u);
+  EXPECT_EQ(Find(v, "hidden.txt")->Attr, faHidden | faArchive);
+  EXPECT_EQ(Find(v, "system.txt")->Attr, faSysFile | faArchive);
+  // An exact lookup follows the same mask.
+  EXPECT_EQ(Env::Default()->FindFirst("E:\\d\\hidden.txt", 0), nullptr);
+  EXPECT_NE(Env::Default()->FindFirst("E:\\d\\hidden.txt", faHidden), nullptr);
+}
+
+TEST_F(ListingTest, EntryFields) {
+  WriteHostFile(e + "/f/data.bin", std::string(1234, 'x'));
+  testing_support::SetHostMTime(e + "/f/data.bin", {2004, 1, 24, 10, 15, 30});
+  // A sparse file above 4 GB: the low 32 bits of its size.
+  int fd = ::open((e + "/f/big").c_str(), O_CREAT | O_WRONLY, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::ftruncate(fd, 5LL << 30), 0);
+  ::close(fd);
+  auto v = List("E:\\f\\*.*", 0);
+  ASSERT_EQ(v.size(), 2u);
+  EXPECT_EQ(v[1].Name, "data.bin");
+  EXPECT_EQ(v[1].Size, 1234);
+  EXPECT_EQ(FromDos(v[1].Time), (DateTime{2004, 1, 24, 10, 15, 30}));
+  EXPECT_EQ(v[1].Issue, EntryIssue::None);
+  EXPECT_EQ(v[0].Name, "big");
+  EXPECT_EQ(v[0].Size, 1 << 30);
+}
+
+TEST_F(ListingTest, Wildcards) {
+  for (const char* n : {"a1.txt", "A2.TXT", "ab.txt", "b.txt", "readme", "x.tar.gz"})
+    WriteHostFile(e + "/w/" + n, "x");
+  EXPECT_EQ(Names(List("E:\\w\\*.txt", 0)),
+            (std::vector<std::string>{"a1.txt", "A2.TXT", "ab.txt", "b.txt"}));
+  EXPECT_EQ(Names(List("E:\\w\\a?.txt", 0)),
+            (std::vector<std::string>{"a1.txt", "A2.TXT", "ab.txt"}));
+  EXPECT_EQ(Names(List("E:\\w\\readme.*", 0)), (std::vector<std::string>{"readme"}));
+  EXPECT_EQ(Names(List("E:\\w\\*.gz", 0)), (std::vector<std::string>{"x.tar.gz"}));
+  EXPECT_EQ(Names(List("E:\\w\\*.*", 0)).size(), 6u);
+  EXPECT_EQ(Env::Default()->FindFirst("E:\\w\\*.doc", faAnyFile), nullptr);
+  EXPECT_EQ(Env::Default()->LastError(), 2);
+}
+
+TEST_F(ListingTest, ExactLookups) {
+  WriteHostFile(e + U8(u8"/x/表.txt"), "abc");
+  auto v = List("E:\\x\\表.txt", faAnyFile);
+  ASSERT_EQ(v.size(), 1u);
+  EXPECT_EQ(v[0].Name, "表.txt");
+  EXPECT_EQ(v[0].Size, 3);
+  EXPECT_EQ(v[0].Attr, faArchive);
+  EXPECT_EQ(Env::Default()->FindFirst("E:\\x\\missing.txt", faAnyFile), nullptr);
+  EXPECT_EQ(Env::Default()->LastError(), 2);
+  EXPECT_EQ(Env::Default()->FindFirst("E:\\nodir\\*.*", faAnyFile), nullptr);
+  EXPECT_EQ(Env::Default()->LastError(), 3);
+  EXPECT_EQ(Env::Default()->FindFirst("Q:\\*.*", faAnyFile), nullptr);
+  EXPECT_EQ(Env::Default()->LastError(), 21);
+  // A folder looked up exactly needs the folder bit.
+  EXPECT_EQ(Env::Default()->FindFirst("E:\\x", 0), nullptr);
+  auto d = List("E:\\x", faDirectory);
+  ASSERT_EQ(d.size(), 1u);
+  EXPECT_EQ(d[0].Attr, faDirectory);
+}
+
+TEST_F(ListingTest, LinksAndSpecialFiles) {
+  WriteHostFile(e + "/l/target.txt", "12345");
+  MakeHostDirs(e + "/l/folder");
+  ASSERT_EQ(::symlink("target.txt", (e + "/l/file-link").c_str()), 0);
+  ASSERT_EQ(::symlink("folder", (e + "/l/folder-link").c_str()), 0);
+  ASSERT_EQ(::symlink("nowhere", (e + "/l/dangling").c_str()), 0);
+  ASSERT_EQ(::mkfifo((e + "/l/fifo").c_str(), 0644), 0);
+  int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::string sockPath = e + "/l/sock";
+  bool haveSocket = sockPath.size() < sizeof addr.sun_path;
+  if (haveSocket) {
+    std::strcpy(addr.sun_path, sockPath.c_str());
+    haveSocket = ::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+  }
+  auto v = List("E:\\l\\*.*", faAnyFile);
+  const FindData* link = Find(v, "file-link");
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(link->Issue, EntryIssue::None);
+  EXPECT_EQ(link->Size, 5);
+  EXPECT_EQ(link->Attr, faArchive);
+  const FindData* folderLink = Find(v, "folder-link");
+  ASSERT_NE(folderLink, nullptr);
+  EXPECT_EQ(folderLink->Issue, EntryIssue::LinkToFolder);
+  EXPECT_EQ(folderLink->Attr & faDirectory, faDirectory);
+  EXPECT_EQ(Find(v, "folder")->Issue, EntryIssue::None);
+  ASSERT_NE(Find(v, "dangling"), nullptr);
+  EXPECT_EQ(Find(v, "dangling")->Issue, EntryIssue::DanglingLink);
+  ASSERT_NE(Find(v, "fifo"), nullptr);
+  EXPECT_EQ(Find(v, "fifo")->Issue, EntryIssue::SpecialFile);
+  if (haveSocket) {
+    ASSERT_NE(Find(v, "sock"), nullptr);
+    EXPECT_EQ(Find(v, "sock")->Issue, EntryIssue::SpecialFile);
+  }
+  ::close(sock);
+  // The same through exact lookups.
+  EXPECT_EQ(List("E:\\l\\dangling", 0).at(0).Issue, EntryIssue::DanglingLink);
+  EXPECT_EQ(List("E:\\l\\fifo", 0).at(0).Issue, EntryIssue::SpecialFile);
+  EXPECT_EQ(List("E:\\l\\folder-link", faDirectory).at(0).Issue, EntryIssue::LinkToFolder);
+  EXPECT_EQ(List("E:\\l\\file-link", 0).at(0).Size, 5);
+  // Special entries have no folder or hidden bit: they show with mask 0.
+  auto plain = Names(List("E:\\l\\*.*", 0));
+  EXPECT_NE(std::find(plain.begin(), plain.end(), "fifo"), plain.end());
+  EXPECT_NE(std::find(plain.begin(), plain.end(), "dangling"), plain.end());
+  EXPECT_EQ(std::find(plain.begin(), plain.end(), "folder-link"), plain.end());
+}
+
+TEST_F(ListingTest, UnrepresentableNames) {
+  MakeHostDirs(e + "/u");
+  const std::string names[] = {U8(u8"caf\u00e9.txt"), "back\\slash", U8(u8"yen\u00a5"),
+                               "tab\there", "colon:name", U8(u8"\u2016")};
+  for (const auto& n : names) WriteHostFile(e + "/u/" + n, "x");
+  WriteHostFile(e + "/u/ok.txt", "x");
+  auto v = List("E:\\u\\*.*", 0);
+  ASSERT_EQ(v.size(), 7u);
+  int bad = 0;
+  for (const auto& d : v) {
+    if (d.Name == "ok.txt") {
+      EXPECT_EQ(d.Issue, EntryIssue::None);
+      continue;
+    }
+    ++bad;
+    EXPECT_EQ(d.Issue, EntryIssue::UnrepresentableName) << d.Name;
+    EXPECT_NE(d.Name.find('?'), std::string::npos) << d.Name;
+    EXPECT_EQ(d.Name.find('\\'), std::string::npos) << d.Name;
+  }
+  EXPECT_EQ(bad, 6);
+  EXPECT_NE(Find(v, "caf?.txt"), nullptr);
+  EXPECT_NE(Find(v, "back?slash"), nullptr);
+  // U+2225 is the form of the same CP932 bytes that maps back.
+  WriteHostFile(e + "/u2/" + U8(u8"\u2225"), "x");
+  auto w = List("E:\\u2\\*.*", 0);
+  ASSERT_EQ(w.size(), 1u);
+  EXPECT_EQ(w[0].Issue, EntryIssue::None);
+  EXPECT_EQ(w[0].Name, "\x81\x61");
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,137 @@
+#include "platform/string_list.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/env.h"
+#include "platform/errors.h"
+#include "temp_drives.h"
+
+namespace platform {
+namespace {
+
+using testing_support::ReadHostFile;
+using testing_support::TempDrives;
+using testing_support::WriteHostFile;
+using Lines = std::vector<std::string>;
+
+Lines Split(const std::string& text) {
+  StringList l;
+  l.SetText(text);
+  return l.Lines();
+}
+
+TEST(StringList, LineEndRules) {
+  EXPECT_EQ(Split(""), Lines{});
+  EXPECT_EQ(Split("a"), Lines{"a"});
+  EXPECT_EQ(Split("a\r\nb\nc\rd"), (Lines{"a", "b", "c", "d"}));
+  EXPECT_EQ(Split("a\r\n"), Lines{"a"});
+  EXPECT_EQ(Split("\r\n"), Lines{""});
+  EXPECT_EQ(Split("a\n\nb\r\n"), (Lines{"a", "", "b"}));
+  EXPECT_EQ(Split("a\n\r"), (Lines{"a", ""}));
+  EXPECT_EQ(Split(std::string("a\r\nb\0c\r\nd", 9)), (Lines{"a", "b"}));
+  EXPECT_EQ(Split(std::string("\0abc", 4)), Lines{});
+}
+
+TEST(StringList, TextEndsEveryLineWithCrLf) {
+  StringList l;
+  l.Add("CMT=コメント");
+  l.Add("");
+  EXPECT_EQ(l.Text(), "CMT=コメント\r\n\r\n");
+}
+
+TEST(StringList, BadIndexes) {
+  StringList l;
+  l.Add("a");
+  EXPECT_EQ(l.Get(0), "a");
+  EXPECT_THROW(l.Get(1), EListError);
+  EXPECT_THROW(l.Get(-1), EListError);
+  EXPECT_THROW(l.Put(1, "x"), EListError);
+  EXPECT_THROW(l.Delete(5), EListError);
+  try {
+    l.Delete(5);
+  } catch (const EListError& e) {
+    EXPECT_STREQ(e.what(), "リストのインデックスが範囲を超えています (5)");
+  }
+  l.Insert(1, "b");
+  l.Insert(0, "z");
+  EXPECT_THROW(l.Insert(4, "x"), EListError);
+  EXPECT_EQ(l.Lines(), (Lines{"z", "a", "b"}));
+  l.Put(1, "A");
+  l.Delete(0);
+  EXPECT_EQ(l.Lines(), (Lines{"A", "b"}));
+}
+
+class StringListFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { e = drives.Map('e'); }
+  TempDrives drives;
+  std::string e;
+};
+
+TEST_F(StringListFileTest, LoadAndSave) {
+  WriteHostFile(e + "/Muravelt.txt", "CMT=メモ\r\nDIR=C:\\Work\nlast");
+  StringList l;
+  l.Add("old");
+  l.LoadFromFile("E:\\Muravelt.txt");
+  EXPECT_EQ(l.Lines(), (Lines{"CMT=メモ", "DIR=C:\\Work", "last"}));
+  l.SaveToFile("E:\\Muravelt.txt");
+  EXPECT_EQ(ReadHostFile(e + "/Muravelt.txt"), "CMT=メモ\r\nDIR=C:\\Work\r\nlast\r\n");
+  WriteHostFile(e + "/empty.txt", "");
+  l.LoadFromFile("E:\\empty.txt");
+  EXPECT_EQ(l.Count(), 0);
+  StringList none;
+  none.SaveToFile("E:\\none.txt");
+  EXPECT_EQ(ReadHostFile(e + "/none.txt"), "");
+}
+
+TEST_F(StringListFileTest, OpenFailures) {
+  StringList l;
+  try {
+    l.LoadFromFile("E:\\missing.txt");
+    FAIL();
+  } catch (const EFOpenError& err) {
+    std::string text = err.what();
+    EXPECT_NE(text.find("E:\\missing.txt"), std::string::npos);
+    EXPECT_EQ(text.back(), ')');
+  }
+  WriteHostFile(e + "/held.txt", "x");
+  std::int32_t h = Env::Default()->FileOpen("E:\\held.txt", Access::Read, Share::Exclusive);
+  ASSERT_GT(h, 0);
+  EXPECT_THROW(l.LoadFromFile("E:\\held.txt"), EFOpenError);
+  EXPECT_THROW(l.SaveToFile("E:\\held.txt"), EFCreateError);
+  Env::Default()->FileClose(h);
+  EXPECT_THROW(l.SaveToFile("E:\\nodir\\x.txt"), EFCreateError);
+}
+
+class FailingEnv : public EnvWrapper {
+ public:
+  using EnvWrapper::EnvWrapper;
+  std::int32_t FileRead(std::int32_t, void*, std::int32_t) override { return failRead ? -1 : 0; }
+  std::int32_t FileWrite(std::int32_t h, const void* b, std::int32_t n) override {
+    return EnvWrapper::FileWrite(h, b, n > 4 ? 4 : n);
+  }
+  bool failRead = true;
+};
+
+TEST_F(StringListFileTest, ReadAndWriteFailures) {
+  WriteHostFile(e + "/f.txt", "abc\r\n");
+  FailingEnv failing(Env::Default());
+  Env* previous = Env::SetDefault(&failing);
+  StringList l;
+  EXPECT_THROW(l.LoadFromFile("E:\\f.txt"), EFOpenError);
+  l.Add("a long line");
+  try {
+    l.SaveToFile("E:\\f.txt");
+    ADD_FAILURE() << "a short write reported success";
+  } catch (const EFCreateError& err) {
+    EXPECT_STREQ(err.what(), "ファイル E:\\f.txt を作成できません (ﾃﾞｨｽｸがいっぱいです)");
+  }
+  Env::SetDefault(previous);
+  // Both handles were closed again.
+  std::int32_t h = Env::Default()->FileOpen("E:\\f.txt", Access::Read, Share::Exclusive);
+  EXPECT_GT(h, 0);
+  Env::Default()->FileClose(h);
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,228 @@
+#include "platform/text_file.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/env.h"
+#include "temp_drives.h"
+
+namespace platform {
+namespace {
+
+using testing_support::ReadHostFile;
+using testing_support::TempDrives;
+using testing_support::WriteHostFile;
+
+class TextFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { e = drives.Map('e'); }
+
+  std::vector<std::string> ReadAll(const std::string& bytes) {
+    WriteHostFile(e + "/in.txt", bytes);
+    TextFile f;
+    f.Assign("E:\\in.txt");
+    EXPECT_EQ(f.Reset(), 0);
+    std::vector<std::string> lines;
+    for (int guard = 0; guard < 10000; ++guard) {
+      bool eof = false;
+      EXPECT_EQ(f.Eof(&eof), 0);
+      if (eof) break;
+      std::string line;
+      EXPECT_EQ(f.ReadLn(&line), 0);
+      lines.push_back(line);
+    }
+    EXPECT_EQ(f.Close(), 0);
+    return lines;
+  }
+
+  TempDrives drives;
+  std::string e;
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(TextFileTest, LineEnds) {
+  EXPECT_EQ(ReadAll("a\r\nb\r\n"), (Lines{"a", "b"}));
+  EXPECT_EQ(ReadAll("a\rb\r"), (Lines{"a", "b"}));
+  EXPECT_EQ(ReadAll("a\nb\r\nc"), (Lines{"a\nb", "c"}));
+  EXPECT_EQ(ReadAll("\r\n\r\nx"), (Lines{"", "", "x"}));
+  EXPECT_EQ(ReadAll(""), Lines{});
+  EXPECT_EQ(ReadAll("last"), Lines{"last"});
+}
+
+TEST_F(TextFileTest, CtrlZEndsTheFile) {
+  EXPECT_EQ(ReadAll("a\r\nb\x1A" "c\r\nd\r\n"), (Lines{"a", "b"}));
+  EXPECT_EQ(ReadAll("\x1A" "abc"), Lines{});
+  // Past the end, ReadLn gives empty lines without an error.
+  WriteHostFile(e + "/z.txt", "one\r\n\x1A");
+  TextFile f;
+  f.Assign("E:\\z.txt");
+  ASSERT_EQ(f.Reset(), 0);
+  std::string line;
+  EXPECT_EQ(f.ReadLn(&line), 0);
+  EXPECT_EQ(line, "one");
+  bool eof = false;
+  EXPECT_EQ(f.Eof(&eof), 0);
+  EXPECT_TRUE(eof);
+  line = "junk";
+  EXPECT_EQ(f.ReadLn(&line), 0);
+  EXPECT_EQ(line, "");
+  EXPECT_EQ(f.Close(), 0);
+}
+
+TEST_F(TextFileTest, LongLinesCrossTheBuffer) {
+  std::string longLine(1000, 'x');
+  std::string bytes;
+  for (int i = 0; i < 5; ++i) bytes += longLine + std::to_string(i) + "\r\n";
+  auto lines = ReadAll(bytes);
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[4], longLine + "4");
+  // A CR LF split by the buffer edge: CR at byte 127, LF at byte 128.
+  std::string edge(127, 'a');
+  EXPECT_EQ(ReadAll(edge + "\r\nnext\r\n"), (Lines{edge, "next"}));
+}
+
+TEST_F(TextFileTest, WriteLnAndRewrite) {
+  TextFile f;
+  f.Assign("E:\\out.txt");
+  ASSERT_EQ(f.Rewrite(), 0);
+  EXPECT_EQ(f.WriteLn("行1"), 0);
+  EXPECT_EQ(f.WriteLn(""), 0);
+  EXPECT_EQ(f.Close(), 0);
+  EXPECT_EQ(ReadHostFile(e + "/out.txt"), "行1\r\n\r\n");
+  ASSERT_EQ(f.Rewrite(), 0);
+  EXPECT_EQ(f.WriteLn("new"), 0);
+  // Buffered: nothing reached the file yet.
+  EXPECT_EQ(ReadHostFile(e + "/out.txt"), "");
+  EXPECT_EQ(f.Close(), 0);
+  EXPECT_EQ(ReadHostFile(e + "/out.txt"), "new\r\n");
+}
+
+TEST_F(TextFileTest, BufferReachesTheFileWhenFull) {
+  TextFile f;
+  f.Assign("E:\\buf.txt");
+  ASSERT_EQ(f.Rewrite(), 0);
+  std::string line(200, 'q');
+  EXPECT_EQ(f.WriteLn(line), 0);
+  EXPECT_EQ(ReadHostFile(e + "/buf.txt").size(), 128u);
+  EXPECT_EQ(f.Close(), 0);
+  EXPECT_EQ(ReadHostFile(e + "/buf.txt"), line + "\r\n");
+}
+
+TEST_F(TextFileTest, DestructorLosesTheBuffer) {
+  {
+    TextFile f;
+    f.Assign("E:\\lost.txt");
+    ASSERT_EQ(f.Rewrite(), 0);
+    EXPECT_EQ(f.WriteLn("never written"), 0);
+  }
+  EXPECT_EQ(ReadHostFile(e + "/lost.txt"), "");
+  // And the file is free again.
+  std::int32_t h = Env::Default()->FileOpen("E:\\lost.txt", Access::Read, Share::Exclusive);
+  EXPECT_GT(h, 0);
+  Env::Default()->FileClose(h);
+}
+
+TEST_F(TextFileTest, AppendCutsAtCtrlZInTheLast128Bytes) {
+  TextFile f;
+  WriteHostFile(e + "/a.txt", "one\r\n\x1A\x1A junk");
+  f.Assign("E:\\a.txt");
+  ASSERT_EQ(f.Append(), 0);
+  EXPECT_EQ(f.WriteLn("two"), 0);
+  EXPECT_EQ(f.Close(), 0);
+  EXPECT_EQ(ReadHostFile(e + "/a.txt"), "one\r\ntwo\r\n");
+
+  // A 0x1A earlier than the last 128 bytes stays.
+  std::string early = "x\x1A" + std::string(200, 'y');
+  WriteHostFile(e + "/b.txt", early);
+  f.Assign("E:\\b.txt");
+  ASSERT_EQ(f.Append(), 0);
+  EXPECT_EQ(f.WriteLn("z"), 0);
+  EXPECT_EQ(f.Close(), 0);
+  EXPECT_EQ(ReadHostFile(e + "/b.txt"), early + "z\r\n");
+
+  // Without a 0x1A: after the last byte.
+  WriteHostFile(e + "/c.txt", "abc");
+  f.Assign("E:\\c.txt");
+  ASSERT_EQ(f.Append(), 0);
+  EXPECT_EQ(f.WriteLn("d"), 0);
+  EXPECT_EQ(f.Close(), 0);
+  EXPECT_EQ(ReadHostFile(e + "/c.txt"), "abcd\r\n");
+}
+
+TEST_F(TextFileTest, AppendCreatesAMissingFile) {
+  TextFile f;
+  f.Assign("E:\\new.txt");
+  ASSERT_EQ(f.Append(), 0);
+  EXPECT_EQ(f.WriteLn("first"), 0);
+  EXPECT_EQ(f.Close(), 0);
+  EXPECT_EQ(ReadHostFile(e + "/new.txt"), "first\r\n");
+}
+
+TEST_F(TextFileTest, ResultCodes) {
+  TextFile f;
+  f.Assign("E:\\missing.txt");
+  EXPECT_EQ(f.Reset(), 2);
+  EXPECT_FALSE(f.IsOpen());
+  EXPECT_EQ(f.Close(), 103);
+  std::string line;
+  EXPECT_EQ(f.ReadLn(&line), 103);
+  EXPECT_EQ(f.WriteLn("x"), 103);
+  bool eof;
+  EXPECT_EQ(f.Eof(&eof), 103);
+  f.Assign("E:\\nodir\\x.txt");
+  EXPECT_EQ(f.Rewrite(), 3);
+  f.Assign("Q:\\x.txt");
+  EXPECT_EQ(f.Rewrite(), 21);
+}
+
+TEST_F(TextFileTest, DenyWriteSharing) {
+  WriteHostFile(e + "/s.txt", "a\r\n");
+  TextFile reader;
+  reader.Assign("E:\\s.txt");
+  ASSERT_EQ(reader.Reset(), 0);
+  // Another reader that denies writing goes along; a writer does not.
+  TextFile second;
+  second.Assign("E:\\s.txt");
+  EXPECT_EQ(second.Reset(), 0);
+  EXPECT_EQ(second.Close(), 0);
+  TextFile writer;
+  writer.Assign("E:\\s.txt");
+  EXPECT_EQ(writer.Append(), 32);
+  EXPECT_EQ(writer.Rewrite(), 32);
+  EXPECT_EQ(Env::Default()->FileOpen("E:\\s.txt", Access::Read, Share::Exclusive), -1);
+  EXPECT_EQ(reader.Close(), 0);
+  EXPECT_EQ(writer.Append(), 0);
+  EXPECT_EQ(writer.Close(), 0);
+}
+
+// A medium that takes only so many bytes.
+class ShortWriteEnv : public EnvWrapper {
+ public:
+  using EnvWrapper::EnvWrapper;
+  std::int32_t FileWrite(std::int32_t h, const void* b, std::int32_t n) override {
+    if (room <= 0) return 0;
+    std::int32_t take = n < room ? n : room;
+    room -= take;
+    return EnvWrapper::FileWrite(h, b, take);
+  }
+  std::int32_t room = 0;
+};
+
+TEST_F(TextFileTest, ShortWritesAreDiskFull) {
+  ShortWriteEnv shortEnv(Env::Default());
+  shortEnv.room = 10;
+  Env* previous = Env::SetDefault(&shortEnv);
+  TextFile f;
+  f.Assign("E:\\full.txt");
+  ASSERT_EQ(f.Rewrite(), 0);
+  EXPECT_EQ(f.WriteLn("0123456789abcdef"), 0);  // still in the buffer
+  EXPECT_EQ(f.Close(), 101);
+  EXPECT_TRUE(f.IsOpen());  // the close failed: the file stays open
+  EXPECT_EQ(f.Close(), 0);  // and a second close frees it
+  EXPECT_FALSE(f.IsOpen());
+  Env::SetDefault(previous);
+  EXPECT_EQ(ReadHostFile(e + "/full.txt"), "0123456789");
+}
+
+}  // namespace
+}  // namespace platform
