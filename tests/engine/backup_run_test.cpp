@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include "fatal_capture.h"
+#include "run_fixture.h"
+
+namespace engine_tests {
+namespace {
+
+using Lines = std::vector<std::string>;
+using platform::DateTime;
+using platform::ToDos;
+
+class BackupRunTest : public RunFixture {
+ protected:
+  // The tree of the reference example.
+  void ExampleTree() {
+    engine::FolderList.Comment = "Photos";
+    List({"DIR=C:\\Work\\Data"});
+    Source("Work/Data/a.txt", "alpha", {2004, 1, 20, 9, 0, 0});
+    Source("Work/Data/Sub/b.txt", "bravo!", {2004, 1, 21, 10, 0, 0});
+  }
+};
+
+TEST_F(BackupRunTest, ReportsTheExampleRun) {
+  ExampleTree();
+  EXPECT_EQ(Run(), engine::RunOutcome::Complete);
+  EXPECT_EQ(view_->lines, (Lines{
+                              "",
+                              "***  Muravelt  2004-01-24 / 10:15:30  ***",
+                              "コメント： Photos",
+                              "C:\\Work\\Data << Dir >>",
+                              "   a.txt ★2004-01-20 09:00:00",
+                              "   Sub << Dir >>",
+                              "     b.txt ★2004-01-21 10:00:00",
+                          }));
+  EXPECT_EQ(Medium("Data/a.txt"), "alpha");
+  EXPECT_EQ(Medium("Data/Sub/b.txt"), "bravo!");
+  EXPECT_EQ(Find("e:\\Data\\a.txt").Time, ToDos({2004, 1, 20, 9, 0, 0}));
+  EXPECT_EQ(Find("e:\\Data\\Sub\\b.txt").Time, ToDos({2004, 1, 21, 10, 0, 0}));
+
+  // The fields show what was entered and copied last; every listed and
+  // every handled entry lets events through, every handled one refreshes.
+  EXPECT_EQ(view_->sourceFolder, "C:\\Work\\Data\\Sub");
+  EXPECT_EQ(view_->destinationFolder, "e:\\Data\\Sub");
+  EXPECT_EQ(view_->fileName, "b.txt");
+  EXPECT_EQ(view_->pumps, 6);
+  EXPECT_EQ(view_->gaugeRefreshes, 3);
+  EXPECT_EQ(state_->Depth, 0);
+}
+
+TEST_F(BackupRunTest, CopiesOnlyWhatDiffersInTimeOrSize) {
+  ExampleTree();
+  Run();
+
+  Run();
+  EXPECT_EQ(Body(), (Lines{"コメント： Photos", "C:\\Work\\Data << Dir >>",
+                           "   Sub << Dir >>"}));
+
+  // Same size and time: not seen as changed.
+  Source("Work/Data/a.txt", "ALPHA", {2004, 1, 20, 9, 0, 0});
+  // Same time, other size: copied again.
+  Source("Work/Data/Sub/b.txt", "bravo!!", {2004, 1, 21, 10, 0, 0});
+  // Newer time, same size: copied again.
+  Source("Work/Data/Sub/c.txt", "c", {2004, 1, 22, 8, 30, 0});
+  Run();
+  Run();  // a.txt is still skipped; nothing new
+  Source("Work/Data/Sub/c.txt", "C", {2004, 1, 22, 8, 30, 2});
+  Run();
+  EXPECT_EQ(Body(), (Lines{"コメント： Photos", "C:\\Work\\Data << Dir >>",
+                           "   Sub << Dir >>", "     c.txt ★2004-01-22 08:30:02"}));
+  EXPECT_EQ(Medium("Data/a.txt"), "alpha");
+  EXPECT_EQ(Medium("Data/Sub/b.txt"), "bravo!!");
+  EXPECT_EQ(Medium("Data/Sub/c.txt"), "C");
+}
+
+TEST_F(BackupRunTest, KeepsFileAttributesButNotFolderAttributes) {
+  List({"DIR=C:\\Data"});
+  Source("Data/hidden.txt", "h");
+  Source("Data/system.txt", "s");
+  Source("Data/readonly.txt", "r");
+  testing_support::MakeHostDirs(drives_.Host('c', "Data/Folder"));
+  platform::Env* env = platform::Env::Default();
+  ASSERT_TRUE(env->FileSetAttr("c:\\Data\\hidden.txt", platform::faHidden));
+  ASSERT_TRUE(env->FileSetAttr("c:\\Data\\system.txt", platform::faSysFile));
+  ASSERT_TRUE(env->FileSetAttr("c:\\Data\\readonly.txt", platform::faReadOnly));
+  ASSERT_TRUE(env->FileSetAttr("c:\\Data\\Folder", platform::faHidden | platform::faDirectory));
+  if (!(env->FileGetAttr("c:\\Data\\hidden.txt") & platform::faHidden))
+    GTEST_SKIP() << "the temporary folder cannot keep hidden and system flags";
+
+  Run();
+  constexpr std::int32_t kFlags = platform::faReadOnly | platform::faHidden |
+                                  platform::faSysFile | platform::faDirectory;
+  EXPECT_EQ(env->FileGetAttr("e:\\Data\\hidden.txt") & kFlags, platform::faHidden);
+  EXPECT_EQ(env->FileGetAttr("e:\\Data\\system.txt") & kFlags, platform::faSysFile);
+  EXPECT_EQ(env->FileGetAttr("e:\\Data\\readonly.txt") & kFlags, platform::faReadOnly);
+  EXPECT_EQ(env->FileGetAttr("e:\\Data\\Folder") & kFlags, platform::faDirectory);
+  EXPECT_EQ(Medium("Data/readonly.txt"), "r");
+}
+
+TEST_F(BackupRunTest, ListedFoldersGoUnderTheirLastNames) {
+  drives_.Map('d', platform::DriveKind::Fixed);
+  List({"CMT=only a comment on line 1", "DIR=C:\\Missing", "; DIR=C:\\A\\Data",
+        "DIR=C:\\A\\Data", "DIR = C:\\A", "dir=d:\\B\\Data\\", "DIR=d:\\"});
+  Source("A/Data/one.txt", "1");
+  testing_support::WriteHostFile(drives_.Host('d', "B/Data/two.txt"), "2");
+  testing_support::SetHostMTime(drives_.Host('d', "B/Data/two.txt"), kFileTime);
+  testing_support::WriteHostFile(drives_.Host('d', "top.txt"), "t");
+  testing_support::SetHostMTime(drives_.Host('d', "top.txt"), kFileTime);
+  testing_support::WriteHostFile(drives_.Host('e', "Data/kept.txt"), "old");
+
+  Run();
+  EXPECT_EQ(Body(), (Lines{
+                        "C:\\A\\Data << Dir >>",
+                        "   one.txt ★2004-01-20 09:00:00",
+                        "d:\\B\\Data\\ << Dir >>",
+                        "   two.txt ★2004-01-20 09:00:00",
+                        "d:\\ << Dir >>",
+                        "   B << Dir >>",
+                        "     Data << Dir >>",
+                        "       two.txt ★2004-01-20 09:00:00",
+                        "   top.txt ★2004-01-20 09:00:00",
+                    }));
+  EXPECT_FALSE(platform::Env::Default()->DirectoryExists("e:\\Missing"));
+  EXPECT_EQ(Medium("Data/one.txt"), "1");
+  EXPECT_EQ(Medium("Data/kept.txt"), "old");  // nothing is removed
+  EXPECT_EQ(Medium("two.txt"), "2");          // "d:\B\Data\" has no last name
+  EXPECT_EQ(Medium("B/Data/two.txt"), "2");
+  EXPECT_EQ(Medium("top.txt"), "t");
+}
+
+class ReplaceProtectedCopyTest : public RunFixture,
+                                 public ::testing::WithParamInterface<std::int32_t> {};
+
+TEST_P(ReplaceProtectedCopyTest, EndsTheProgram) {
+  List({"DIR=C:\\Data"});
+  Source("Data/f.txt", "v1");
+  platform::Env* env = platform::Env::Default();
+  ASSERT_TRUE(env->FileSetAttr("c:\\Data\\f.txt", GetParam()));
+  if ((env->FileGetAttr("c:\\Data\\f.txt") & GetParam()) != GetParam())
+    GTEST_SKIP() << "the temporary folder cannot keep this flag";
+  Run();
+  // A newer time: the copy has to be replaced.
+  testing_support::SetHostMTime(drives_.Host('c', "Data/f.txt"), kRunTime);
+  EXPECT_FATAL(drives_, Run(),
+               testing_support::Utf8(u8"_FileOpen / [e:\\Data\\f.txt] <c> オープン失敗"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, ReplaceProtectedCopyTest,
+                         ::testing::Values(platform::faReadOnly, platform::faHidden,
+                                           platform::faSysFile));
+
+}  // namespace
+}  // namespace engine_tests

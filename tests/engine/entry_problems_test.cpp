@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "fatal_capture.h"
+#include "platform/errors.h"
+#include "run_fixture.h"
+
+namespace engine_tests {
+namespace {
+
+using Lines = std::vector<std::string>;
+using testing_support::Utf8;
+
+class EntryProblemsTest : public RunFixture {
+ protected:
+  EntryProblemsTest() { List({"DIR=C:\\Data"}); }
+  std::string Host(const char* relative) const { return drives_.Host('c', relative); }
+};
+
+TEST_F(EntryProblemsTest, EntriesThatAreNoPlainFilesAreReportedAndPassedOver) {
+  Source("Data/a.txt", "alpha");
+  Source("Other/inside.txt", "far away");
+  ASSERT_EQ(symlink("a.txt", Host("Data/b-file-link").c_str()), 0);
+  ASSERT_EQ(symlink("../Other", Host("Data/c-folder-link").c_str()), 0);
+  ASSERT_EQ(symlink("missing", Host("Data/d-dangling").c_str()), 0);
+  ASSERT_EQ(mkfifo(Host("Data/e-fifo").c_str(), 0644), 0);
+  Source(Utf8(u8"Data/f-\U0001F600.txt"), "no CP932 form");
+  Source("Data/g-back\\slash.txt", "a backslash");
+  Source("Data/z.txt", "last");
+
+  EXPECT_EQ(Run(), engine::RunOutcome::Complete);
+  EXPECT_EQ(Body(), (Lines{
+                        "C:\\Data << Dir >>",
+                        "   a.txt ★2004-01-20 09:00:00",
+                        "   b-file-link ★2004-01-20 09:00:00",
+                        "   c-folder-link ×フォルダへのリンク",
+                        "   d-dangling ×リンク先が無い",
+                        "   e-fifo ×特殊ファイル",
+                        "   f-?.txt ×名前を表せない",
+                        "   g-back?slash.txt ×名前を表せない",
+                        "   z.txt ★2004-01-20 09:00:00",
+                    }));
+  EXPECT_EQ(Medium("Data/b-file-link"), "alpha");
+  namespace fs = std::filesystem;
+  EXPECT_FALSE(fs::exists(fs::symlink_status(drives_.Host('e', "Data/c-folder-link"))));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(drives_.Host('e', "Data/e-fifo"))));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(drives_.Host('e', "Data/f-?.txt"))));
+}
+
+TEST_F(EntryProblemsTest, ASourceGoneSinceTheListingLeavesTheCopyAlone) {
+  Source("Data/a.txt", "alpha");
+  Source("Data/b.txt", "bravo, newer", {2004, 1, 23, 0, 0, 0});
+  Source("Data/c.txt", "charlie");
+  testing_support::WriteHostFile(drives_.Host('e', "Data/b.txt"), "old copy");
+  state_ = std::make_unique<engine::RunState>();
+  view_ = std::make_unique<testing_support::RecordingView>(*state_);
+  view_->onPump = [&](int pump) {
+    if (pump == 3) std::filesystem::remove(Host("Data/b.txt"));  // listing done
+  };
+  EXPECT_EQ(engine::BackupRun(*state_, *view_).RunBackup(), engine::RunOutcome::Complete);
+  EXPECT_EQ(Body(), (Lines{"C:\\Data << Dir >>", "   a.txt ★2004-01-20 09:00:00",
+                           "   b.txt ×コピー元が無い", "   c.txt ★2004-01-20 09:00:00"}));
+  EXPECT_EQ(Medium("Data/b.txt"), "old copy");
+}
+
+TEST_F(EntryProblemsTest, TimesOutsideTheDosRangeTakeTheNearestOne) {
+  Source("Data/early.txt", "from 1970", {1970, 6, 1, 12, 0, 0});
+  Source("Data/late.txt", "from 2200", {2200, 1, 1, 0, 0, 0});
+  Run();
+  EXPECT_EQ(Body(), (Lines{"C:\\Data << Dir >>", "   early.txt ★1980-01-01 00:00:00",
+                           "   late.txt ★2107-12-31 23:59:58"}));
+  EXPECT_EQ(Medium("Data/early.txt"), "from 1970");
+  EXPECT_EQ(Medium("Data/late.txt"), "from 2200");
+  EXPECT_EQ(Find("e:\\Data\\early.txt").Time, platform::ToDos(platform::DosMin()));
+  EXPECT_EQ(Find("e:\\Data\\late.txt").Time, platform::ToDos(platform::DosMax()));
+  Run();
+  EXPECT_EQ(Body(), (Lines{"C:\\Data << Dir >>"}));
+}
+
+// Reads and writes fail after a given number of bytes: a read once, with an
+// error; writes with a short count, as on a full medium.
+class FailingCopy : public platform::EnvWrapper {
+ public:
+  FailingCopy() : EnvWrapper(platform::Env::Default()) {
+    previous_ = platform::Env::SetDefault(this);
+  }
+  ~FailingCopy() override { platform::Env::SetDefault(previous_); }
+
+  std::int64_t readBudget = -1;   // bytes; -1 no limit
+  std::int64_t writeBudget = -1;
+
+  std::int32_t FileRead(std::int32_t h, void* b, std::int32_t n) override {
+    if (readBudget >= 0 && readBudget < n) {
+      readBudget = -1;  // one failure, then reads work again
+      error_ = 1117;
+      return -1;
+    }
+    if (readBudget >= 0) readBudget -= n;
+    error_ = 0;
+    return target()->FileRead(h, b, n);
+  }
+  std::int32_t FileWrite(std::int32_t h, const void* b, std::int32_t n) override {
+    if (writeBudget >= 0 && writeBudget < n) n = static_cast<std::int32_t>(writeBudget);
+    if (writeBudget >= 0) writeBudget -= n;
+    error_ = 0;
+    return n == 0 ? 0 : target()->FileWrite(h, b, n);
+  }
+  int LastError() override { return error_ != 0 ? error_ : target()->LastError(); }
+
+ private:
+  platform::Env* previous_;
+  int error_ = 0;
+};
+
+TEST_F(EntryProblemsTest, AReadErrorRemovesThePartialCopyAndGoesOn) {
+  Source("Data/a.bin", std::string(40000, 'a'));
+  Source("Data/b.txt", "bravo");
+  FailingCopy failing;
+  failing.readBudget = 16384;  // the second read fails
+  EXPECT_EQ(Run(), engine::RunOutcome::Complete);
+  EXPECT_EQ(Body(), (Lines{"C:\\Data << Dir >>",
+                           "   a.bin ×読込み失敗 (" + platform::SystemErrorText(1117) + ")",
+                           "   b.txt ★2004-01-20 09:00:00"}));
+  EXPECT_FALSE(platform::Env::Default()->FileExists("e:\\Data\\a.bin"));
+}
+
+TEST_F(EntryProblemsTest, AFullMediumRemovesThePartialCopyAndStopsTheRun) {
+  List({"DIR=C:\\More"});
+  Source("Data/a.txt", "alpha");
+  Source("Data/b.bin", std::string(40000, 'b'));
+  Source("Data/c.txt", "charlie");
+  Source("More/m.txt", "mike");
+  testing_support::WriteHostFile(drives_.Host('e', "Data/b.bin"), "old copy");
+  FailingCopy failing;
+  failing.writeBudget = 5 + 20000;  // a.txt fits, b.bin does not
+  EXPECT_EQ(Run(), engine::RunOutcome::WriteFailed);
+  const std::string failure = "   b.bin ×書込み失敗 (ﾃﾞｨｽｸがいっぱいです)";
+  EXPECT_EQ(Body(), (Lines{"C:\\Data << Dir >>", "   a.txt ★2004-01-20 09:00:00", failure}));
+  EXPECT_TRUE(state_->WriteFailed);
+  EXPECT_EQ(state_->WriteFailure, failure);
+  EXPECT_FALSE(state_->AbortFlag);
+  EXPECT_EQ(Medium("Data/a.txt"), "alpha");
+  EXPECT_FALSE(platform::Env::Default()->FileExists("e:\\Data\\b.bin"));
+  EXPECT_FALSE(platform::Env::Default()->FileExists("e:\\Data\\c.txt"));
+  EXPECT_FALSE(platform::Env::Default()->DirectoryExists("e:\\More"));
+  // The entry in hand is finished as after an abort.
+  EXPECT_EQ(view_->pumps, 3 + 2);
+  EXPECT_EQ(view_->gaugeRefreshes, 2);
+}
+
+}  // namespace
+}  // namespace engine_tests

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "FileSub/FileSub.h"
+#include "engine/folder_list.h"
+#include "platform/errors.h"
+#include "temp_drives.h"
+
+namespace {
+
+using engine::FolderList;
+using Lines = std::vector<std::string>;
+using testing_support::ReadHostFile;
+using testing_support::WriteHostFile;
+
+class FolderListTest : public ::testing::Test {
+ protected:
+  FolderListTest() {
+    drives_.Map('e');
+    filesub::SetBackupDrive("e:");
+    FolderList.Lines.SetText("DIR=C:\\Before\r\n");
+    FolderList.Comment = "before";
+  }
+  std::string ListFile() const { return drives_.Host('e', "Muravelt.txt"); }
+  testing_support::TempDrives drives_;
+};
+
+TEST_F(FolderListTest, TakesTheCommentFromTheFirstLineOnly) {
+  WriteHostFile(ListFile(), "CMT=Photos ; old\r\nDIR=C:\\A\nCMT=second\rx=y");
+  EXPECT_EQ(engine::FolderListPath(), "e:\\Muravelt.txt");
+  ASSERT_TRUE(engine::LoadFolderList());
+  EXPECT_EQ(FolderList.Comment, "Photos");
+  EXPECT_EQ(FolderList.Lines.Lines(), (Lines{"DIR=C:\\A", "CMT=second", "x=y"}));
+
+  engine::SaveFolderList();
+  EXPECT_EQ(ReadHostFile(ListFile()), "CMT=Photos\r\nDIR=C:\\A\r\nCMT=second\r\nx=y\r\n");
+  EXPECT_EQ(FolderList.Lines.Get(0), "CMT=Photos");  // the saved list holds it too
+}
+
+struct KeepCase {
+  std::optional<std::string> file;  // none: no list file
+  bool loaded;
+  Lines lines;
+};
+
+class FolderListKeepTest : public FolderListTest,
+                           public ::testing::WithParamInterface<KeepCase> {};
+
+TEST_P(FolderListKeepTest, KeepsTheCommentWithoutACommentLine) {
+  const KeepCase& c = GetParam();
+  if (c.file) WriteHostFile(ListFile(), *c.file);
+  EXPECT_EQ(engine::LoadFolderList(), c.loaded);
+  EXPECT_EQ(FolderList.Comment, "before");
+  EXPECT_EQ(FolderList.Lines.Lines(), c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FolderListKeepTest,
+    ::testing::Values(KeepCase{std::nullopt, false, {"DIR=C:\\Before"}},
+                      KeepCase{"", true, {}},  // no lines: an empty list
+                      KeepCase{std::string("\0CMT=x", 6), true, {}},
+                      KeepCase{"DIR=C:\\A\r\n", true, {"DIR=C:\\A"}}));
+
+TEST_F(FolderListTest, ACommentComesBackAsTheParserReadsIt) {
+  FolderList.Lines.Clear();
+  FolderList.Comment = "";
+  engine::SaveFolderList();
+  EXPECT_EQ(ReadHostFile(ListFile()), "");
+
+  FolderList.Comment = "\tsee; here";
+  engine::SaveFolderList();
+  EXPECT_EQ(ReadHostFile(ListFile()), "CMT=\tsee; here\r\n");
+  ASSERT_TRUE(engine::LoadFolderList());
+  EXPECT_EQ(FolderList.Comment, " see");
+  EXPECT_EQ(FolderList.Lines.Count(), 0);
+
+  FolderList.Comment = std::string(81, 'c') + "  ";
+  engine::SaveFolderList();
+  ASSERT_TRUE(engine::LoadFolderList());
+  EXPECT_EQ(FolderList.Comment, std::string(80, 'c'));
+
+  WriteHostFile(ListFile(), "CMT=\r\n");
+  ASSERT_TRUE(engine::LoadFolderList());
+  EXPECT_EQ(FolderList.Comment, "");
+}
+
+TEST_F(FolderListTest, AMediumThatCannotBeWrittenRaises) {
+  filesub::SetBackupDrive("x:");  // no such drive
+  EXPECT_THROW(engine::SaveFolderList(), platform::EFCreateError);
+  EXPECT_EQ(FolderList.Lines.Get(0), "CMT=before");
+  EXPECT_FALSE(engine::LoadFolderList());
+}
+
+}  // namespace
