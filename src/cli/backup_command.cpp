@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 #include <optional>
 
 #include "cli/dry_run.h"
@@ -57,9 +59,12 @@ ExitStatus RunAndLog() {
       return ExitStatus::Complete;
     case engine::RunOutcome::Aborted:
       return ExitStatus::Aborted;
-    case engine::RunOutcome::WriteFailed:
-      PrintError("the run stopped: " + ToTerminal(state.WriteFailure));
+    case engine::RunOutcome::WriteFailed: {
+      const std::string failure = ToTerminal(state.WriteFailure);
+      const std::size_t start = std::min(failure.find_first_not_of(' '), failure.size());
+      PrintError("the run stopped: " + failure.substr(start));
       return ExitStatus::WriteFailed;
+    }
   }
   return ExitStatus::Complete;
 }

@@ -1,0 +1,57 @@
+// A copy of muravelt-cli in a temporary folder, with its own drives.conf:
+// c: (fixed) holds the executable at C:\prog\muravelt-cli, e: (removable)
+// is the medium.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/env.h"
+#include "process_runner.h"
+#include "temp_drives.h"
+
+namespace cli_test {
+
+class CliSandbox {
+ public:
+  CliSandbox();
+
+  // Maps another drive and rewrites drives.conf; returns its host folder.
+  std::string Map(char letter, platform::DriveKind kind,
+                  const std::string& hostFolder = "");
+
+  // Runs muravelt-cli with args.
+  ProcessResult Run(const std::vector<std::string>& args,
+                    const ProcessOptions& options = {}) const;
+
+  // Host paths, UTF-8, relative with "/".
+  std::string Host(char letter, const std::string& relative = "") const {
+    return drives_.Host(letter, relative);
+  }
+  std::string Exe() const { return drives_.ExeHostFolder() + "/muravelt-cli"; }
+  std::string ExeFile(const std::string& name) const {
+    return drives_.ExeHostFolder() + "/" + name;
+  }
+
+  // Chooses e: and writes the medium's list.
+  void PrepareMedium(const std::string& listUtf8);
+
+ private:
+  void WriteDriveTable() const;
+
+  testing_support::TempDrives drives_;
+  struct Drive {
+    char letter;
+    platform::DriveKind kind;
+    std::string hostFolder;
+  };
+  std::vector<Drive> table_;
+};
+
+// UTF-8 to CP932, for expected file contents.
+std::string Cp932(const std::string& utf8);
+
+// The lines of a text, split at "\n" (a "\r" before it dropped).
+std::vector<std::string> Lines(const std::string& text);
+
+}  // namespace cli_test

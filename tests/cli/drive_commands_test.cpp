@@ -1,0 +1,71 @@
+// "drive" and "drives" through the executable.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "cli_sandbox.h"
+
+namespace cli_test {
+namespace {
+
+using testing_support::ReadHostFile;
+
+TEST(DriveCommand, WithoutSettingsTellsHowToChooseAndStoresAsTheDialogDoes) {
+  CliSandbox cli;
+  const ProcessResult none = cli.Run({"drive"});
+  EXPECT_EQ(none.exitCode, 5);
+  EXPECT_NE(none.err.find("muravelt-cli drive e:"), std::string::npos) << none.err;
+  EXPECT_FALSE(std::filesystem::exists(cli.ExeFile("muravelt.pm")));
+
+  EXPECT_EQ(cli.Run({"drive", "E:"}).exitCode, 0);
+  EXPECT_EQ(ReadHostFile(cli.ExeFile("muravelt.pm")),
+            std::string("\x02\x65\x3A\x00\x00\x00\x00\x00", 8));
+  const ProcessResult shown = cli.Run({"drive"});
+  EXPECT_EQ(shown.exitCode, 0);
+  EXPECT_EQ(shown.out, "e:\n");
+}
+
+TEST(DriveCommand, KeepsTheRecordBytesThatAShorterTextLeaves) {
+  CliSandbox cli;
+  testing_support::WriteHostFile(cli.ExeFile("muravelt.pm"),
+                                 std::string("\x04" "abcdefg", 8));
+  EXPECT_EQ(cli.Run({"drive", "e:"}).exitCode, 0);
+  EXPECT_EQ(ReadHostFile(cli.ExeFile("muravelt.pm")), std::string("\x02" "e:cdefg", 8));
+}
+
+class DriveArgumentError : public testing::TestWithParam<const char*> {};
+
+TEST_P(DriveArgumentError, IsAUsageErrorNamingItAndStoresNothing) {
+  CliSandbox cli;
+  const ProcessResult result = cli.Run({"drive", GetParam()});
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_NE(result.err.find(std::string("'") + GetParam() + "'"), std::string::npos)
+      << result.err;
+  EXPECT_FALSE(std::filesystem::exists(cli.ExeFile("muravelt.pm")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, DriveArgumentError,
+                         testing::Values("e", "ee:", "1:", ":", "e:\\", "ｅ:",
+                                         // a letter the drive table lacks
+                                         "q:"));
+
+TEST(DrivesCommand, ShowsEachDriveAsTheDriveListDoes) {
+  CliSandbox cli;
+  // The label of a mapped drive is its folder's name; "アA" has a second
+  // byte that looks like a capital letter.
+  cli.Map('f', platform::DriveKind::Ram, cli.Host('f', "アA Disk"));
+  const std::string share = cli.Map('n', platform::DriveKind::Network);
+  cli.Map('r', platform::DriveKind::CdRom, cli.Host('r', "CDROM"));
+
+  const ProcessResult result = cli.Run({"drives"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out,
+            "c: [c]  fixed\n"
+            "e:  removable\n"
+            "f: [アa disk]  ram\n"
+            "n: " + share + "  network\n"
+            "r: [cdrom]  cdrom\n");
+}
+
+}  // namespace
+}  // namespace cli_test

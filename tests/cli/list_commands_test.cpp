@@ -1,0 +1,114 @@
+// The folder list commands through the executable: the medium's
+// Muravelt.txt keeps the format the editor writes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "cli_sandbox.h"
+
+namespace cli_test {
+namespace {
+
+using testing_support::MakeHostDirs;
+using testing_support::ReadHostFile;
+using testing_support::WriteHostFile;
+
+class ListCommands : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(cli_.Run({"drive", "e:"}).exitCode, 0);
+    MakeHostDirs(cli_.Host('c', "src/データ"));
+    MakeHostDirs(cli_.Host('c', "src/Mail"));
+  }
+  std::string ListFile() const { return ReadHostFile(cli_.Host('e', "Muravelt.txt")); }
+
+  CliSandbox cli_;
+};
+
+TEST_F(ListCommands, EditsTheMediumsListAsTheEditorDoes) {
+  // A host path goes in as its drive path; a drive path as it stands.
+  EXPECT_EQ(cli_.Run({"list", "add", cli_.Host('c', "src/データ/")}).exitCode, 0);
+  EXPECT_EQ(cli_.Run({"list", "add", "C:\\src\\Mail"}).exitCode, 0);
+  EXPECT_EQ(ListFile(), Cp932("DIR=C:\\src\\データ\r\nDIR=C:\\src\\Mail\r\n"));
+
+  EXPECT_EQ(cli_.Run({"list", "comment", "写真と手紙"}).exitCode, 0);
+  EXPECT_EQ(ListFile(),
+            Cp932("CMT=写真と手紙\r\nDIR=C:\\src\\データ\r\nDIR=C:\\src\\Mail\r\n"));
+
+  const ProcessResult shown = cli_.Run({"list"});
+  EXPECT_EQ(shown.exitCode, 0);
+  EXPECT_EQ(shown.out,
+            "コメント：写真と手紙\n"
+            "  1  DIR=C:\\src\\データ\n"
+            "  2  DIR=C:\\src\\Mail\n");
+
+  EXPECT_EQ(cli_.Run({"list", "remove", "1"}).exitCode, 0);
+  EXPECT_EQ(ListFile(), Cp932("CMT=写真と手紙\r\nDIR=C:\\src\\Mail\r\n"));
+  EXPECT_EQ(cli_.Run({"list", "comment", ""}).exitCode, 0);
+  EXPECT_EQ(ListFile(), "DIR=C:\\src\\Mail\r\n");
+}
+
+TEST_F(ListCommands, KeepsLinesTheRunIgnores) {
+  WriteHostFile(cli_.Host('e', "Muravelt.txt"), "CMT=x\r\n; old\r\nDIR=C:\\gone\r\n");
+  EXPECT_EQ(cli_.Run({"list", "add", "C:\\src\\Mail"}).exitCode, 0);
+  EXPECT_EQ(ListFile(), "CMT=x\r\n; old\r\nDIR=C:\\gone\r\nDIR=C:\\src\\Mail\r\n");
+}
+
+TEST_F(ListCommands, ShowingAMediumWithoutAListIsNothingToDo) {
+  const ProcessResult result = cli_.Run({"list"});
+  EXPECT_EQ(result.exitCode, 5);
+  EXPECT_NE(result.err.find("list add"), std::string::npos) << result.err;
+}
+
+struct BadEdit {
+  std::vector<std::string> args;
+  std::string named;  // what the message must name
+  friend void PrintTo(const BadEdit& edit, std::ostream* os) {
+    for (const std::string& arg : edit.args) *os << arg << ' ';
+  }
+};
+
+class ListEditError : public ListCommands,
+                      public testing::WithParamInterface<BadEdit> {};
+
+TEST_P(ListEditError, IsAUsageErrorThatChangesNothing) {
+  const std::string before = Cp932("DIR=C:\\src\\Mail\r\nDIR=C:\\src\\データ\r\n");
+  WriteHostFile(cli_.Host('e', "Muravelt.txt"), before);
+  std::vector<std::string> args{"list"};
+  for (const std::string& arg : GetParam().args)
+    args.push_back(arg == "<file>" ? cli_.Host('c', "src/file.txt") : arg);
+  WriteHostFile(cli_.Host('c', "src/file.txt"), "x");
+
+  const ProcessResult result = cli_.Run(args);
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_NE(result.err.find(GetParam().named), std::string::npos) << result.err;
+  EXPECT_EQ(ListFile(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, ListEditError,
+    testing::Values(BadEdit{{"add", "C:\\src\\none"}, "'C:\\src\\none' is not a folder"},
+                    BadEdit{{"add", "<file>"}, "file.txt' is not a folder"},
+                    BadEdit{{"add", "C:src"}, "'C:src'"},
+                    BadEdit{{"add", "/proc"}, "'/proc' is on no drive"},
+                    BadEdit{{"add"}, "list add FOLDER"},
+                    BadEdit{{"add", "C:\\src", "C:\\x"}, "'C:\\x'"},
+                    // A line end would smuggle lines into the file.
+                    BadEdit{{"comment", "a\r\nDIR=C:\\src"}, "control character"},
+                    BadEdit{{"comment", "\u00e9t\u00e9"}, "'\u00e9t\u00e9'"},
+                    BadEdit{{"remove", "0"}, "'0' is not a line"},
+                    BadEdit{{"remove", "3"}, "'3' is not a line of the list (it has 2 lines)"},
+                    BadEdit{{"remove", "1x"}, "'1x'"},
+                    BadEdit{{"sort"}, "'sort'"}));
+
+TEST(ListWithoutDrive, TellsHowToChooseTheDrive) {
+  CliSandbox cli;
+  MakeHostDirs(cli.Host('c', "src"));
+  const ProcessResult result = cli.Run({"list", "add", "C:\\src"});
+  EXPECT_EQ(result.exitCode, 5);
+  EXPECT_NE(result.err.find("muravelt-cli drive e:"), std::string::npos) << result.err;
+  EXPECT_FALSE(std::filesystem::exists(cli.Host('c', "Muravelt.txt")));
+}
+
+}  // namespace
+}  // namespace cli_test
