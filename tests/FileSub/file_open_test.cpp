@@ -23,6 +23,8 @@ struct NameCase {
   std::u8string message;  // empty: the name passes
 };
 
+void PrintTo(const NameCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.name); }
+
 class CheckFileNameTest : public ::testing::TestWithParam<NameCase> {
  protected:
   TempDrives drives_;

@@ -10,6 +10,8 @@ struct SplitCase {
   const char* value;
 };
 
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.line); }
+
 class SplitKeyValueTest : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitKeyValueTest, SplitsTheLine) {

@@ -19,6 +19,8 @@ struct AbortCase {
   int pumps;        // PumpEvents calls made
 };
 
+void PrintTo(const AbortCase& c, std::ostream* os) { *os << "abort at pump " << c.abortAtPump; }
+
 std::string Copied(int depth, const char* name) {
   return std::string(3 + 2 * (depth - 1), ' ') + name + " ★2004-01-20 09:00:00";
 }

@@ -44,6 +44,10 @@ struct KeepCase {
   Lines lines;
 };
 
+void PrintTo(const KeepCase& c, std::ostream* os) {
+  *os << (c.file ? ::testing::PrintToString(*c.file) : "no file");
+}
+
 class FolderListKeepTest : public FolderListTest,
                            public ::testing::WithParamInterface<KeepCase> {};
 

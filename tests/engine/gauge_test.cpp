@@ -43,6 +43,10 @@ struct GaugeCase {
   int width;
 };
 
+void PrintTo(const GaugeCase& c, std::ostream* os) {
+  *os << "total " << c.total << ", free " << c.free;
+}
+
 class GaugeTest : public ::testing::TestWithParam<GaugeCase> {
  protected:
   GaugeTest() { filesub::SetBackupDrive("e:"); }
