@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Renders every window offscreen to PNG, by default into docs/windows/.
+#   scripts/render-windows.sh [output folder]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out="${1:-docs/windows}"
+build="${MURAVELT_BUILD_DIR:-build}"
+cmake -S . -B "$build" >/dev/null
+cmake --build "$build" -j"$(nproc)" --target muravelt_render_windows
+QT_QPA_PLATFORM=offscreen "$build/src/ui/muravelt_render_windows" "$out"

@@ -1,0 +1,36 @@
+#include "ui/application.h"
+
+#include <QIcon>
+#include <QStyleFactory>
+
+#include "platform/dialogs.h"
+#include "platform/errors.h"
+#include "ui/form_font.h"
+
+// The resources live in a static library: nothing would pull them in.
+static void InitUiResources() { Q_INIT_RESOURCE(ui); }
+
+namespace ui {
+
+MuraveltApplication::MuraveltApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  setApplicationName(QStringLiteral("Muravelt"));
+  setDesktopFileName(QStringLiteral("muravelt"));
+  InitUiResources();
+  setWindowIcon(QIcon(QStringLiteral(":/muravelt/muravelt.svg")));
+  // One look on every desktop, so the designed colours always show.
+  setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  InstallFontSubstitution();
+  setFont(FormFont(13));
+}
+
+bool MuraveltApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const platform::PlatformError& error) {
+    if (event->type() == QEvent::Close) event->ignore();
+    platform::ShowErrorReport(error);
+    return false;
+  }
+}
+
+}  // namespace ui

@@ -1,0 +1,36 @@
+// The drive list: one entry per drive of the platform's table, in letter
+// order, with a picture of its kind.
+#pragma once
+
+#include <QComboBox>
+
+#include "platform/env.h"
+
+namespace ui {
+
+// "e:" for a removable drive, "c: [label]" (label in lower case) for fixed,
+// CD-ROM and RAM drives, "n: name" for network drives.
+QString DriveEntryText(const platform::DriveInfo& drive);
+
+class DriveComboBox : public QComboBox {
+  Q_OBJECT
+ public:
+  DriveComboBox(const QString& objectName, char startDrive, QWidget* parent);
+
+  // The selected drive letter, always lower case.
+  char Drive() const { return drive_; }
+  // Selects letter when the list has it.
+  void SetDrive(char letter);
+  // Reads the drive table again, keeping the selected drive when it is
+  // still there. Sends no change.
+  void Reload();
+
+ signals:
+  // The user picked another entry.
+  void DriveChanged();
+
+ private:
+  char drive_;
+};
+
+}  // namespace ui

@@ -1,0 +1,16 @@
+#include "ui/platform_hooks.h"
+
+#include <QApplication>
+
+#include "ui/message_dialog.h"
+
+namespace ui {
+
+void WindowBeepEnv::Beep() { QApplication::beep(); }
+
+void InstallDialogHooks() {
+  platform::SetMessageDialogHook(&ShowMessageDialog);
+  platform::SetErrorReportHook(&ShowErrorReportBox);
+}
+
+}  // namespace ui
