@@ -1,0 +1,194 @@
+// The start of the program and the main window's own commands.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QWindow>
+#include <memory>
+
+#include "FileSub/FileSub.h"
+#include "temp_drives.h"
+#include "ui/drive_combo_box.h"
+#include "ui/forms.h"
+#include "ui/muravelt_1.h"
+#include "ui/set_back_drv.h"
+#include "ui_test_support.h"
+
+using testing_support::ReadHostFile;
+using testing_support::TempDrives;
+using testing_support::WriteHostFile;
+using ui_test::AnswerMessage;
+using ui_test::AnswerModal;
+using ui_test::Control;
+using ui_test::Shown;
+
+namespace {
+
+enum class DriveAnswer { PickEThenOk, OkAtOnce, CloseBox };
+
+std::string SettingsFile(const TempDrives& drives) {
+  return drives.ExeHostFolder() + "/muravelt.pm";
+}
+
+// Answers the drive dialog; records whether the main window was already on
+// screen at that moment.
+void AnswerDriveDialog(DriveAnswer answer, const QWidget* mainWindow, bool* mainWasOnScreen) {
+  AnswerModal([=](QWidget* modal) {
+    if (modal->objectName() != QStringLiteral("Form2")) return false;
+    if (mainWasOnScreen)
+      *mainWasOnScreen = mainWindow->windowHandle() && mainWindow->windowHandle()->isExposed();
+    auto* list = Control<ui::DriveComboBox>(modal, "DirBox1");
+    switch (answer) {
+      case DriveAnswer::PickEThenOk:
+        list->setCurrentIndex(list->findData(QChar(u'e')));
+        emit list->activated(list->currentIndex());
+        Control<QPushButton>(modal, "Button1")->click();
+        break;
+      case DriveAnswer::OkAtOnce:
+        Control<QPushButton>(modal, "Button1")->click();
+        break;
+      case DriveAnswer::CloseBox:
+        ui_test::PressCloseBox(modal);
+        break;
+    }
+    return true;
+  });
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(DriveAnswer)
+
+class StartupTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    drives_ = std::make_unique<TempDrives>();
+    drives_->Map('e');
+    env_ = std::make_unique<ui_test::TestEnv>(drives_->env());
+  }
+  void cleanup() {
+    env_.reset();
+    drives_.reset();
+  }
+
+  void firstStartAsksForTheDriveBeforeTheMainWindow_data() {
+    QTest::addColumn<DriveAnswer>("answer");
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QString>("shownDrive");
+    QTest::newRow("pick e:, OK") << DriveAnswer::PickEThenOk
+                                 << QByteArray("\x02" "e:\0\0\0\0\0", 8) << "e:";
+    // The list shows the drive of the start folder, C:\prog.
+    QTest::newRow("OK at once") << DriveAnswer::OkAtOnce << QByteArray("\x02" "c:\0\0\0\0\0", 8)
+                                << "c:";
+    // Length 0; the default "C:" stays behind in the record.
+    QTest::newRow("close box") << DriveAnswer::CloseBox << QByteArray("\x00" "C:\0\0\0\0\0", 8)
+                               << "";
+  }
+  void firstStartAsksForTheDriveBeforeTheMainWindow() {
+    QFETCH(DriveAnswer, answer);
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, shownDrive);
+    ui::Forms forms;
+    bool mainWasOnScreen = true;
+    AnswerDriveDialog(answer, forms.Form1.get(), &mainWasOnScreen);
+
+    forms.Form1->show();
+
+    QVERIFY(!mainWasOnScreen);
+    QVERIFY(QTest::qWaitForWindowExposed(forms.Form1.get()));
+    QCOMPARE(QByteArray::fromStdString(ReadHostFile(SettingsFile(*drives_))), settings);
+    QCOMPARE(Control<QLineEdit>(forms.Form1.get(), "Edit1")->text(), shownDrive);
+  }
+
+  void laterStartShowsTheStoredDriveWithoutAsking() {
+    WriteHostFile(SettingsFile(*drives_), std::string("\x02" "e:\0\0\0\0\0", 8));
+    ui::Forms forms;
+    forms.Form1->show();
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(Control<QLineEdit>(forms.Form1.get(), "Edit1")->text(), QStringLiteral("e:"));
+  }
+
+  // The dialog's list keeps the last pick, also past a close with the close
+  // box, so OK at once gives that drive, not the stored one.
+  void driveCommandTakesTheDialogsDriveHoweverItCloses() {
+    WriteHostFile(SettingsFile(*drives_), std::string("\x02" "c:\0\0\0\0\0", 8));
+    ui::Forms forms;
+    forms.Form1->show();
+    auto* edit = Control<QLineEdit>(forms.Form1.get(), "Edit1");
+    const auto command = [&](DriveAnswer answer) {
+      AnswerDriveDialog(answer, nullptr, nullptr);
+      Control<QAction>(forms.Form1.get(), "N1")->trigger();
+      return edit->text();
+    };
+    QCOMPARE(command(DriveAnswer::PickEThenOk), QStringLiteral("e:"));
+    QCOMPARE(command(DriveAnswer::CloseBox), QStringLiteral("e:"));
+    QCOMPARE(command(DriveAnswer::OkAtOnce), QStringLiteral("e:"));
+    QCOMPARE(QByteArray::fromStdString(ReadHostFile(SettingsFile(*drives_))),
+             QByteArray("\x02" "e:\0\0\0\0\0", 8));
+  }
+
+  void informationMessages_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("restore") << "N4" << QStringLiteral("すみません。未対応です。");
+    QTest::newRow("version") << "About1" << QStringLiteral("Muravelt  バージョン " MURAVELT_VERSION);
+  }
+  void informationMessages() {
+    QFETCH(QString, item);
+    QFETCH(QString, expected);
+    WriteHostFile(SettingsFile(*drives_), std::string("\x02" "e:\0\0\0\0\0", 8));
+    ui::Forms forms;
+    forms.Form1->show();
+    Shown shown;
+    AnswerMessage(QStringLiteral("OK"), &shown);
+    Control<QAction>(forms.Form1.get(), item.toLatin1().constData())->trigger();
+    QCOMPARE(shown.title, QStringLiteral("情報"));
+    QCOMPARE(shown.text.section(QLatin1Char('\n'), 0, 0), expected);
+    QCOMPARE(env_->beeps, 0);
+  }
+
+  void backupWithoutListFileBeepsAndTellsWhy() {
+    WriteHostFile(SettingsFile(*drives_), std::string("\x02" "e:\0\0\0\0\0", 8));
+    ui::Forms forms;
+    forms.Form1->show();
+    Shown shown;
+    AnswerMessage(QStringLiteral("OK"), &shown);
+    Control<QPushButton>(forms.Form1.get(), "Button1")->click();
+    QCOMPARE(shown.title, QStringLiteral("ｴﾗｰ"));
+    QCOMPARE(shown.text, QStringLiteral("MO等のメディアがノットレディか、 バックアップ対象のフォルダが"
+                                        "指定されていません。"));
+    QCOMPARE(env_->beeps, 1);
+    QVERIFY(!Control<QWidget>(forms.Form1.get(), "Form5")->isVisible());
+  }
+
+  void closingTheMainWindowEndsTheProgram_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("終了 button") << "Button2";
+    QTest::newRow("終了 menu item") << "Exit1";
+    QTest::newRow("close box") << "";
+  }
+  void closingTheMainWindowEndsTheProgram() {
+    QFETCH(QString, how);
+    WriteHostFile(SettingsFile(*drives_), std::string("\x02" "e:\0\0\0\0\0", 8));
+    ui::Forms forms;
+    forms.Form1->show();
+    Control<QWidget>(forms.Form1.get(), "Form3")->show();  // the editor does not hold it
+    QSignalSpy closed(forms.Form1.get(), &ui::TForm1::Closed);
+    if (how == QStringLiteral("Button2"))
+      Control<QPushButton>(forms.Form1.get(), "Button2")->click();
+    else if (how == QStringLiteral("Exit1"))
+      Control<QAction>(forms.Form1.get(), "Exit1")->trigger();
+    else
+      ui_test::PressCloseBox(forms.Form1.get());
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(!forms.Form1->isVisible());
+  }
+
+ private:
+  std::unique_ptr<TempDrives> drives_;
+  std::unique_ptr<ui_test::TestEnv> env_;
+};
+
+MURAVELT_UI_TEST_MAIN(StartupTest)
+#include "startup_test.moc"

@@ -1,0 +1,84 @@
+#include "ui_test_support.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QWindow>
+
+#include "platform/cp932.h"
+
+namespace ui_test {
+
+namespace {
+constexpr int kPollMs = 10;
+constexpr qint64 kGiveUpMs = 20000;
+}  // namespace
+
+void Eventually(std::function<bool()> step) {
+  auto* timer = new QTimer(qApp);
+  auto* waited = new QElapsedTimer;
+  waited->start();
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, waited, step = std::move(step)] {
+    if (waited->elapsed() > kGiveUpMs) qFatal("a window never reached the state the test waits for");
+    // The step may open a nested loop in which this timer must not fire again.
+    timer->stop();
+    if (step()) {
+      delete waited;
+      timer->deleteLater();
+      return;
+    }
+    timer->start(kPollMs);
+  });
+  timer->start(kPollMs);
+}
+
+void AnswerModal(std::function<bool(QWidget*)> answer) {
+  Eventually([answer = std::move(answer)] {
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal->isVisible() && answer(modal);
+  });
+}
+
+void AnswerMessage(const QString& button, Shown* shown) {
+  AnswerModal([button, shown](QWidget* modal) {
+    if (modal->objectName() != QStringLiteral("MessageDialog")) return false;
+    if (shown) {
+      shown->title = modal->windowTitle();
+      shown->text = Control<QLabel>(modal, "Text")->text();
+    }
+    Control<QPushButton>(modal, button.toLatin1().constData())->click();
+    return true;
+  });
+}
+
+void PressCloseBox(QWidget* window) {
+  // The window system's close request, as the title bar sends it.
+  if (QWindow* handle = window->windowHandle())
+    handle->close();
+  else
+    window->close();
+}
+
+TestEnv::TestEnv(platform::Env* target)
+    : platform::EnvWrapper(target), previous_(platform::Env::SetDefault(this)) {}
+
+TestEnv::~TestEnv() { platform::Env::SetDefault(previous_); }
+
+std::int32_t TestEnv::FileCreate(const std::string& path, platform::Share share) {
+  if (beforeCreate && !beforeCreate(path)) return -1;
+  return target()->FileCreate(path, share);
+}
+
+std::int32_t TestEnv::FileWrite(std::int32_t handle, const void* buffer, std::int32_t count) {
+  if (mediumFull) return 0;
+  return target()->FileWrite(handle, buffer, count);
+}
+
+std::string Cp932(const char* utf8) {
+  std::string bytes;
+  if (!platform::cp932::FromUtf8(utf8, &bytes)) qFatal("no CP932 form: %s", utf8);
+  return bytes;
+}
+
+}  // namespace ui_test

@@ -1,0 +1,82 @@
+// Helpers for the window tests: the application they run in, modal
+// dialogs answered from a timer as a user would answer them, an Env that
+// counts beeps and injects faults, and finding controls by name.
+#pragma once
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+#include <functional>
+#include <string>
+
+#include "platform/env.h"
+#include "ui/application.h"
+#include "ui/platform_hooks.h"
+
+namespace ui_test {
+
+// Calls step every 10 ms from the event loop (also from nested loops, such
+// as a modal dialog's or a run's) until it returns true.
+void Eventually(std::function<bool()> step);
+
+// Answers the next modal window: waits until one is active and answer(it)
+// returns true.
+void AnswerModal(std::function<bool(QWidget*)> answer);
+
+// What a message dialog showed.
+struct Shown {
+  QString title;
+  QString text;
+};
+
+// Answers the next platform message dialog with the button named "OK" or
+// "Cancel" and records what it showed into *shown.
+void AnswerMessage(const QString& button, Shown* shown);
+
+// Presses the close box of a window.
+void PressCloseBox(QWidget* window);
+
+template <typename T>
+T* Control(const QObject* form, const char* name) {
+  T* control = form->findChild<T*>(QString::fromLatin1(name));
+  if (!control) qFatal("no control %s in %s", name, qPrintable(form->objectName()));
+  return control;
+}
+
+// Counts beeps and lets a test act before a file is created (to post a
+// click, to fail or to throw).
+class TestEnv : public platform::EnvWrapper {
+ public:
+  explicit TestEnv(platform::Env* target);
+  ~TestEnv() override;
+  TestEnv(const TestEnv&) = delete;
+  TestEnv& operator=(const TestEnv&) = delete;
+
+  void Beep() override { ++beeps; }
+  std::int32_t FileCreate(const std::string& path, platform::Share share) override;
+  std::int32_t FileWrite(std::int32_t handle, const void* buffer, std::int32_t count) override;
+
+  int beeps = 0;
+  // Called with the path before every creation; returns false to fail it.
+  std::function<bool(const std::string& path)> beforeCreate;
+  // When set, every write to a file of the medium writes nothing.
+  bool mediumFull = false;
+
+ private:
+  platform::Env* previous_;
+};
+
+// A UTF-8 literal as the CP932 bytes the program keeps.
+std::string Cp932(const char* utf8);
+
+}  // namespace ui_test
+
+// main() of a window test: the program's own application object (its
+// notify() reports platform errors), its dialog hooks, then the test.
+#define MURAVELT_UI_TEST_MAIN(TestClass)                   \
+  int main(int argc, char** argv) {                        \
+    ui::MuraveltApplication app(argc, argv);               \
+    ui::InstallDialogHooks();                              \
+    TestClass test;                                        \
+    return QTest::qExec(&test, argc, argv);                \
+  }
