@@ -61,4 +61,56 @@ TEST_F(RunLogTest, AFailedAppendCanBeRepeated) {
   filesub::_fclose(id);
 }
 
+// Writes to the log fail as on a full disk while failLog is set.
+class FailingLog : public platform::EnvWrapper {
+ public:
+  FailingLog() : EnvWrapper(platform::Env::Default()) {
+    previous_ = platform::Env::SetDefault(this);
+  }
+  ~FailingLog() override { platform::Env::SetDefault(previous_); }
+
+  bool failLog = true;
+
+  std::int32_t FileOpen(const std::string& p, platform::Access a, platform::Share s) override {
+    return Note(p, target()->FileOpen(p, a, s));
+  }
+  std::int32_t FileCreate(const std::string& p, platform::Share s) override {
+    return Note(p, target()->FileCreate(p, s));
+  }
+  std::int32_t FileWrite(std::int32_t h, const void* b, std::int32_t n) override {
+    if (failLog && h == log_) {
+      failed_ = true;
+      return -1;
+    }
+    failed_ = false;
+    return target()->FileWrite(h, b, n);
+  }
+  int LastError() override { return failed_ ? 112 : target()->LastError(); }
+
+ private:
+  std::int32_t Note(const std::string& path, std::int32_t handle) {
+    if (path.ends_with("Muravelt.log")) log_ = handle;
+    return handle;
+  }
+  platform::Env* previous_;
+  std::int32_t log_ = 0;
+  bool failed_ = false;
+};
+
+TEST_F(RunLogTest, ALogThatCannotBeWrittenIsClosedAgain) {
+  FailingLog failing;
+  // Longer than the text buffer, so that writing fails before the close.
+  for (const char* line : {"", "***  Muravelt  full disk  ***"})
+    report_.Add(line);
+  report_.Add(std::string(200, 'x'));
+  report_.Add("short");
+  EXPECT_THROW(engine::WriteRunLog(report_, state_), platform::EInOutError);
+  report_.Delete(2);  // now within one buffer: the close fails
+  EXPECT_THROW(engine::WriteRunLog(report_, state_), platform::EInOutError);
+
+  failing.failLog = false;
+  engine::WriteRunLog(report_, state_);
+  EXPECT_EQ(Log(), "\r\n***  Muravelt  full disk  ***\r\nshort\r\n");
+}
+
 }  // namespace
