@@ -1,0 +1,237 @@
+#!/usr/bin/env bash
+# The benchmark: muravelt-cli against cp and rsync, side by side in one run,
+# on two generated trees (10,000 files of mixed sizes, 100,000 small files).
+#
+#   bench/run.sh
+#
+# Settings through the environment:
+#   BENCH_DIR  scratch folder for the trees and the copies (about 6 GB);
+#              default: $TMPDIR or /tmp, then muravelt-bench
+#   RUNS       measured runs of each command (default 5); medians are shown
+#   SEED       seed of the generated trees (default 1)
+#
+# Caches stay warm: dropping them needs root and disturbs everyone else on
+# the machine. Every command meets the same warm source, and each run
+# starts after a sync, so no run pays for the write-back of the one before.
+# The figures go to bench/results/latest.txt.
+set -euo pipefail
+
+repo=$(cd "$(dirname "$0")/.." && pwd)
+bench_dir=${BENCH_DIR:-${TMPDIR:-/tmp}/muravelt-bench}
+runs=${RUNS:-5}
+seed=${SEED:-1}
+build=$repo/build-bench
+results=$repo/bench/results/latest.txt
+needed_gb=7
+
+install_tools() {
+  local missing=()
+  command -v rsync >/dev/null || missing+=(rsync)
+  [ -x /usr/bin/time ] || missing+=(time)
+  command -v cmake >/dev/null || missing+=(cmake build-essential)
+  [ ${#missing[@]} -eq 0 ] && return
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  echo "Installing: ${missing[*]}" >&2
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -qq
+  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# A Release build of the program beside the others; the windows (and with
+# them the window benchmark) only where Qt is installed.
+build_release() {
+  local ui=OFF
+  dpkg-query -W -f='${Status}' qt6-base-dev 2>/dev/null | grep -q 'install ok installed' && ui=ON
+  cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMURAVELT_BUILD_TESTS=OFF \
+    -DMURAVELT_BUILD_UI=$ui >/dev/null
+  local targets=(muravelt-cli muravelt_bench_tree)
+  if cmake --build "$build" --target help | grep -q muravelt_window_bench; then
+    targets+=(muravelt_window_bench)
+  fi
+  cmake --build "$build" -j2 --target "${targets[@]}"
+}
+
+check_space() {
+  mkdir -p "$bench_dir"
+  local free_kb
+  free_kb=$(df -Pk "$bench_dir" | awk 'NR == 2 { print $4 }')
+  if [ -z "$(ls -A "$bench_dir/src" 2>/dev/null)" ] && [ "$free_kb" -lt $((needed_gb << 20)) ]; then
+    echo "bench: $bench_dir has $((free_kb >> 20)) GB free; about $needed_gb GB are needed" \
+      "(set BENCH_DIR to a roomier folder)" >&2
+    exit 1
+  fi
+}
+
+# The tree is generated once per seed and kept for later runs.
+generate() {
+  local kind=$1 stamp="$bench_dir/src/$1.stamp"
+  if [ "$(cat "$stamp" 2>/dev/null)" != "seed $seed" ]; then
+    echo "Generating the $kind tree (seed $seed)..." >&2
+    rm -rf "${bench_dir:?}/src/$kind" "$stamp"
+    "$build/bench/tools/muravelt_bench_tree" "$kind" "$bench_dir/src/$kind" "$seed"
+    echo "seed $seed" >"$stamp"
+  fi
+  # Warm the source for every command alike.
+  find "$bench_dir/src/$kind" -type f -exec cat {} + >/dev/null
+}
+
+# A program folder per tree: its executable, drive table and settings;
+# c: is the scratch folder, which holds the sources and the executable
+# (the program must live on a drive), e: is the medium.
+prepare_program() {
+  local kind=$1 prog="$bench_dir/prog-$1"
+  rm -rf "$prog"
+  mkdir -p "$prog" "$bench_dir/ours-$kind"
+  cp "$build/src/cli/muravelt-cli" "$prog/"
+  printf 'c: fixed %s\ne: removable %s\n' "$bench_dir" "$bench_dir/ours-$kind" \
+    >"$prog/drives.conf"
+  "$prog/muravelt-cli" drive e: >/dev/null
+}
+
+fresh_medium() {
+  local kind=$1 medium="$bench_dir/ours-$1"
+  rm -rf "$medium"
+  mkdir -p "$medium"
+  printf 'DIR=C:\\src\\%s\r\n' "$kind" >"$medium/Muravelt.txt"
+  rm -f "$bench_dir/prog-$kind/Muravelt.log" "$bench_dir/prog-$kind/Muravelt.pad"
+}
+
+fresh_folder() {
+  rm -rf "$1"
+  mkdir -p "$1"
+}
+
+# measure NAME COMMAND...: appends "seconds peak-KiB" to the figures of NAME.
+measure() {
+  local name=$1
+  shift
+  sync
+  local start=$EPOCHREALTIME
+  if ! /usr/bin/time -f %M -o "$bench_dir/figures/memory" "$@" >/dev/null 2>"$bench_dir/figures/stderr"; then
+    echo "bench: failed: $*" >&2
+    cat "$bench_dir/figures/stderr" >&2
+    exit 1
+  fi
+  local end=$EPOCHREALTIME
+  echo "$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.4f", e - s }') $(tail -1 "$bench_dir/figures/memory")" \
+    >>"$bench_dir/figures/$name"
+}
+
+# median NAME COLUMN
+median() {
+  awk -v c="$2" '{ print $c }' "$bench_dir/figures/$1" | sort -g |
+    awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.4f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+bench_tree() {
+  local kind=$1 prog="$bench_dir/prog-$1/muravelt-cli"
+  local src="$bench_dir/src/$1" cp_dst="$bench_dir/cp-$1" rsync_dst="$bench_dir/rsync-$1"
+  echo "Full backups of the $kind tree, $runs rounds..." >&2
+  for ((i = 1; i <= runs; i++)); do
+    fresh_medium "$kind"
+    measure "full-ours-$kind" "$prog" backup
+    fresh_folder "$cp_dst"
+    measure "full-cp-$kind" cp -r --preserve=timestamps "$src" "$cp_dst/"
+    fresh_folder "$rsync_dst"
+    measure "full-rsync-$kind" rsync -rt "$src" "$rsync_dst/"
+  done
+  rm -rf "$cp_dst"
+  echo "Runs with nothing changed on the $kind tree, $runs rounds..." >&2
+  for ((i = 1; i <= runs; i++)); do
+    rm -f "$bench_dir/prog-$kind/Muravelt.log"
+    measure "same-ours-$kind" "$prog" backup
+    measure "same-rsync-$kind" rsync -rt "$src" "$rsync_dst/"
+  done
+}
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+# verdict VALUE LIMIT: "met" when VALUE <= LIMIT
+verdict() { awk -v v="$1" -v l="$2" 'BEGIN { print (v <= l) ? "met" : "MISSED" }'; }
+
+report() {
+  local t cp_s rsync_s ours_s r
+  echo "Muravelt benchmark, $(date -u '+%Y-%m-%d %H:%M UTC'), commit $(git -C "$repo" rev-parse --short HEAD)"
+  echo
+  echo "Machine: $(lscpu | sed -n 's/^Model name: *//p' | head -1), $(nproc) cores," \
+    "$(free -g | awk '/^Mem:/ { print $2 }') GiB memory, Linux $(uname -r)," \
+    "file system $(df -PT "$bench_dir" | awk 'NR == 2 { print $2 }')"
+  echo "Tools: $(cp --version | head -1), $(rsync --version | head -1 | sed 's/  */ /g')"
+  echo "Warm caches, $runs rounds per command, medians; each run after a sync."
+  echo "Trees: mixed = 10,000 files in 200 folders, 980 MB with four of 64 MiB;"
+  echo "       small = 100,000 files of up to 4 KiB in 2,000 folders."
+  echo
+  printf '%-26s %9s %9s %9s %9s %11s\n' "run" "ours s" "cp s" "rsync s" "ours/cp" "ours/rsync"
+  for t in mixed small; do
+    ours_s=$(median "full-ours-$t" 1)
+    cp_s=$(median "full-cp-$t" 1)
+    rsync_s=$(median "full-rsync-$t" 1)
+    printf '%-26s %9s %9s %9s %9s %11s\n' "full backup, $t" "$ours_s" "$cp_s" "$rsync_s" \
+      "$(ratio "$ours_s" "$cp_s")" "$(ratio "$ours_s" "$rsync_s")"
+    ours_s=$(median "same-ours-$t" 1)
+    rsync_s=$(median "same-rsync-$t" 1)
+    printf '%-26s %9s %9s %9s %9s %11s\n' "nothing changed, $t" "$ours_s" "-" "$rsync_s" "-" \
+      "$(ratio "$ours_s" "$rsync_s")"
+  done
+  echo
+  printf '%-26s %9s %9s %9s\n' "peak memory, MiB" "ours" "cp" "rsync"
+  for t in mixed small; do
+    printf '%-26s %9s %9s %9s\n' "full backup, $t" \
+      "$(awk -v k="$(median "full-ours-$t" 2)" 'BEGIN { printf "%.1f", k / 1024 }')" \
+      "$(awk -v k="$(median "full-cp-$t" 2)" 'BEGIN { printf "%.1f", k / 1024 }')" \
+      "$(awk -v k="$(median "full-rsync-$t" 2)" 'BEGIN { printf "%.1f", k / 1024 }')"
+    printf '%-26s %9s %9s %9s\n' "nothing changed, $t" \
+      "$(awk -v k="$(median "same-ours-$t" 2)" 'BEGIN { printf "%.1f", k / 1024 }')" "-" \
+      "$(awk -v k="$(median "same-rsync-$t" 2)" 'BEGIN { printf "%.1f", k / 1024 }')"
+  done
+  echo
+  echo "Targets:"
+  for t in mixed small; do
+    r=$(ratio "$(median "same-ours-$t" 1)" "$(median "same-rsync-$t" 1)")
+    echo "  nothing changed, $t: $r x rsync -rt (at most 0.70): $(verdict "$r" 0.70)"
+  done
+  r=$(ratio "$(median full-ours-mixed 1)" "$(median full-cp-mixed 1)")
+  echo "  full backup, mixed: $r x cp (at most 1.10): $(verdict "$r" 1.10)"
+  r=$(ratio "$(median full-ours-mixed 1)" "$(median full-rsync-mixed 1)")
+  echo "  full backup, mixed: $r x rsync -rt (at most 0.80): $(verdict "$r" 0.80)"
+  r=$(ratio "$(median full-ours-small 1)" "$(median full-cp-small 1)")
+  echo "  full backup, small: $r x cp (at most 1.10): $(verdict "$r" 1.10)"
+  r=$(ratio "$(median full-ours-small 1)" "$(median full-rsync-small 1)")
+  echo "  full backup, small: $r x rsync -rt (at most 0.80): $(verdict "$r" 0.80)"
+  local peak
+  peak=$(for n in full-ours-small same-ours-small; do median "$n" 2; done | sort -g | tail -1)
+  r=$(awk -v k="$peak" 'BEGIN { printf "%.1f", k / 1024 }')
+  echo "  peak memory on the small tree: $r MiB (under 32): $(verdict "$r" 31.99)"
+  r=$(ratio "$(median same-ours-small 1)" "$(median same-ours-mixed 1)")
+  echo "  nothing changed, small over mixed (10 x the entries): $r (at most 11): $(verdict "$r" 11)"
+  if [ -n "$window_figures" ]; then
+    echo
+    echo "Window (muravelt_window_bench, nothing changed, mixed tree):"
+    echo "$window_figures" | sed 's/^/  /'
+  fi
+}
+
+install_tools
+build_release
+check_space
+mkdir -p "$bench_dir/src"
+rm -rf "$bench_dir/figures"
+mkdir -p "$bench_dir/figures"
+for kind in mixed small; do
+  generate "$kind"
+  prepare_program "$kind"
+  bench_tree "$kind"
+done
+
+# The window's own benchmark, on the medium that now holds the mixed tree.
+window_figures=
+window_bench=$build/bench/window/muravelt_window_bench
+if [ -x "$window_bench" ]; then
+  echo "Window benchmark..." >&2
+  window_figures=$(QT_QPA_PLATFORM=offscreen "$window_bench" "$bench_dir/src/mixed" "$bench_dir/ours-mixed")
+fi
+
+mkdir -p "$(dirname "$results")"
+report | tee "$results"
+# The generated trees stay for the next run; the copies go.
+rm -rf "${bench_dir:?}"/ours-* "${bench_dir:?}"/rsync-* "${bench_dir:?}"/cp-*
