@@ -10,6 +10,10 @@
 //   leave a Windows-numbered error code for LastError() (2 not found, 3 path
 //   not found, 5 access denied, 21 not ready, 32 sharing violation, 39/112
 //   disk full, 80 file exists ...). They never throw, except ExePath().
+//   The Linux Env also gives 3 for a missing parent folder, 6 for a handle
+//   it did not give out (or already closed), 19 for a read-only medium, 123
+//   for a path component that has no host form (invalid CP932), 206 for a
+//   name too long, 1117 for an I/O error of the device, 31 for the rest.
 // - All calls are made from one thread.
 //
 // One implementation per system, chosen by the build: env_posix.cpp on
@@ -78,7 +82,11 @@ class Listing {
 enum class Access { Read, ReadWrite };
 
 // Sharing while the file is open: Exclusive lets no other open succeed;
-// DenyWrite lets others read but not write (text files).
+// DenyWrite lets others read but not write (text files). As on Windows, an
+// open for writing cannot coexist with any other DenyWrite or Exclusive
+// open, so only read-only DenyWrite opens share a file. A conflict fails
+// with error 32. On Linux these are flock() whole-file locks: they bind
+// only programs that take flock locks too (see src/platform/README.md).
 enum class Share { Exclusive, DenyWrite };
 
 enum class SeekOrigin { Begin, Current, End };
@@ -114,9 +122,10 @@ class Env {
                                 Share share) = 0;
   // Creates the file anew (empty) with normal attributes for reading and
   // writing. Refused with error 5 when an existing file is read-only,
-  // hidden or system, as Windows refuses it.
+  // hidden or system, as Windows refuses it. An existing file is locked
+  // before it is emptied, so a held file is never emptied (error 32).
   virtual std::int32_t FileCreate(const std::string& path, Share share) = 0;
-  // Bytes read (0 at the end) or -1.
+  // Bytes read (0 at the end) or -1. Reads until count bytes or the end.
   virtual std::int32_t FileRead(std::int32_t handle, void* buffer,
                                 std::int32_t count) = 0;
   // Bytes written or -1. A short count means the medium is full.
@@ -137,7 +146,14 @@ class Env {
   virtual bool DirectoryExists(const std::string& path) = 0;
   virtual bool CreateDir(const std::string& path) = 0;
   virtual bool DeleteFile(const std::string& path) = 0;
-  // DOS attributes, or -1.
+  // DOS attributes, or -1. On Linux: read-only is the absence of every
+  // write permission bit; hidden and system live in the extended attribute
+  // user.DOSATTRIB (text "0x%x"); archive is set for every regular file.
+  // FileSetAttr: read-only clears every write bit, otherwise the owner's
+  // write bit is added when none is set (a folder's bits are left alone);
+  // hidden/system are written to user.DOSATTRIB, which is removed when
+  // neither is set; a file system without user xattrs keeps no flags and
+  // that is no error.
   virtual std::int32_t FileGetAttr(const std::string& path) = 0;
   virtual bool FileSetAttr(const std::string& path, std::int32_t attr) = 0;
 
@@ -145,6 +161,16 @@ class Env {
   // whose attributes fit mask as Windows' find calls do. Names come in
   // case-insensitive order, "." and ".." first in a folder that is not a
   // drive root. nullptr when nothing matches or the folder cannot be read.
+  // Details:
+  // - "*" and "?" work in the last component only; "*" and "*.*" match
+  //   every name, "x.*" also matches "x"; letters match in either case.
+  // - An entry with the hidden, system or folder attribute is kept only
+  //   when mask has that bit; every other entry is kept.
+  // - An exact path looks the one entry up (a stat and the attributes).
+  // - Entries with an Issue (env.h above) are listed like the others so
+  //   that the caller can report them: a link to a folder carries
+  //   faDirectory; a dangling link, FIFO, socket or device has Attr 0.
+  // - Errors: 2 nothing matches, 3 the folder is missing, 21 no drive.
   virtual std::unique_ptr<Listing> FindFirst(const std::string& pattern,
                                              std::int32_t mask) = 0;
 

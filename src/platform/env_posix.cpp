@@ -341,6 +341,20 @@ class VectorListing : public Listing {
   std::size_t next_ = 0;
 };
 
+int OpenRetry(const char* path, int flags, mode_t mode = 0) {
+  for (;;) {
+    int fd = ::open(path, flags, mode);
+    if (fd >= 0 || errno != EINTR) return fd;
+  }
+}
+
+// O_NONBLOCK keeps an open from hanging on a FIFO or a leased file; once
+// the file is known to be a regular one, it goes.
+void ClearNonBlock(int fd) {
+  int fl = ::fcntl(fd, F_GETFL);
+  if (fl >= 0 && (fl & O_NONBLOCK)) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+}
+
 std::string ReadLinkSelfExe() {
   char buf[PATH_MAX + 1];
   ssize_t n = ::readlink("/proc/self/exe", buf, PATH_MAX);
@@ -420,7 +434,7 @@ class PosixEnvImpl final : public PosixEnv {
   std::int32_t FileOpen(const std::string& path, Access access, Share share) override {
     if (!Resolve(path)) return -1;
     int flags = (access == Access::Read ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-    int fd = ::open(host_.c_str(), flags);
+    int fd = OpenRetry(host_.c_str(), flags);
     if (fd < 0) {
       SetErrnoError(errno, host_);
       return -1;
@@ -431,6 +445,7 @@ class PosixEnvImpl final : public PosixEnv {
       SetError(kErrAccessDenied);  // a folder, FIFO or device is no file to open
       return -1;
     }
+    ClearNonBlock(fd);
     // Any open with write access denies the others' writes and theirs deny
     // its: exclusive. Shared readers that deny writing go along.
     bool exclusive = share == Share::Exclusive || access == Access::ReadWrite;
@@ -443,7 +458,7 @@ class PosixEnvImpl final : public PosixEnv {
     bool created = false;
     int fd = -1;
     for (int attempt = 0; attempt < 3 && fd < 0; ++attempt) {
-      fd = ::open(host_.c_str(), base | O_CREAT | O_EXCL, 0666);
+      fd = OpenRetry(host_.c_str(), base | O_CREAT | O_EXCL, 0666);
       if (fd >= 0) {
         created = true;
         break;
@@ -454,7 +469,7 @@ class PosixEnvImpl final : public PosixEnv {
       }
       // An existing file: opened without truncating, checked, locked and
       // only then emptied.
-      fd = ::open(host_.c_str(), base);
+      fd = OpenRetry(host_.c_str(), base);
       if (fd < 0 && errno != ENOENT) {
         SetErrnoError(errno, host_);
         return -1;
@@ -479,6 +494,7 @@ class PosixEnvImpl final : public PosixEnv {
         return -1;
       }
     }
+    ClearNonBlock(fd);
     std::int32_t h = Finish(fd, true);
     if (h < 0 || created) return h;
     if (::ftruncate(h, 0) != 0) {

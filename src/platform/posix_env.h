@@ -8,6 +8,16 @@
 // comment. Without the file: "c:" fixed for "/", then every file system
 // mounted under /media, /run/media or /mnt, in mount-point order, from "d:"
 // on, its kind taken from the mount.
+//
+// drives.conf details: letters and kinds in either case; blanks are spaces
+// or tabs; a "#" at the start of a line or after a blank starts a comment
+// (a "#" inside a word belongs to it); the folder must be absolute, its
+// trailing "/" are dropped; a letter may appear once. Detection: mount
+// points strictly below the three folders; a later mount on the same point
+// hides the earlier; kinds: iso9660, udf cdrom; tmpfs, ramfs ram; nfs,
+// nfs4, cifs, smb3, smbfs network; a /dev device whose disk says
+// /sys/block/<disk>/removable = 1 removable; else fixed. Letters past z
+// are not given.
 #pragma once
 
 #include <functional>
@@ -50,10 +60,13 @@ struct PosixEnvOptions {
 class PosixEnv : public Env {
  public:
   // The host folder of a drive path, or nullopt when its drive is unknown
-  // or the path has no host form.
+  // or the path has no host form. "\" and "/" separate; "." and empty
+  // components are skipped; ".." goes up but never above the drive's
+  // folder; components are converted from CP932 to UTF-8.
   virtual std::optional<std::string> ToHostPath(const std::string& path) = 0;
   // The drive path of an absolute host path, through the drive whose
-  // folder holds it most closely; nullopt when none does.
+  // folder holds it most closely; nullopt when none does or a component has
+  // no CP932 form. The letter comes in upper case: "C:\opt\muravelt".
   virtual std::optional<std::string> ToDrivePath(const std::string& hostPath) = 0;
 };
 

@@ -3,7 +3,12 @@
 //
 // Every call returns an input/output result code: 0 for success, else the
 // code that EInOutError reports (system codes pass through, 103 for a file
-// that is not open, 100 for reading past the end, 101 for a full disk).
+// that is not open, 104 for reading a file open for writing, 105 for
+// writing a file open for reading, 100 for reading past the end, 101 for a
+// full disk: a write that falls short, or the system's disk-full codes).
+//
+// Files are opened with Share::DenyWrite: other readers may read them,
+// nobody may write them while they are open.
 //
 // Lines end with CR LF when written. Read, a line ends at CR or CR LF; an
 // LF alone stays part of the line. The file ends at its last byte or its
@@ -28,11 +33,16 @@ class TextFile {
   int Reset();    // open an existing file for reading
   int Rewrite();  // create anew for writing
   // Open an existing file for writing at its end; when one of its last 128
-  // bytes is 0x1A, cut the file at the first such byte first.
+  // bytes is 0x1A, cut the file at the first such byte first. A missing
+  // file is created (the "a" mode of Part 1.2 wants that either way).
   int Append();
+  // At the end (Eof true), gives an empty line and 0.
   int ReadLn(std::string* line);
   int WriteLn(const std::string& line);
   int Eof(bool* atEnd);
+  // Writes what is buffered and closes. When the buffered bytes cannot be
+  // written (101, or the system's code) the file stays open with its
+  // buffer dropped, so that a second Close() closes it and gives 0.
   int Close();
   bool IsOpen() const { return handle_ > 0; }
 
