@@ -155,33 +155,32 @@ void BackupRun::CopyOneFile(const std::string& sourceFile,
 
   Env* env = Env::Default();
   char* buffer = state_.CopyBuffer.get();
-  bool readFailed = false;
-  bool writeFailed = false;
+  enum class Failure { None, Read, Write } failure = Failure::None;
   int error = 0;
   for (;;) {
     const std::int32_t got = env->FileRead(in, buffer, kCopyBufferSize);
     if (got == 0) break;
     if (got < 0) {
-      readFailed = true;
+      failure = Failure::Read;
       error = env->LastError();
       break;
     }
     const std::int32_t put = env->FileWrite(out, buffer, got);
     if (put != got) {
-      writeFailed = true;
+      failure = Failure::Write;
       error = put < 0 ? env->LastError() : kDiskFull;
       break;
     }
   }
-  if (!readFailed && !writeFailed) env->FileSetDate(out, entry.Time);
+  if (failure == Failure::None) env->FileSetDate(out, entry.Time);
   // A failed close may mean the data never reached the medium.
-  if (!env->FileClose(out) && !readFailed && !writeFailed) {
-    writeFailed = true;
+  if (!env->FileClose(out) && failure == Failure::None) {
+    failure = Failure::Write;
     error = env->LastError();
   }
   env->FileClose(in);
 
-  if (!readFailed && !writeFailed) {
+  if (failure == Failure::None) {
     env->FileSetAttr(destinationFile, entry.Attr);
     ReportEntry(entry.Name, kCopiedMarker,
                 platform::FormatDateTime("yyyy-mm-dd hh:mm:ss",
@@ -190,7 +189,7 @@ void BackupRun::CopyOneFile(const std::string& sourceFile,
   }
   // Part of a file is never a valid backup.
   env->DeleteFile(destinationFile);
-  if (readFailed) {
+  if (failure == Failure::Read) {
     ReportEntry(entry.Name, kNotCopiedMarker, WithReason("読込み失敗", error));
     return;
   }
