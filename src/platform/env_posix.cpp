@@ -440,7 +440,9 @@ class PosixEnvImpl final : public PosixEnv {
       return -1;
     }
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        // Windows opens no read-only file for writing (root's open would).
+        (access == Access::ReadWrite && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)) {
       ::close(fd);
       SetError(kErrAccessDenied);  // a folder, FIFO or device is no file to open
       return -1;
@@ -522,7 +524,7 @@ class PosixEnvImpl final : public PosixEnv {
       ssize_t n = ::read(handle, p + done, want - done);
       if (n < 0) {
         if (errno == EINTR) continue;
-        SetError(MapErrno(errno));
+        SetError(errno == EBADF ? kErrAccessDenied : MapErrno(errno));  // not open for reading
         if (done > 0) break;
         return -1;
       }
@@ -547,7 +549,7 @@ class PosixEnvImpl final : public PosixEnv {
       ssize_t n = ::write(handle, p + done, want - done);
       if (n < 0) {
         if (errno == EINTR) continue;
-        SetError(MapErrno(errno));
+        SetError(errno == EBADF ? kErrAccessDenied : MapErrno(errno));  // not open for writing
         if (done > 0) break;  // a short count: the medium is full
         return -1;
       }

@@ -1,6 +1,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -12,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 
 #include "platform/errors.h"
 #include "platform/posix_env.h"
@@ -404,6 +407,107 @@ TEST_F(EnvTest, FreeSpaceOfADrive) {
 TEST_F(EnvTest, ClockIsReplaceable) {
   drives.SetClock({2004, 1, 24, 10, 15, 30});
   EXPECT_EQ(env()->Now(), (DateTime{2004, 1, 24, 10, 15, 30}));
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST_F(EnvTest, WritingAReadOnlyFileIsRefused) {
+  WriteHostFile(e + "/ro.txt", "keep");
+  ASSERT_EQ(::chmod((e + "/ro.txt").c_str(), 0444), 0);
+  EXPECT_EQ(env()->FileOpen("E:\\ro.txt", Access::ReadWrite, Share::Exclusive), -1);
+  EXPECT_EQ(env()->LastError(), 5);
+  std::int32_t h = env()->FileOpen("E:\\ro.txt", Access::Read, Share::Exclusive);
+  ASSERT_GT(h, 0);
+  EXPECT_EQ(env()->FileWrite(h, "x", 1), -1);  // open for reading only
+  EXPECT_EQ(env()->LastError(), 5);
+  EXPECT_TRUE(env()->FileClose(h));
+  EXPECT_FALSE(env()->DeleteFile("E:\\ro.txt"));
+  EXPECT_EQ(env()->LastError(), 5);
+}
+
+// Runs body in a child process with a file system of its own mounted at a
+// fresh folder, in a private mount namespace. body returns 0, or 1 after
+// naming the failed check on stderr; 77 means the kernel refused the mount.
+#define CHILD_CHECK(cond)                                                   \
+  do {                                                                      \
+    if (!(cond)) {                                                          \
+      std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond); \
+      return 1;                                                             \
+    }                                                                       \
+  } while (0)
+
+int RunWithPrivateMount(const char* fsType, const char* options,
+                        const std::function<int(const std::string& folder)>& body) {
+  char tmpl[] = "/tmp/muravelt-mnt-XXXXXX";
+  if (::mkdtemp(tmpl) == nullptr) return 77;
+  std::string folder = tmpl;
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::unshare(CLONE_NEWNS) != 0) ::_exit(77);
+    if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) ::_exit(77);
+    if (::mount("none", folder.c_str(), fsType, 0, options) != 0) ::_exit(77);
+    ::_exit(body(folder));
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ::rmdir(folder.c_str());
+  if (!WIFEXITED(status)) return 254;
+  return WEXITSTATUS(status);
+}
+
+TEST(PrivateMount, WriteOnAFullMediumFallsShort) {
+  int r = RunWithPrivateMount("tmpfs", "size=64k", [](const std::string& folder) -> int {
+    PosixEnvOptions o;
+    o.drives = {{'e', DriveKind::Removable, folder}};
+    auto env = NewPosixEnv(o);
+    std::int32_t h = env->FileCreate("E:\\big.bin", Share::Exclusive);
+    CHILD_CHECK(h > 0);
+    std::string block(100 * 1024, 'x');
+    std::int32_t n = env->FileWrite(h, block.data(), static_cast<std::int32_t>(block.size()));
+    CHILD_CHECK(n >= 0 && n < static_cast<std::int32_t>(block.size()));
+    CHILD_CHECK(env->LastError() == 112);
+    CHILD_CHECK(env->FileWrite(h, "y", 1) == -1);
+    CHILD_CHECK(env->LastError() == 112);
+    CHILD_CHECK(env->FileClose(h));
+    DiskSpace s;
+    CHILD_CHECK(env->GetDiskSpace('e', &s));
+    CHILD_CHECK(s.totalClusters * s.sectorsPerCluster * s.bytesPerSector == 64 * 1024);
+    CHILD_CHECK(s.freeClusters == 0);
+    return 0;
+  });
+  if (r == 77) GTEST_SKIP() << "the kernel refused a private tmpfs mount";
+  EXPECT_EQ(r, 0) << "see the failed check above";
+}
+
+TEST(PrivateMount, NoUserXattrsIsNoError) {
+  // ramfs keeps no extended attributes at all.
+  int r = RunWithPrivateMount("ramfs", nullptr, [](const std::string& folder) -> int {
+    PosixEnvOptions o;
+    o.drives = {{'r', DriveKind::Ram, folder}};
+    auto env = NewPosixEnv(o);
+    std::int32_t h = env->FileCreate("R:\\a.txt", Share::Exclusive);
+    CHILD_CHECK(h > 0);
+    CHILD_CHECK(env->FileClose(h));
+    CHILD_CHECK(env->FileSetAttr("R:\\a.txt", faHidden | faSysFile));
+    CHILD_CHECK(env->FileGetAttr("R:\\a.txt") == faArchive);
+    CHILD_CHECK(env->FileSetAttr("R:\\a.txt", faReadOnly));
+    CHILD_CHECK(env->FileGetAttr("R:\\a.txt") == (faArchive | faReadOnly));
+    CHILD_CHECK(env->FileSetAttr("R:\\a.txt", faArchive));
+    auto l = env->FindFirst("R:\\*.*", 0);
+    CHILD_CHECK(l != nullptr);
+    FindData d;
+    CHILD_CHECK(l->Next(&d) && d.Name == "a.txt" && d.Attr == faArchive);
+    h = env->FileCreate("R:\\a.txt", Share::Exclusive);
+    CHILD_CHECK(h > 0);
+    CHILD_CHECK(env->FileClose(h));
+    return 0;
+  });
+  if (r == 77) GTEST_SKIP() << "the kernel refused a private ramfs mount";
+  EXPECT_EQ(r, 0) << "see the failed check above";
 }
 
 }  // namespace
