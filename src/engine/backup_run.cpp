@@ -71,7 +71,7 @@ RunOutcome BackupRun::RunBackup() {
 void BackupRun::BackupFolder(const std::string& path) {
   Env* env = Env::Default();
   if (!env->DirectoryExists(path)) return;
-  view_.AddReportLine(path + std::string(kFolderMarker));
+  view_.AddReportLine(std::string(path).append(kFolderMarker));
 
   const std::size_t last = platform::cp932::LastDelimiter(path, "\\:");
   std::string destination = filesub::BackupDrive.Text();
