@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
                             platform::DialogButtons::OkCancel);
   ok &= Save(&warning, out, QStringLiteral("message-warning"));
   ui::MessageDialog report(QStringLiteral("Muravelt"), QStyle::SP_MessageBoxCritical,
-                           QStringLiteral("I/O ｴﾗｰ (21)."), platform::DialogButtons::Ok);
+                           QStringLiteral("I/O ｴﾗｰ (21)"), platform::DialogButtons::Ok);
   ok &= Save(&report, out, QStringLiteral("error-report"));
   return ok ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "ui_test_support.h"
 
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -52,6 +53,18 @@ void AnswerMessage(const QString& button, Shown* shown) {
   });
 }
 
+void Press(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+void Type(QWidget* widget, const QString& text) {
+  for (char32_t character : text.toUcs4()) {
+    const QString typed = QString::fromUcs4(&character, 1);
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, typed);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, typed);
+    QApplication::sendEvent(widget, &release);
+  }
+}
+
 void PressCloseBox(QWidget* window) {
   // The window system's close request, as the title bar sends it.
   if (QWindow* handle = window->windowHandle())
@@ -73,6 +86,11 @@ std::int32_t TestEnv::FileCreate(const std::string& path, platform::Share share)
 std::int32_t TestEnv::FileWrite(std::int32_t handle, const void* buffer, std::int32_t count) {
   if (mediumFull) return 0;
   return target()->FileWrite(handle, buffer, count);
+}
+
+std::unique_ptr<platform::Listing> TestEnv::FindFirst(const std::string& pattern,
+                                                     std::int32_t mask) {
+  return target()->FindFirst(pattern, ignoreListingMask ? platform::faAnyFile : mask);
 }
 
 std::string Cp932(const char* utf8) {

@@ -33,6 +33,13 @@ struct Shown {
 // "Cancel" and records what it showed into *shown.
 void AnswerMessage(const QString& button, Shown* shown);
 
+// Clicks a button with the mouse, so that an error raised by its handler
+// takes the way of every event (the application's notify()).
+void Press(QWidget* button);
+
+// Types text into widget, one key press per character (any script).
+void Type(QWidget* widget, const QString& text);
+
 // Presses the close box of a window.
 void PressCloseBox(QWidget* window);
 
@@ -55,12 +62,17 @@ class TestEnv : public platform::EnvWrapper {
   void Beep() override { ++beeps; }
   std::int32_t FileCreate(const std::string& path, platform::Share share) override;
   std::int32_t FileWrite(std::int32_t handle, const void* buffer, std::int32_t count) override;
+  std::unique_ptr<platform::Listing> FindFirst(const std::string& pattern,
+                                               std::int32_t mask) override;
 
   int beeps = 0;
   // Called with the path before every creation; returns false to fail it.
   std::function<bool(const std::string& path)> beforeCreate;
   // When set, every write to a file of the medium writes nothing.
   bool mediumFull = false;
+  // When set, listings return every entry whatever the mask asks for, as
+  // a system that leaves the filtering to its caller.
+  bool ignoreListingMask = false;
 
  private:
   platform::Env* previous_;
