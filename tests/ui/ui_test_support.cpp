@@ -80,11 +80,18 @@ TestEnv::~TestEnv() { platform::Env::SetDefault(previous_); }
 
 std::int32_t TestEnv::FileCreate(const std::string& path, platform::Share share) {
   if (beforeCreate && !beforeCreate(path)) return -1;
-  return target()->FileCreate(path, share);
+  const std::int32_t handle = target()->FileCreate(path, share);
+  if (handle > 0 && (path[0] == 'e' || path[0] == 'E')) mediumHandles_.insert(handle);
+  return handle;
+}
+
+bool TestEnv::FileClose(std::int32_t handle) {
+  mediumHandles_.erase(handle);
+  return target()->FileClose(handle);
 }
 
 std::int32_t TestEnv::FileWrite(std::int32_t handle, const void* buffer, std::int32_t count) {
-  if (mediumFull) return 0;
+  if (mediumFull && mediumHandles_.count(handle) != 0) return 0;
   return target()->FileWrite(handle, buffer, count);
 }
 

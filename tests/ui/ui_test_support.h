@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QWidget>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "platform/env.h"
@@ -62,13 +63,14 @@ class TestEnv : public platform::EnvWrapper {
   void Beep() override { ++beeps; }
   std::int32_t FileCreate(const std::string& path, platform::Share share) override;
   std::int32_t FileWrite(std::int32_t handle, const void* buffer, std::int32_t count) override;
+  bool FileClose(std::int32_t handle) override;
   std::unique_ptr<platform::Listing> FindFirst(const std::string& pattern,
                                                std::int32_t mask) override;
 
   int beeps = 0;
   // Called with the path before every creation; returns false to fail it.
   std::function<bool(const std::string& path)> beforeCreate;
-  // When set, every write to a file of the medium writes nothing.
+  // When set, every write to a file created on drive e: writes nothing.
   bool mediumFull = false;
   // When set, listings return every entry whatever the mask asks for, as
   // a system that leaves the filtering to its caller.
@@ -76,6 +78,7 @@ class TestEnv : public platform::EnvWrapper {
 
  private:
   platform::Env* previous_;
+  std::set<std::int32_t> mediumHandles_;
 };
 
 // A UTF-8 literal as the CP932 bytes the program keeps.

@@ -1,0 +1,296 @@
+// A backup through the backup window: progress, abort, the close box
+// during a run, the log at close, and platform errors during and after it.
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStatusBar>
+#include <filesystem>
+#include <memory>
+
+#include "FileSub/FileSub.h"
+#include "engine/run_log.h"
+#include "platform/cp932.h"
+#include "platform/errors.h"
+#include "temp_drives.h"
+#include "ui/backup_exec.h"
+#include "ui/forms.h"
+#include "ui/muravelt_1.h"
+#include "ui_test_support.h"
+
+using testing_support::ReadHostFile;
+using testing_support::TempDrives;
+using testing_support::WriteHostFile;
+using ui_test::AnswerMessage;
+using ui_test::Control;
+using ui_test::Eventually;
+using ui_test::Press;
+using ui_test::Shown;
+
+namespace {
+
+constexpr int kSourceFiles = 6;
+
+// A copy onto the medium, as opposed to the program's own files.
+bool IsMediumCopy(const std::string& path) {
+  return (path[0] == 'e' || path[0] == 'E') && path.find("\\src") != std::string::npos;
+}
+
+QStringList Rows(const QListWidget* list) {
+  QStringList rows;
+  for (int i = 0; i < list->count(); ++i) rows << list->item(i)->text();
+  return rows;
+}
+
+std::string LogText(const platform::StringList& report) { return report.Text(); }
+
+// What the window showed at one moment.
+struct Look {
+  bool closeEnabled = false;
+  bool abortEnabled = false;
+  QString status;
+  bool visible = false;
+};
+
+}  // namespace
+
+class BackupWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    drives_ = std::make_unique<TempDrives>();
+    for (int i = 0; i < kSourceFiles; ++i)
+      WriteHostFile(drives_->Host('c', "src/" + std::string(i < 3 ? "" : "sub/") + "f" +
+                                           std::to_string(i) + ".txt"),
+                    std::string(100 + i, 'x'));
+    medium_ = drives_->Map('e');
+    WriteHostFile(medium_ + "/Muravelt.txt", "CMT=photos\r\nDIR=C:\\src\r\n");
+    WriteHostFile(drives_->ExeHostFolder() + "/muravelt.pm", std::string("\x02" "e:\0\0\0\0\0", 8));
+    env_ = std::make_unique<ui_test::TestEnv>(drives_->env());
+    forms_ = std::make_unique<ui::Forms>();
+    forms_->Form1->show();
+    form5_ = forms_->Form5;
+  }
+  void cleanup() {
+    forms_.reset();
+    env_.reset();
+    drives_.reset();
+  }
+
+  void completeRunShowsItsProgressAndIsLoggedAtClose() {
+    Look during;
+    env_->beforeCreate = [&](const std::string& path) {
+      if (IsMediumCopy(path)) during = LookNow();
+      return true;
+    };
+    Look after;
+    QStringList fields;
+    CloseWhenFinished([&] {
+      after = LookNow();
+      for (const char* name : {"Edit1", "Edit2", "Edit3", "Edit4"})
+        fields << Control<QLineEdit>(form5_, name)->text();
+    });
+
+    StartBackup();
+
+    QCOMPARE(during.closeEnabled, false);
+    QCOMPARE(during.abortEnabled, true);
+    QCOMPARE(during.status, QStringLiteral("コピー中"));
+    QCOMPARE(after.closeEnabled, true);
+    QCOMPARE(after.abortEnabled, false);
+    QCOMPARE(after.status, QStringLiteral("コピー終了"));
+    // The latest values reach the fields, whatever the pace of drawing.
+    QCOMPARE(fields.mid(0, 3), (QStringList{"C:\\src\\sub", "e:\\src\\sub", "f5.txt"}));
+    QCOMPARE(fields[3], QString::number(form5_->RunState().MediaSize));
+    QCOMPARE(env_->beeps, 1);
+    const platform::StringList& report = form5_->ReportList();
+    QCOMPARE(report.Count(), 3 + 1 + kSourceFiles + 1);  // empty, header, comment; DIR; files; sub
+    QCOMPARE(Rows(Control<QListWidget>(form5_, "ListBox1")).size(), report.Count());
+    QCOMPARE(ReadHostFile(LogPath()), LogText(report));
+    QVERIFY(std::filesystem::exists(medium_ + "/src/sub/f5.txt"));
+  }
+
+  void abortStopsTheRunAndMarksTheLog() {
+    auto* abort = Control<QPushButton>(form5_, "Button2");
+    env_->beforeCreate = [&](const std::string& path) {
+      if (IsMediumCopy(path) && !form5_->RunState().AbortFlag)
+        QMetaObject::invokeMethod(abort, [abort] { Press(abort); }, Qt::QueuedConnection);
+      return true;
+    };
+    Look after;
+    CloseWhenFinished([&] { after = LookNow(); });
+
+    StartBackup();
+
+    QCOMPARE(after.status, QStringLiteral("コピー終了"));
+    QCOMPARE(after.closeEnabled, true);
+    QCOMPARE(env_->beeps, 1);
+    QVERIFY(!std::filesystem::exists(medium_ + "/src/sub"));
+    const QStringList rows = Rows(Control<QListWidget>(form5_, "ListBox1"));
+    QCOMPARE(rows.last(), QStringLiteral("◇◇◇  中断  ◇◇◇"));
+    QCOMPARE(ReadHostFile(LogPath()), LogText(form5_->ReportList()));
+    QVERIFY(ReadHostFile(LogPath()).ends_with(engine::AbortMarker() + "\r\n"));
+  }
+
+  // The run goes on to its end, then the window closes by itself.
+  void closeBoxDuringTheRunClosesWhenTheRunHasEnded() {
+    bool pressed = false;
+    bool stayedOpen = true;
+    env_->beforeCreate = [&](const std::string& path) {
+      if (!IsMediumCopy(path)) return true;
+      if (pressed) stayedOpen = stayedOpen && form5_->isVisible();
+      if (!pressed)
+        QMetaObject::invokeMethod(form5_, [this] { ui_test::PressCloseBox(form5_); },
+                                  Qt::QueuedConnection);
+      pressed = true;
+      return true;
+    };
+
+    StartBackup();
+
+    QVERIFY(stayedOpen);
+    QVERIFY(!form5_->isVisible());
+    QVERIFY(std::filesystem::exists(medium_ + "/src/sub/f5.txt"));
+    QCOMPARE(ReadHostFile(LogPath()), LogText(form5_->ReportList()));
+    QVERIFY(!form5_->RunState().AbortFlag);
+  }
+
+  // The buttons and the status bar keep what the last run left until the
+  // timer fires; a window closed before that runs nothing.
+  void windowClosedBeforeItsTimerRunsNothing() {
+    CloseWhenFinished([] {});
+    StartBackup();
+    const std::string firstLog = ReadHostFile(LogPath());
+    std::filesystem::remove_all(medium_ + "/src");
+
+    Look before;
+    Eventually([&] {
+      if (!form5_->isVisible()) return false;
+      before = LookNow();
+      Press(Control<QPushButton>(form5_, "Button1"));
+      return true;
+    });
+    StartBackup();
+    QTest::qWait(300);  // well past the 100 ms timer
+
+    QCOMPARE(before.closeEnabled, true);
+    QCOMPARE(before.abortEnabled, false);
+    QCOMPARE(before.status, QStringLiteral("コピー終了"));
+    QVERIFY(!std::filesystem::exists(medium_ + "/src"));
+    QCOMPARE(form5_->ReportList().Count(), 0);
+    QCOMPARE(ReadHostFile(LogPath()), firstLog);
+    QCOMPARE(ReadHostFile(drives_->ExeHostFolder() + "/Muravelt.pad"), std::string());
+  }
+
+  // The run ends there; "Close" stays disabled, "中断" enabled, no beep;
+  // the close box still closes it and logs what was reported.
+  void platformErrorDuringTheRun() {
+    int copies = 0;
+    env_->beforeCreate = [&](const std::string& path) {
+      if (IsMediumCopy(path) && ++copies == 2) throw platform::EInOutError(5);
+      return true;
+    };
+    Shown report;
+    AnswerMessage(QStringLiteral("OK"), &report);
+    Look after;
+    Eventually([&] {
+      if (report.title.isEmpty() || form5_->Running()) return false;
+      after = LookNow();
+      ui_test::PressCloseBox(form5_);
+      return true;
+    });
+
+    StartBackup();
+
+    QCOMPARE(report.title, QStringLiteral("Muravelt"));
+    QCOMPARE(after.closeEnabled, false);
+    QCOMPARE(after.abortEnabled, true);
+    QCOMPARE(after.status, QStringLiteral("コピー中"));
+    QCOMPARE(env_->beeps, 0);
+    QVERIFY(!form5_->isVisible());
+    QCOMPARE(ReadHostFile(LogPath()), LogText(form5_->ReportList()));
+    QVERIFY(form5_->ReportList().Count() > 3);
+  }
+
+  // The window stays open; closing again writes the log once.
+  void failedLogWriteKeepsTheWindowOpen() {
+    bool padRefused = true;
+    env_->beforeCreate = [&](const std::string& path) {
+      return !(padRefused && path.ends_with("Muravelt.pad"));
+    };
+    auto* close = Control<QPushButton>(form5_, "Button1");
+    Shown report;
+    bool openAfterFailure = false;
+    Eventually([&] {
+      if (close->isEnabled() && form5_->isVisible() && !form5_->Running() &&
+          form5_->ReportList().Count() > 0) {
+        AnswerMessage(QStringLiteral("OK"), &report);
+        Press(close);
+        openAfterFailure = form5_->isVisible();
+        padRefused = false;
+        Press(close);
+        return true;
+      }
+      return false;
+    });
+
+    StartBackup();
+
+    QCOMPARE(report.title, QStringLiteral("Muravelt"));
+    QVERIFY(report.text.contains(QStringLiteral("Muravelt.pad")));
+    QVERIFY(openAfterFailure);
+    QVERIFY(!form5_->isVisible());
+    QCOMPARE(ReadHostFile(LogPath()), LogText(form5_->ReportList()));
+  }
+
+  void fullMediumIsToldToTheUser() {
+    env_->mediumFull = true;
+    Shown message;
+    AnswerMessage(QStringLiteral("OK"), &message);
+    Look after;
+    CloseWhenFinished([&] { after = LookNow(); });
+
+    StartBackup();
+
+    QCOMPARE(message.title, QStringLiteral("ｴﾗｰ"));
+    QVERIFY(message.text.startsWith(QStringLiteral("メディアへの書き込みが途中で失敗したため")));
+    QVERIFY(message.text.contains(QStringLiteral("f0.txt")));
+    QCOMPARE(after.status, QStringLiteral("コピー終了"));
+    QVERIFY(ReadHostFile(LogPath()).find(form5_->RunState().WriteFailure) != std::string::npos);
+  }
+
+ private:
+  Look LookNow() const {
+    return {Control<QPushButton>(form5_, "Button1")->isEnabled(),
+            Control<QPushButton>(form5_, "Button2")->isEnabled(),
+            Control<QStatusBar>(form5_, "StatusBar1")->currentMessage(), form5_->isVisible()};
+  }
+
+  // Once the run has ended: look(), then "Close".
+  void CloseWhenFinished(std::function<void()> look) {
+    Eventually([this, look = std::move(look)] {
+      auto* close = Control<QPushButton>(form5_, "Button1");
+      if (!form5_->isVisible() || form5_->Running() || !close->isEnabled() ||
+          Control<QStatusBar>(form5_, "StatusBar1")->currentMessage() != QStringLiteral("コピー終了"))
+        return false;
+      if (QApplication::activeModalWidget() != form5_) return false;  // a message still up
+      look();
+      Press(close);
+      return true;
+    });
+  }
+
+  // The main window's "バックアップ"; returns when the backup window closed.
+  void StartBackup() { Press(Control<QPushButton>(forms_->Form1.get(), "Button1")); }
+
+  std::string LogPath() const { return drives_->ExeHostFolder() + "/Muravelt.log"; }
+
+  std::unique_ptr<TempDrives> drives_;
+  std::string medium_;
+  std::unique_ptr<ui_test::TestEnv> env_;
+  std::unique_ptr<ui::Forms> forms_;
+  ui::TForm5* form5_ = nullptr;
+};
+
+MURAVELT_UI_TEST_MAIN(BackupWindowTest)
+#include "backup_window_test.moc"
