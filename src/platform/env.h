@@ -39,6 +39,12 @@ enum : std::int32_t {
   faDirectory = 0x10,
   faArchive = 0x20,
   faAnyFile = 0x3F,
+  // Not an attribute: a FindFirst mask flag. With faHidden and faSysFile
+  // also in the mask (nothing is filtered by them), the entries' hidden and
+  // system bits are not looked up, which saves a system call per entry on
+  // Linux; Attr then lacks them. For callers that need only the name,
+  // time, size and folder bit, such as the skip test of a backup.
+  faSkipDosFlags = 0x10000,
 };
 
 enum class DriveKind { Unknown, Removable, Fixed, Network, CdRom, Ram };

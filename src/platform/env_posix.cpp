@@ -962,9 +962,7 @@ class PosixEnvImpl final : public PosixEnv {
       }
       st = target;
     }
-    if (!Describe(host_.c_str(), st, link, &e)) {
-      // Describe only fails for folders hidden by the mask.
-    }
+    Describe(host_.c_str(), st, link, WantDosFlags(mask), &e);
     if (!MaskAllows(e.Attr, mask)) {
       SetError(kErrFileNotFound);
       return nullptr;
@@ -979,13 +977,19 @@ class PosixEnvImpl final : public PosixEnv {
   }
 
   // Attributes, time, size and issue of an entry from its (followed) stat.
-  bool Describe(const char* hostPath, const struct stat& st, bool link, FindData* e) {
+  static bool WantDosFlags(std::int32_t mask) {
+    const std::int32_t both = faHidden | faSysFile;
+    return (mask & faSkipDosFlags) == 0 || (mask & both) != both;
+  }
+
+  void Describe(const char* hostPath, const struct stat& st, bool link, bool dosFlags,
+                FindData* e) {
     FillFromStat(st, e);
     if (S_ISDIR(st.st_mode) || S_ISREG(st.st_mode)) {
       e->Attr = BaseAttr(st);
       if (S_ISDIR(st.st_mode) && link && e->Issue == EntryIssue::None)
         e->Issue = EntryIssue::LinkToFolder;
-      if (XattrSupported(st.st_dev)) {
+      if (dosFlags && XattrSupported(st.st_dev)) {
         bool unsupported = false;
         e->Attr |= ReadDosFlags(hostPath, -1, &unsupported);
         if (unsupported) MarkNoXattr(st.st_dev);
@@ -995,7 +999,6 @@ class PosixEnvImpl final : public PosixEnv {
       e->Size = 0;
       if (e->Issue == EntryIssue::None) e->Issue = EntryIssue::SpecialFile;
     }
-    return true;
   }
 
   std::unique_ptr<Listing> FindInFolder(const std::string& folder, std::string_view pattern,
@@ -1024,6 +1027,7 @@ class PosixEnvImpl final : public PosixEnv {
     const std::size_t base = path.size();
     std::string scratch;
     const bool wantDirs = (mask & faDirectory) != 0;
+    const bool dosFlags = WantDosFlags(mask);
     errno = 0;
     while (struct dirent* ent = ::readdir(dir)) {
       const char* hostName = ent->d_name;
@@ -1058,7 +1062,7 @@ class PosixEnvImpl final : public PosixEnv {
       if (S_ISDIR(st.st_mode) && !wantDirs) continue;
       path.resize(base);
       path += hostName;
-      Describe(path.c_str(), st, link, &e);
+      Describe(path.c_str(), st, link, dosFlags, &e);
       if (!MaskAllows(e.Attr, mask)) continue;
       entries.push_back(std::move(e));
     }

@@ -231,3 +231,22 @@ TEST_F(ListingTest, UnrepresentableNames) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST_F(ListingTest, SkipDosFlagsLeavesHiddenAndSystemOut) {
+  WriteHostFile(e + "/s/h.txt", "x");
+  if (::setxattr((e + "/s/h.txt").c_str(), "user.DOSATTRIB", "0x6", 3, 0) != 0)
+    GTEST_SKIP() << "no user xattrs on the temporary folder";
+  ::chmod((e + "/s/h.txt").c_str(), 0444);
+  EXPECT_EQ(List("E:\\s\\h.txt", faAnyFile).at(0).Attr, faHidden | faSysFile | faReadOnly | faArchive);
+  EXPECT_EQ(List("E:\\s\\h.txt", faAnyFile | faSkipDosFlags).at(0).Attr, faReadOnly | faArchive);
+  EXPECT_EQ(List("E:\\s\\*.*", faAnyFile | faSkipDosFlags).at(2).Attr, faReadOnly | faArchive);
+  // Without both bits in the mask the flags are still needed to filter.
+  EXPECT_TRUE(List("E:\\s\\h.txt", faSkipDosFlags).empty());
+  EXPECT_TRUE(List("E:\\s\\*.*", faHidden | faSkipDosFlags).empty());
+}
+
+}  // namespace
+}  // namespace platform
