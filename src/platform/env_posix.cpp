@@ -8,8 +8,15 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -367,6 +374,149 @@ std::string ParentOf(const std::string& path) {
   if (slash == std::string::npos || slash == 0) return "/";
   return path.substr(0, slash);
 }
+
+// --- listings of larger folders: the stat calls shared with a helper thread
+
+// From this many entries on, a folder's entries are looked at by two threads.
+constexpr std::size_t kParallelEntries = 32;
+
+std::atomic<bool> forkedChild{false};
+
+// One helper thread for the whole process, started at the first larger
+// listing, never joined (it waits between jobs and ends with the process).
+// A forked child has no helper thread: there the work stays on the caller's.
+class ListingWorker {
+ public:
+  static ListingWorker* Get() {
+    static ListingWorker* worker = Start();
+    return forkedChild.load(std::memory_order_relaxed) ? nullptr : worker;
+  }
+
+  void Post(std::function<void()> job) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    job_ = std::move(job);
+    hasJob_ = true;
+    busy_ = true;
+    wake_.notify_one();
+  }
+
+  void Wait() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [this] { return !busy_; });
+  }
+
+ private:
+  static ListingWorker* Start() {
+    if (std::thread::hardware_concurrency() < 2) return nullptr;
+    auto* worker = new ListingWorker();
+    try {
+      std::thread(&ListingWorker::Loop, worker).detach();
+    } catch (...) {
+      delete worker;
+      return nullptr;
+    }
+    ::pthread_atfork(nullptr, nullptr, [] { forkedChild.store(true); });
+    return worker;
+  }
+
+  void Loop() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return hasJob_; });
+      hasJob_ = false;
+      std::function<void()> job = std::move(job_);
+      lock.unlock();
+      job();
+      lock.lock();
+      busy_ = false;
+      done_.notify_one();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  std::function<void()> job_;
+  bool hasJob_ = false;
+  bool busy_ = false;
+};
+
+// One entry of a listing between reading the names and the mask.
+struct PendingEntry {
+  FindData e;
+  std::size_t nameAt = 0;  // its host name in the names buffer
+  unsigned char type = DT_UNKNOWN;
+  bool keep = false;            // still there and shown by the folder bit
+  bool unsupportedDev = false;  // its file system keeps no user xattrs
+  dev_t dev = 0;
+};
+
+bool Holds(const std::vector<dev_t>& devs, dev_t dev) {
+  return std::find(devs.begin(), devs.end(), dev) != devs.end();
+}
+
+// The stat part of a folder listing over a range of entries. Touches only
+// its own entries and reads the rest, so that two ranges can run at once.
+struct StatJob {
+  int dfd;
+  const std::string* dirPath;  // with its trailing "/"
+  const std::string* names;
+  std::vector<PendingEntry>* pending;
+  const std::vector<dev_t>* noXattr;
+  bool wantDirs;
+  bool dosFlags;
+
+  void Run(std::size_t from, std::size_t to) const {
+    std::string path = *dirPath;
+    const std::size_t base = path.size();
+    std::vector<dev_t> localNo;  // found without xattrs in this range
+    for (std::size_t i = from; i < to; ++i) {
+      PendingEntry& p = (*pending)[i];
+      const char* hostName = names->data() + p.nameAt;
+      struct stat st;
+      bool link = p.type == DT_LNK;
+      if (p.type == DT_UNKNOWN) {
+        if (::fstatat(dfd, hostName, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        link = S_ISLNK(st.st_mode);
+      }
+      if (p.type != DT_UNKNOWN || link) {
+        if (::fstatat(dfd, hostName, &st, 0) != 0) {
+          if (!link) continue;  // gone since the names were read
+          struct stat lst;
+          if (::fstatat(dfd, hostName, &lst, AT_SYMLINK_NOFOLLOW) != 0) continue;
+          FillFromStat(lst, &p.e);
+          p.e.Size = 0;
+          p.e.Attr = 0;
+          if (p.e.Issue == EntryIssue::None) p.e.Issue = EntryIssue::DanglingLink;
+          p.keep = true;
+          continue;
+        }
+      }
+      if (S_ISDIR(st.st_mode) && !wantDirs) continue;
+      FillFromStat(st, &p.e);
+      if (S_ISDIR(st.st_mode) || S_ISREG(st.st_mode)) {
+        p.e.Attr = BaseAttr(st);
+        if (S_ISDIR(st.st_mode) && link && p.e.Issue == EntryIssue::None)
+          p.e.Issue = EntryIssue::LinkToFolder;
+        if (dosFlags && !Holds(*noXattr, st.st_dev) && !Holds(localNo, st.st_dev)) {
+          path.resize(base);
+          path += hostName;
+          bool unsupported = false;
+          p.e.Attr |= ReadDosFlags(path.c_str(), -1, &unsupported);
+          if (unsupported) {
+            localNo.push_back(st.st_dev);
+            p.unsupportedDev = true;
+            p.dev = st.st_dev;
+          }
+        }
+      } else {
+        p.e.Attr = 0;
+        p.e.Size = 0;
+        if (p.e.Issue == EntryIssue::None) p.e.Issue = EntryIssue::SpecialFile;
+      }
+      p.keep = true;
+    }
+  }
+};
 
 // --- the Env
 
@@ -1021,50 +1171,54 @@ class PosixEnvImpl final : public PosixEnv {
       ::close(dfd);
       return nullptr;
     }
-    std::vector<FindData> entries;
-    std::string path = dirHost;
-    if (path.back() != '/') path += '/';
-    const std::size_t base = path.size();
-    std::string scratch;
     const bool wantDirs = (mask & faDirectory) != 0;
     const bool dosFlags = WantDosFlags(mask);
-    errno = 0;
+    std::string dirPath = dirHost;
+    if (dirPath.back() != '/') dirPath += '/';
+
+    // 1. The names, read whole, converted and matched. Host names are kept
+    // in one buffer, NUL after each.
+    std::vector<PendingEntry> pending;
+    std::string names;
+    std::string scratch;
     while (struct dirent* ent = ::readdir(dir)) {
       const char* hostName = ent->d_name;
       if (hostName[0] == '.' && (hostName[1] == 0 || (hostName[1] == '.' && hostName[2] == 0)))
         continue;
       if (ent->d_type == DT_DIR && !wantDirs) continue;
-      FindData e;
-      if (!HostNameToCp932(hostName, &e.Name, &scratch)) {
-        e.Issue = EntryIssue::UnrepresentableName;
-        e.Name = DisplayName(hostName);
+      PendingEntry p;
+      if (!HostNameToCp932(hostName, &p.e.Name, &scratch)) {
+        p.e.Issue = EntryIssue::UnrepresentableName;
+        p.e.Name = DisplayName(hostName);
       }
-      if (!MatchPattern(pattern, e.Name)) continue;
-      struct stat st;
-      bool link = ent->d_type == DT_LNK;
-      if (ent->d_type == DT_UNKNOWN) {
-        if (::fstatat(dfd, hostName, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        link = S_ISLNK(st.st_mode);
-      }
-      if (ent->d_type != DT_UNKNOWN || link) {
-        if (::fstatat(dfd, hostName, &st, 0) != 0) {
-          if (!link) continue;  // gone since the read
-          struct stat lst;
-          if (::fstatat(dfd, hostName, &lst, AT_SYMLINK_NOFOLLOW) != 0) continue;
-          FillFromStat(lst, &e);
-          e.Size = 0;
-          e.Attr = 0;
-          if (e.Issue == EntryIssue::None) e.Issue = EntryIssue::DanglingLink;
-          entries.push_back(std::move(e));
-          continue;
-        }
-      }
-      if (S_ISDIR(st.st_mode) && !wantDirs) continue;
-      path.resize(base);
-      path += hostName;
-      Describe(path.c_str(), st, link, dosFlags, &e);
-      if (!MaskAllows(e.Attr, mask)) continue;
-      entries.push_back(std::move(e));
+      if (!MatchPattern(pattern, p.e.Name)) continue;
+      p.nameAt = names.size();
+      p.type = ent->d_type;
+      names.append(hostName);
+      names.push_back('\0');
+      pending.push_back(std::move(p));
+    }
+
+    // 2. Their stat and attributes; a larger folder in two halves, one on
+    // the helper thread.
+    StatJob job{dfd, &dirPath, &names, &pending, &noXattr_, wantDirs, dosFlags};
+    const std::size_t n = pending.size();
+    ListingWorker* worker = n >= kParallelEntries ? ListingWorker::Get() : nullptr;
+    if (worker != nullptr) {
+      const std::size_t half = n / 2;
+      worker->Post([&job, half] { job.Run(0, half); });
+      job.Run(half, n);
+      worker->Wait();
+    } else {
+      job.Run(0, n);
+    }
+
+    // 3. What the mask keeps.
+    std::vector<FindData> entries;
+    entries.reserve(n + 2);
+    for (auto& p : pending) {
+      if (p.unsupportedDev) MarkNoXattr(p.dev);
+      if (p.keep && MaskAllows(p.e.Attr, mask)) entries.push_back(std::move(p.e));
     }
     std::sort(entries.begin(), entries.end(),
               [](const FindData& a, const FindData& b) { return NameLess(a.Name, b.Name); });

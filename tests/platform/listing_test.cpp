@@ -2,11 +2,13 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/env.h"
@@ -34,6 +36,22 @@ std::vector<std::string> Names(const std::vector<FindData>& v) {
   std::vector<std::string> n;
   for (const auto& d : v) n.push_back(d.Name);
   return n;
+}
+
+// The listing's order: ASCII letters folded to upper case (not the second
+// bytes of double-byte characters), then bytewise.
+bool NameLessForTest(const std::string& a, const std::string& b) {
+  auto fold = [](unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; };
+  std::size_t n = std::min(a.size(), b.size());
+  bool trail = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    unsigned char ca = static_cast<unsigned char>(a[i]), cb = static_cast<unsigned char>(b[i]);
+    int fa = trail ? ca : fold(ca), fb = trail ? cb : fold(cb);
+    if (fa != fb) return fa < fb;
+    trail = !trail && ((ca >= 0x81 && ca <= 0x9F) || (ca >= 0xE0 && ca <= 0xFC));
+  }
+  if (a.size() != b.size()) return a.size() < b.size();
+  return a < b;
 }
 
 const FindData* Find(const std::vector<FindData>& v, const std::string& name) {
@@ -246,6 +264,71 @@ TEST_F(ListingTest, SkipDosFlagsLeavesHiddenAndSystemOut) {
   // Without both bits in the mask the flags are still needed to filter.
   EXPECT_TRUE(List("E:\\s\\h.txt", faSkipDosFlags).empty());
   EXPECT_TRUE(List("E:\\s\\*.*", faHidden | faSkipDosFlags).empty());
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// Folders of 32 entries and more are looked at by two threads: the same
+// entries, fields and order as one thread gives.
+TEST_F(ListingTest, LargeFoldersListTheSame) {
+  const std::string dir = e + "/big";
+  bool xattrs = true;
+  for (int i = 0; i < 300; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "f%03d.txt", i);
+    WriteHostFile(dir + "/" + name, std::string(static_cast<std::size_t>(i), 'x'));
+    if (i % 7 == 0) {
+      xattrs = xattrs && ::setxattr((dir + "/" + name).c_str(), "user.DOSATTRIB", "0x2", 3, 0) == 0;
+    }
+  }
+  for (int i = 0; i < 10; ++i) MakeHostDirs(dir + "/sub" + std::to_string(i));
+  ASSERT_EQ(::symlink("f001.txt", (dir + "/link-file").c_str()), 0);
+  ASSERT_EQ(::symlink("sub1", (dir + "/link-dir").c_str()), 0);
+  ASSERT_EQ(::symlink("none", (dir + "/link-none").c_str()), 0);
+  ASSERT_EQ(::mkfifo((dir + "/pipe").c_str(), 0644), 0);
+  WriteHostFile(dir + "/" + U8(u8"caf\u00e9"), "x");
+
+  auto all = List("E:\\big\\*.*", faAnyFile);
+  ASSERT_EQ(all.size(), 2u + 300u + 10u + 5u);
+  EXPECT_EQ(all[0].Name, ".");
+  EXPECT_EQ(all[1].Name, "..");
+  for (std::size_t i = 3; i < all.size(); ++i) {
+    EXPECT_FALSE(NameLessForTest(all[i].Name, all[i - 1].Name)) << all[i].Name;
+  }
+  int hidden = 0;
+  for (const auto& d : all) {
+    if (d.Name.size() == 8 && d.Name[0] == 'f') {
+      int i = std::atoi(d.Name.c_str() + 1);
+      EXPECT_EQ(d.Size, i) << d.Name;
+      EXPECT_EQ(d.Issue, EntryIssue::None);
+      if (d.Attr & faHidden) ++hidden;
+    }
+  }
+  if (xattrs) {
+    EXPECT_EQ(hidden, 43);
+  }
+  EXPECT_EQ(Find(all, "link-file")->Size, 1);
+  EXPECT_EQ(Find(all, "link-dir")->Issue, EntryIssue::LinkToFolder);
+  EXPECT_EQ(Find(all, "link-none")->Issue, EntryIssue::DanglingLink);
+  EXPECT_EQ(Find(all, "pipe")->Issue, EntryIssue::SpecialFile);
+  EXPECT_EQ(Find(all, "caf?")->Issue, EntryIssue::UnrepresentableName);
+  // The mask: no folders, no hidden files.
+  auto plain = List("E:\\big\\*.*", 0);
+  EXPECT_EQ(plain.size(), all.size() - 2 - 10 - 1 - (xattrs ? 43 : 0));
+
+  // A forked child lists on its own thread.
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    auto again = List("E:\\big\\*.*", faAnyFile);
+    ::_exit(again.size() == all.size() ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 }  // namespace
