@@ -89,7 +89,7 @@ MessageDialog::MessageDialog(const QString& title, QStyle::StandardPixmap icon,
   row->addWidget(ok);
   if (buttons == platform::DialogButtons::OkCancel) {
     QPushButton* cancel = AnswerButton(QStringLiteral("Cancel"), QStringLiteral("ｷｬﾝｾﾙ"), this);
-    cancel->setAutoDefault(false);
+    cancel->setAutoDefault(true);  // Enter answers the focused button
     connect(cancel, &QPushButton::clicked, this, [this] { done(kCancel); });
     row->addWidget(cancel);
   }
@@ -110,7 +110,8 @@ void MessageDialog::reject() {
 
 platform::DialogResult MessageDialog::Ask() {
   adjustSize();
-  move(CentredOnScreen(this, size()));
+  create();  // so that the frame, where the system tells it, counts
+  move(CentredOnScreen(this, frameGeometry().size()));
   return exec() == kOk ? platform::DialogResult::Ok : platform::DialogResult::Cancel;
 }
 

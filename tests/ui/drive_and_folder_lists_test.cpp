@@ -1,0 +1,97 @@
+// The drive list's entries and the folder tree's chain of folders.
+#include <QComboBox>
+
+#include "platform/env.h"
+#include "temp_drives.h"
+#include "ui/drive_combo_box.h"
+#include "ui/folder_path.h"
+#include "ui_test_support.h"
+
+using platform::DriveInfo;
+using platform::DriveKind;
+using ui_test::Cp932;
+
+Q_DECLARE_METATYPE(DriveKind)
+
+namespace {
+
+// A drive table as a system would report it, unknown kinds included.
+class TableEnv : public platform::EnvWrapper {
+ public:
+  using platform::EnvWrapper::EnvWrapper;
+  std::vector<DriveInfo> Drives() override {
+    return {{'c', DriveKind::Fixed, "SYSTEM", ""},
+            {'e', DriveKind::Removable, "MO", ""},
+            {'q', DriveKind::Unknown, "", ""}};
+  }
+};
+
+QStringList Chain(const std::string& dir) {
+  QStringList chain;
+  for (const std::string& folder : ui::FolderChain(dir))
+    chain << QByteArray::fromStdString(folder).toHex(' ');
+  return chain;
+}
+
+QString Hex(const std::string& bytes) { return QByteArray::fromStdString(bytes).toHex(' '); }
+
+}  // namespace
+
+class DriveAndFolderListsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void driveEntryText_data() {
+    QTest::addColumn<DriveKind>("kind");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("network");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("fixed: label in lower case") << DriveKind::Fixed << "SYSTEM" << "" << "c: [system]";
+    QTest::newRow("CD-ROM") << DriveKind::CdRom << "Disc1" << "" << "c: [disc1]";
+    QTest::newRow("RAM") << DriveKind::Ram << "RAMDISK" << "" << "c: [ramdisk]";
+    QTest::newRow("removable: letter alone") << DriveKind::Removable << "MO" << "" << "c:";
+    QTest::newRow("network: its name") << DriveKind::Network << "" << "//host/Share" << "c: //host/Share";
+    QTest::newRow("fixed without label") << DriveKind::Fixed << "" << "" << "c:";
+  }
+  void driveEntryText() {
+    QFETCH(DriveKind, kind);
+    QFETCH(QString, label);
+    QFETCH(QString, network);
+    QFETCH(QString, text);
+    const DriveInfo drive{'C', kind, label.toStdString(), network.toStdString()};
+    QCOMPARE(ui::DriveEntryText(drive), text);
+  }
+
+  void driveListHasEveryKnownDriveWithAPicture() {
+    testing_support::TempDrives drives;
+    TableEnv table(drives.env());
+    platform::Env* previous = platform::Env::SetDefault(&table);
+    ui::DriveComboBox list(QStringLiteral("DirBox1"), 'E', nullptr);
+    platform::Env::SetDefault(previous);
+    QCOMPARE(list.count(), 2);
+    QCOMPARE(list.itemText(0), QStringLiteral("c: [system]"));
+    QCOMPARE(list.itemText(1), QStringLiteral("e:"));
+    QVERIFY(!list.itemIcon(0).isNull());
+    QCOMPARE(list.Drive(), 'e');  // the start drive, in lower case
+  }
+
+  // 0x95 0x5C is one character whose second byte is "\".
+  void folderChainSkipsSecondBytes_data() {
+    QTest::addColumn<QByteArray>("dir");
+    QTest::addColumn<QStringList>("chain");
+    QTest::newRow("root") << QByteArray("c:\\") << QStringList{Hex("C:\\")};
+    QTest::newRow("nested, trailing separator")
+        << QByteArray("C:\\a\\b\\") << QStringList{Hex("C:\\"), Hex("C:\\a"), Hex("C:\\a\\b")};
+    QTest::newRow("double-byte name")
+        << QByteArray::fromStdString(Cp932("C:\\表\\x"))
+        << QStringList{Hex("C:\\"), Hex(Cp932("C:\\表")), Hex(Cp932("C:\\表\\x"))};
+  }
+  void folderChainSkipsSecondBytes() {
+    QFETCH(QByteArray, dir);
+    QFETCH(QStringList, chain);
+    QCOMPARE(Chain(dir.toStdString()), chain);
+  }
+};
+
+MURAVELT_UI_TEST_MAIN(DriveAndFolderListsTest)
+#include "drive_and_folder_lists_test.moc"
