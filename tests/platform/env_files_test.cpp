@@ -512,3 +512,39 @@ TEST(PrivateMount, NoUserXattrsIsNoError) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(PosixEnvRoot, DriveOnTheRootFolder) {
+  PosixEnvOptions o;
+  o.drives = {{'c', DriveKind::Fixed, "/"}, {'t', DriveKind::Ram, "/tmp/"}};
+  auto env = NewPosixEnv(o);
+  EXPECT_EQ(env->ToHostPath("C:\\"), "/");
+  EXPECT_EQ(env->ToHostPath("C:\\usr\\bin"), "/usr/bin");
+  EXPECT_EQ(env->ToHostPath("C:\\..\\usr\\..\\..\\etc"), "/etc");
+  EXPECT_EQ(env->ToHostPath("c:/usr/./lib"), "/usr/lib");
+  EXPECT_EQ(env->ToHostPath("T:\\x"), "/tmp/x");  // the trailing "/" of a folder is dropped
+  EXPECT_EQ(env->ToDrivePath("/usr/bin/env"), "C:\\usr\\bin\\env");
+  EXPECT_EQ(env->ToDrivePath("/tmp/a"), "T:\\a");
+  EXPECT_EQ(env->ToDrivePath("/tmp"), "T:\\");
+  EXPECT_EQ(env->ToDrivePath("/tmpx"), "C:\\tmpx");
+  EXPECT_EQ(env->ToDrivePath("/usr/../tmp/./b"), "T:\\b");
+  EXPECT_TRUE(env->DirectoryExists("C:\\"));
+  EXPECT_TRUE(env->DirectoryExists("c:\\proc"));
+}
+
+TEST(PosixEnvRoot, TheRunningProgramIsOnADrive) {
+  PosixEnvOptions o = DefaultPosixEnvOptions();
+  ASSERT_FALSE(o.exeHostPath.empty());
+  auto env = NewPosixEnv(o);
+  if (env->ToDrivePath(o.exeHostPath) == std::nullopt) GTEST_SKIP() << "a drives.conf without this folder";
+  std::string path = env->ExePath();
+  EXPECT_EQ(path[1], ':');
+  EXPECT_NE(path.find("platform_tests"), std::string::npos);
+  EXPECT_EQ(env->ToHostPath(path), o.exeHostPath);
+  EXPECT_NE(Env::Default(), nullptr);
+}
+
+}  // namespace
+}  // namespace platform
