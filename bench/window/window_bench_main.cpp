@@ -9,7 +9,7 @@
 // Prints the median seconds of each and their ratio.
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <QTest>
+#include <QWindow>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -67,7 +67,8 @@ double BareRun() {
 
 double WindowRun(ui::TForm5& window) {
   window.show();
-  if (!QTest::qWaitForWindowExposed(&window)) std::fprintf(stderr, "window not exposed\n");
+  while (!window.windowHandle() || !window.windowHandle()->isExposed())
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   QElapsedTimer clock;
   clock.start();
   window.Timer1Timer();

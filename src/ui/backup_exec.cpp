@@ -28,6 +28,7 @@ constexpr QSize kClientSize{632, 442};
 constexpr int kStatusBarHeight = 26;
 // A repaint costs far more than an entry of the run: draw at this pace.
 constexpr qint64 kScreenPaceMs = 40;
+constexpr qint64 kInputPollMs = 1;
 
 QString Number(std::int64_t value) { return QString::number(value); }
 
@@ -124,6 +125,7 @@ void TForm5::Timer1Timer() {
   } scope{this};
   running_ = true;
   sinceFlush_.start();
+  sincePoll_.start();
   engine::BackupRun run(runState_, *this);
   const engine::RunOutcome outcome = run.RunBackup();
 
@@ -198,7 +200,14 @@ void TForm5::PumpEvents() {
     FlushView();
     sinceFlush_.start();
   }
-  QCoreApplication::processEvents();
+  // Events posted inside the program are handled after every entry; the
+  // window system's queue, whose check costs more than an entry, at most
+  // every millisecond: still at once for a user's click.
+  QCoreApplication::sendPostedEvents();
+  if (sincePoll_.hasExpired(kInputPollMs)) {
+    QCoreApplication::processEvents();
+    sincePoll_.start();
+  }
 }
 
 void TForm5::FlushView() {

@@ -69,6 +69,7 @@ class TForm5 : public FormDialog, public engine::RunView {
   bool gaugeDirty_ = false;
   int shownLines_ = 0;
   QElapsedTimer sinceFlush_;
+  QElapsedTimer sincePoll_;
 
   QLabel* Label1;
   QLineEdit* Edit1;
