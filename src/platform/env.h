@@ -156,7 +156,7 @@ class Env {
   // write permission bit; hidden and system live in the extended attribute
   // user.DOSATTRIB (text "0x%x"); archive is set for every regular file.
   // FileSetAttr: read-only clears every write bit, otherwise the owner's
-  // write bit is added when none is set (a folder's bits are left alone);
+  // write bit is added (a folder's bits are left alone);
   // hidden/system are written to user.DOSATTRIB, which is removed when
   // neither is set; a file system without user xattrs keeps no flags and
   // that is no error.

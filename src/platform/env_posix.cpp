@@ -854,7 +854,7 @@ class PosixEnvImpl final : public PosixEnv {
     mode_t wanted = mode;
     if (!S_ISDIR(st.st_mode)) {
       if (attr & faReadOnly) wanted = mode & ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
-      else if ((mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) wanted = mode | S_IWUSR;
+      else wanted = mode | S_IWUSR;
     }
     bool makeReadOnly = (wanted & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 &&
                         (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
