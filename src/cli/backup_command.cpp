@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <optional>
@@ -31,6 +32,9 @@ ExitStatus RunAndLog() {
   if (isatty(STDERR_FILENO)) status.emplace(state);
   TerminalView view(state, status ? &*status : nullptr);
   InstallInterruptHandler();
+  // A reader of the report that goes away (| head) must not kill the run
+  // half-way and lose its log; the lines it misses are in the log.
+  std::signal(SIGPIPE, SIG_IGN);
   engine::StartGauge(state, kGaugeCells);
 
   engine::RunOutcome outcome = engine::RunOutcome::Complete;

@@ -63,6 +63,13 @@ TEST_F(Backup, PrintsTheReportAndAppendsItToTheLog) {
   EXPECT_EQ(LogAsPrinted(cli_), first.out + second.out);
 }
 
+TEST_F(Backup, AReportReaderThatGoesAwayDoesNotStopTheRun) {
+  const ProcessResult result = cli_.Run({"backup"}, {.closeOutput = true});
+  EXPECT_EQ(result.exitCode, 0) << "signal " << result.signal;
+  EXPECT_EQ(ReadHostFile(cli_.Host('e', "Data/Sub/b.txt")), "bravo!");
+  EXPECT_NE(LogAsPrinted(cli_).find("     b.txt ★2004-01-21 10:00:00\n"), std::string::npos);
+}
+
 TEST_F(Backup, DryRunListsWhatWouldBeCopiedAndChangesNothing) {
   const ProcessResult planned = cli_.Run({"backup", "--dry-run"});
   ASSERT_EQ(planned.exitCode, 0) << planned.err;

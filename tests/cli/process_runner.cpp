@@ -89,6 +89,10 @@ ProcessResult RunProcess(const std::vector<std::string>& argv,
   if (!options.stderrOnTerminal) close(errPipe[1]);
 
   ProcessResult result;
+  if (options.closeOutput) {
+    close(outPipe[0]);
+    outPipe[0] = -1;
+  }
   if (options.interruptWhenOutputBlocks) {
     WaitForFullPipe(outPipe[0], errPipe[0], pid, &result.err);
     kill(pid, SIGINT);

@@ -19,6 +19,8 @@ struct ProcessOptions {
   // Sends SIGINT once the program is blocked on a full standard output:
   // then it is certain to be in the middle of its work.
   bool interruptWhenOutputBlocks = false;
+  // Closes the reading end of standard output at once, as "| head -0" would.
+  bool closeOutput = false;
 };
 
 ProcessResult RunProcess(const std::vector<std::string>& argv,
