@@ -228,7 +228,7 @@ window_figures=
 window_bench=$build/bench/window/muravelt_window_bench
 if [ -x "$window_bench" ]; then
   echo "Window benchmark..." >&2
-  window_figures=$(QT_QPA_PLATFORM=offscreen "$window_bench" "$bench_dir/src/mixed" "$bench_dir/ours-mixed")
+  window_figures=$(QT_QPA_PLATFORM=offscreen "$window_bench" "$bench_dir/src/mixed" "$bench_dir/ours-mixed" "$runs")
 fi
 
 mkdir -p "$(dirname "$results")"
