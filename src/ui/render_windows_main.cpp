@@ -1,6 +1,7 @@
 // Renders every window, filled with a small example, to PNG files:
 //   muravelt_render_windows <output folder>
 // Runs on any Qt platform; the screenshot script uses the offscreen one.
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include "ui/add_target.h"
 #include "ui/application.h"
 #include "ui/backup_exec.h"
+#include "ui/directory_list_box.h"
 #include "ui/forms.h"
 #include "ui/message_dialog.h"
 #include "ui/muravelt_1.h"
@@ -33,15 +35,19 @@
 
 namespace {
 
+// The example's files carry fixed times, so the pictures stay the same.
 void WriteFile(const QString& path, const QByteArray& bytes) {
   QDir().mkpath(QFileInfo(path).path());
   QFile file(path);
-  if (file.open(QIODevice::WriteOnly)) file.write(bytes);
+  if (!file.open(QIODevice::WriteOnly)) return;
+  file.write(bytes);
+  file.flush();
+  file.setFileTime(QDateTime(QDate(2004, 1, 20), QTime(9, 0)), QFileDevice::FileModificationTime);
 }
 
 // c: holds a small work tree, e: is the medium with its list file.
 std::unique_ptr<platform::PosixEnv> ExampleDrives(const QString& root) {
-  for (const char* folder : {"c/prog", "c/Work/Data/Sub", "c/Work/Letters", "c/Work/.cache", "e"})
+  for (const char* folder : {"c/prog", "c/Work/Data/Sub", "c/Work/Letters", "e"})
     QDir().mkpath(root + "/" + folder);
   WriteFile(root + "/c/Work/Data/a.txt", "first");
   WriteFile(root + "/c/Work/Data/Sub/b.txt", "second");
@@ -54,6 +60,7 @@ std::unique_ptr<platform::PosixEnv> ExampleDrives(const QString& root) {
   options.drives = {{'c', platform::DriveKind::Fixed, (root + "/c").toStdString()},
                     {'e', platform::DriveKind::Removable, (root + "/e").toStdString()}};
   options.exeHostPath = (root + "/c/prog/muravelt").toStdString();
+  options.clock = [] { return platform::DateTime{2004, 1, 24, 10, 15, 30}; };
   return platform::NewPosixEnv(options);
 }
 
@@ -108,6 +115,8 @@ int main(int argc, char** argv) {
   ok &= Save(forms.Form2, out, QStringLiteral("form2-drive"));
   forms.Form2->hide();
 
+  forms.Form4->findChild<ui::DirectoryListBox*>(QStringLiteral("DirListBox"))
+      ->SetDirectory("C:\\Work");
   ok &= Save(forms.Form3, out, QStringLiteral("form3-editor"));
   forms.Form3->hide();
   ok &= Save(forms.Form4, out, QStringLiteral("form4-picker"));

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSizeGrip>
 #include <QStatusBar>
 #include <filesystem>
 #include <memory>
@@ -257,6 +258,20 @@ class BackupWindowTest : public QObject {
     QVERIFY(message.text.contains(QStringLiteral("f0.txt")));
     QCOMPARE(after.status, QStringLiteral("コピー終了"));
     QVERIFY(ReadHostFile(LogPath()).find(form5_->RunState().WriteFailure) != std::string::npos);
+  }
+
+  void resizingMovesOnlyTheStatusBar() {
+    form5_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form5_));
+    auto* close = Control<QPushButton>(form5_, "Button1");
+    auto* status = Control<QStatusBar>(form5_, "StatusBar1");
+    const QRect designed = close->geometry();
+    QCOMPARE(status->geometry(), QRect(0, 416, 632, 26));
+    form5_->resize(800, 600);
+    QTRY_COMPARE(status->geometry(), QRect(0, 574, 800, 26));
+    QCOMPARE(close->geometry(), designed);
+    QVERIFY(Control<QSizeGrip>(status, "")->isVisible());
+    form5_->close();
   }
 
  private:
