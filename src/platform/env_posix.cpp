@@ -1089,8 +1089,8 @@ class PosixEnvImpl final : public PosixEnv {
     if (XattrSupported(dev)) noXattr_.push_back(dev);
   }
 
-  // Fills e for the entry at host path (lstat'ed as lst). False when it is
-  // gone.
+  // The one entry of an exact path: an lstat (and a stat for a link), then
+  // the attributes.
   std::unique_ptr<Listing> FindExact(const std::string& pattern, std::string_view name,
                                      std::int32_t mask) {
     if (!Resolve(pattern)) return nullptr;
@@ -1126,12 +1126,13 @@ class PosixEnvImpl final : public PosixEnv {
     return std::make_unique<VectorListing>(std::move(v));
   }
 
-  // Attributes, time, size and issue of an entry from its (followed) stat.
+  // Whether hidden and system must be looked up for mask.
   static bool WantDosFlags(std::int32_t mask) {
     const std::int32_t both = faHidden | faSysFile;
     return (mask & faSkipDosFlags) == 0 || (mask & both) != both;
   }
 
+  // Attributes, time, size and issue of an entry from its (followed) stat.
   void Describe(const char* hostPath, const struct stat& st, bool link, bool dosFlags,
                 FindData* e) {
     FillFromStat(st, e);
