@@ -36,6 +36,15 @@ std::string WithReason(std::string_view what, int systemError) {
   return std::string(what) + " (" + platform::SystemErrorText(systemError) + ")";
 }
 
+constexpr std::int32_t kAllEntriesWithoutDosFlags =
+    platform::faAnyFile | platform::faSkipDosFlags;
+
+// The hidden and system bits that a listing without DOS flags leaves out.
+std::int32_t SourceDosFlags(const std::string& sourceFile) {
+  const std::int32_t attr = Env::Default()->FileGetAttr(sourceFile);
+  return attr < 0 ? 0 : attr & (platform::faHidden | platform::faSysFile);
+}
+
 bool IsDotName(const std::string& name) { return name == "." || name == ".."; }
 
 // folder + "\" + name into path, reusing path's storage.
@@ -116,7 +125,10 @@ std::vector<FindData> BackupRun::ListFolder(const std::string& source) {
   std::string pattern;
   pattern.reserve(source.size() + 4);
   pattern.assign(source).append("\\*.*");
-  const auto listing = Env::Default()->FindFirst(pattern, platform::faAnyFile);
+  // Hidden and system cost a call per entry and matter only for a copy,
+  // which reads them from the source then.
+  const auto listing =
+      Env::Default()->FindFirst(pattern, kAllEntriesWithoutDosFlags);
   if (!listing) return entries;  // a folder that cannot be listed is empty
   for (;;) {
     FindData& entry = entries.emplace_back();
@@ -137,7 +149,7 @@ std::vector<FindData> BackupRun::ListFolder(const std::string& source) {
 bool BackupRun::IsSameFile(const std::string& destinationFile,
                            const FindData& entry) {
   const auto listing =
-      Env::Default()->FindFirst(destinationFile, platform::faAnyFile);
+      Env::Default()->FindFirst(destinationFile, kAllEntriesWithoutDosFlags);
   return listing && listing->Next(&found_) && found_.Time == entry.Time &&
          found_.Size == entry.Size;
 }
@@ -181,7 +193,7 @@ void BackupRun::CopyOneFile(const std::string& sourceFile,
   env->FileClose(in);
 
   if (failure == Failure::None) {
-    env->FileSetAttr(destinationFile, entry.Attr);
+    env->FileSetAttr(destinationFile, entry.Attr | SourceDosFlags(sourceFile));
     ReportEntry(entry.Name, kCopiedMarker,
                 platform::FormatDateTime("yyyy-mm-dd hh:mm:ss",
                                          platform::FromDos(entry.Time)));

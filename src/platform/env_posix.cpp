@@ -1295,6 +1295,9 @@ std::unique_ptr<PosixEnv> NewPosixEnv(PosixEnvOptions options) {
 }
 
 PosixEnvOptions DefaultPosixEnvOptions() {
+  // Without TZ, glibc checks /etc/localtime again at every local-time
+  // conversion, and a run makes one for every file it lists or stamps.
+  setenv("TZ", ":/etc/localtime", 0);
   PosixEnvOptions options;
   options.exeHostPath = ReadLinkSelfExe();
   std::string folder = ParentOf(options.exeHostPath.empty() ? std::string("/") : options.exeHostPath);
