@@ -57,9 +57,9 @@ class BareView : public engine::RunView {
 double BareRun() {
   engine::RunState state;
   BareView view(state);
+  engine::StartGauge(state);  // the window does this when shown, before its timer
   QElapsedTimer clock;
   clock.start();
-  engine::StartGauge(state);
   engine::BackupRun(state, view).RunBackup();
   view.Finish();
   return static_cast<double>(clock.nsecsElapsed()) / 1e9;
