@@ -2,6 +2,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStatusBar>
 #include <filesystem>
 #include <memory>
 
@@ -128,6 +129,26 @@ class EditorTest : public QObject {
     WriteHostFile(medium_ + "/Muravelt.txt", "DIR=C:\\new\r\n");
     Control<QAction>(forms_->Form1.get(), "N2")->trigger();
     QVERIFY(Rows(Control<QListWidget>(editor_, "ListBox1")).isEmpty());
+  }
+
+  // The run uses what was loaded, and the open editor shows it.
+  void backupWhileTheEditorIsOpenLoadsIntoIt() {
+    Control<QAction>(forms_->Form1.get(), "N2")->trigger();
+    ui_test::Type(Control<QLineEdit>(editor_, "Edit1"), QStringLiteral("edited"));
+    WriteHostFile(medium_ + "/Muravelt.txt", "CMT=medium\r\nDIR=C:\\Work\r\n");
+    AnswerModal([](QWidget* modal) {
+      auto* close = Control<QPushButton>(modal, "Button1");
+      if (modal->objectName() != QStringLiteral("Form5") || !close->isEnabled() ||
+          Control<QStatusBar>(modal, "StatusBar1")->currentMessage() != QStringLiteral("コピー終了"))
+        return false;
+      ui_test::Press(close);
+      return true;
+    });
+    Control<QAction>(forms_->Form1.get(), "N3")->trigger();
+    QVERIFY(editor_->isVisible());
+    QCOMPARE(Control<QLineEdit>(editor_, "Edit1")->text(), QStringLiteral("medium"));
+    QCOMPARE(Rows(Control<QListWidget>(editor_, "ListBox1")), QStringList{"DIR=C:\\Work"});
+    QVERIFY(std::filesystem::is_directory(medium_ + "/Work/Data"));
   }
 
   void addsFoldersThroughThePicker() {
