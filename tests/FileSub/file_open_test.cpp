@@ -116,6 +116,9 @@ struct FatalCase {
   std::u8string message;
 };
 
+// Keeps the case's title, not its bytes, in the test list.
+void PrintTo(const FatalCase& c, std::ostream* os) { *os << c.title; }
+
 class FileOpenFatalTest : public ::testing::TestWithParam<FatalCase> {
  protected:
   FileOpenFatalTest() { drives_.Map('e'); }

@@ -87,6 +87,9 @@ struct TextFatalCase {
   std::u8string message;
 };
 
+// Keeps the case's title, not its bytes, in the test list.
+void PrintTo(const TextFatalCase& c, std::ostream* os) { *os << c.title; }
+
 class TextFilesFatalTest : public ::testing::TestWithParam<TextFatalCase> {
  protected:
   TextFilesFatalTest() { drives_.Map('e'); }
