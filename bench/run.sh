@@ -46,7 +46,9 @@ build_release() {
   cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMURAVELT_BUILD_TESTS=OFF \
     -DMURAVELT_BUILD_UI=$ui >/dev/null
   local targets=(muravelt-cli muravelt_bench_tree)
-  if cmake --build "$build" --target help | grep -q muravelt_window_bench; then
+  local known
+  known=$(cmake --build "$build" --target help)
+  if grep -q muravelt_window_bench <<<"$known"; then
     targets+=(muravelt_window_bench)
   fi
   cmake --build "$build" -j2 --target "${targets[@]}"
