@@ -1,5 +1,4 @@
 // muravelt-cli: the backup program without windows.
-#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <string>
@@ -46,9 +45,6 @@ ExitStatus RunCommandLine(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Without TZ, glibc checks /etc/localtime again at every local-time
-  // conversion, and a run converts one for every file it copies.
-  setenv("TZ", ":/etc/localtime", 0);
   cli::InstallTerminalMessageHooks();
   const std::vector<std::string> args(argv + 1, argv + argc);
   try {
