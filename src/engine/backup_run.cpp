@@ -193,7 +193,9 @@ void BackupRun::CopyOneFile(const std::string& sourceFile,
   env->FileClose(in);
 
   if (failure == Failure::None) {
-    env->FileSetAttr(destinationFile, entry.Attr | SourceDosFlags(sourceFile));
+    // A file created anew already has just the archive attribute.
+    const std::int32_t attr = entry.Attr | SourceDosFlags(sourceFile);
+    if (attr != platform::faArchive) env->FileSetAttr(destinationFile, attr);
     ReportEntry(entry.Name, kCopiedMarker,
                 platform::FormatDateTime("yyyy-mm-dd hh:mm:ss",
                                          platform::FromDos(entry.Time)));

@@ -59,8 +59,16 @@ enum : int {
 constexpr const char* kDosAttribName = "user.DOSATTRIB";
 
 thread_local int tlsLastError = 0;
+// A missing file's code (2, 3 or 21) takes a look at its parent folder and
+// drive. Most callers never ask (a backup's skip test misses on every new
+// file), so it is worked out when asked.
+thread_local std::string tlsMissingHost;
+thread_local std::string tlsMissingDriveFolder;
 
-void SetError(int code) { tlsLastError = code; }
+void SetError(int code) {
+  tlsLastError = code;
+  tlsMissingHost.clear();
+}
 
 int MapErrno(int e) {
   switch (e) {
@@ -355,13 +363,6 @@ int OpenRetry(const char* path, int flags, mode_t mode = 0) {
   }
 }
 
-// O_NONBLOCK keeps an open from hanging on a FIFO or a leased file; once
-// the file is known to be a regular one, it goes.
-void ClearNonBlock(int fd) {
-  int fl = ::fcntl(fd, F_GETFL);
-  if (fl >= 0 && (fl & O_NONBLOCK)) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
-}
-
 std::string ReadLinkSelfExe() {
   char buf[PATH_MAX + 1];
   ssize_t n = ::readlink("/proc/self/exe", buf, PATH_MAX);
@@ -583,6 +584,9 @@ class PosixEnvImpl final : public PosixEnv {
   // --- files
   std::int32_t FileOpen(const std::string& path, Access access, Share share) override {
     if (!Resolve(path)) return -1;
+    // O_NONBLOCK keeps the open from hanging on a FIFO or a leased file. On
+    // the regular files that stay open it changes nothing, so it stays set:
+    // clearing it would cost two calls on every copy.
     int flags = (access == Access::Read ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     int fd = OpenRetry(host_.c_str(), flags);
     if (fd < 0) {
@@ -597,7 +601,6 @@ class PosixEnvImpl final : public PosixEnv {
       SetError(kErrAccessDenied);  // a folder, FIFO or device is no file to open
       return -1;
     }
-    ClearNonBlock(fd);
     // Any open with write access denies the others' writes and theirs deny
     // its: exclusive. Shared readers that deny writing go along.
     bool exclusive = share == Share::Exclusive || access == Access::ReadWrite;
@@ -646,7 +649,6 @@ class PosixEnvImpl final : public PosixEnv {
         return -1;
       }
     }
-    ClearNonBlock(fd);
     std::int32_t h = Finish(fd, true);
     if (h < 0 || created) return h;
     if (::ftruncate(h, 0) != 0) {
@@ -668,20 +670,15 @@ class PosixEnvImpl final : public PosixEnv {
       SetError(kErrInvalidParameter);
       return -1;
     }
-    char* p = static_cast<char*>(buffer);
-    std::size_t done = 0, want = static_cast<std::size_t>(count);
-    while (done < want) {
-      ssize_t n = ::read(handle, p + done, want - done);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        SetError(errno == EBADF ? kErrAccessDenied : MapErrno(errno));  // not open for reading
-        if (done > 0) break;
-        return -1;
-      }
-      if (n == 0) break;
-      done += static_cast<std::size_t>(n);
+    // One read: on a regular file a short count is the end of the file, and
+    // a second call to confirm it would cost a call on every copy.
+    for (;;) {
+      ssize_t n = ::read(handle, buffer, static_cast<std::size_t>(count));
+      if (n >= 0) return static_cast<std::int32_t>(n);
+      if (errno == EINTR) continue;
+      SetError(errno == EBADF ? kErrAccessDenied : MapErrno(errno));  // not open for reading
+      return -1;
     }
-    return static_cast<std::int32_t>(done);
   }
 
   std::int32_t FileWrite(std::int32_t handle, const void* buffer, std::int32_t count) override {
@@ -932,7 +929,20 @@ class PosixEnvImpl final : public PosixEnv {
     return *drivePath;
   }
 
-  int LastError() override { return tlsLastError; }
+  int LastError() override {
+    if (!tlsMissingHost.empty()) {
+      struct stat st;
+      int code = kErrFileNotFound;
+      const std::string parent = ParentOf(tlsMissingHost);
+      if (::stat(parent.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        code = kErrPathNotFound;
+        if (!tlsMissingDriveFolder.empty() && ::stat(tlsMissingDriveFolder.c_str(), &st) != 0)
+          code = kErrNotReady;
+      }
+      SetError(code);
+    }
+    return tlsLastError;
+  }
 
   // --- PosixEnv
   std::optional<std::string> ToHostPath(const std::string& path) override {
@@ -1061,16 +1071,11 @@ class PosixEnvImpl final : public PosixEnv {
   // Error for a failed call on host: a missing file is 2, a missing parent
   // folder 3, a drive whose folder is gone 21.
   void SetErrnoError(int e, const std::string& host) {
-    int code = MapErrno(e);
+    SetError(MapErrno(e));
     if (e == ENOENT) {
-      struct stat st;
-      std::string parent = ParentOf(host);
-      if (::stat(parent.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        code = kErrPathNotFound;
-        if (drive_ != nullptr && ::stat(drive_->hostFolder.c_str(), &st) != 0) code = kErrNotReady;
-      }
+      tlsMissingHost = host;
+      tlsMissingDriveFolder = drive_ != nullptr ? drive_->hostFolder : std::string();
     }
-    SetError(code);
   }
 
   bool StatPath(const std::string& path, struct stat* st) {
@@ -1162,7 +1167,7 @@ class PosixEnvImpl final : public PosixEnv {
       int e = errno;
       SetErrnoError(e, dirHost);
       if (e == ENOENT || e == ENOTDIR) {
-        if (tlsLastError != kErrNotReady) SetError(kErrPathNotFound);
+        if (LastError() != kErrNotReady) SetError(kErrPathNotFound);
       }
       return nullptr;
     }
