@@ -8,15 +8,10 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
-#include <pthread.h>
 
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
-#include <thread>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -376,70 +371,7 @@ std::string ParentOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-// --- listings of larger folders: the stat calls shared with a helper thread
-
-// From this many entries on, a folder's entries are looked at by two threads.
-constexpr std::size_t kParallelEntries = 32;
-
-std::atomic<bool> forkedChild{false};
-
-// One helper thread for the whole process, started at the first larger
-// listing, never joined (it waits between jobs and ends with the process).
-// A forked child has no helper thread: there the work stays on the caller's.
-class ListingWorker {
- public:
-  static ListingWorker* Get() {
-    static ListingWorker* worker = Start();
-    return forkedChild.load(std::memory_order_relaxed) ? nullptr : worker;
-  }
-
-  void Post(std::function<void()> job) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    job_ = std::move(job);
-    hasJob_ = true;
-    busy_ = true;
-    wake_.notify_one();
-  }
-
-  void Wait() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, [this] { return !busy_; });
-  }
-
- private:
-  static ListingWorker* Start() {
-    if (std::thread::hardware_concurrency() < 2) return nullptr;
-    auto* worker = new ListingWorker();
-    try {
-      std::thread(&ListingWorker::Loop, worker).detach();
-    } catch (...) {
-      delete worker;
-      return nullptr;
-    }
-    ::pthread_atfork(nullptr, nullptr, [] { forkedChild.store(true); });
-    return worker;
-  }
-
-  void Loop() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-      wake_.wait(lock, [this] { return hasJob_; });
-      hasJob_ = false;
-      std::function<void()> job = std::move(job_);
-      lock.unlock();
-      job();
-      lock.lock();
-      busy_ = false;
-      done_.notify_one();
-    }
-  }
-
-  std::mutex mutex_;
-  std::condition_variable wake_, done_;
-  std::function<void()> job_;
-  bool hasJob_ = false;
-  bool busy_ = false;
-};
+// --- folder listings
 
 // One entry of a listing between reading the names and the mask.
 struct PendingEntry {
@@ -455,8 +387,7 @@ bool Holds(const std::vector<dev_t>& devs, dev_t dev) {
   return std::find(devs.begin(), devs.end(), dev) != devs.end();
 }
 
-// The stat part of a folder listing over a range of entries. Touches only
-// its own entries and reads the rest, so that two ranges can run at once.
+// The stat part of a folder listing over a range of entries.
 struct StatJob {
   int dfd;
   const std::string* dirPath;  // with its trailing "/"
@@ -1205,19 +1136,10 @@ class PosixEnvImpl final : public PosixEnv {
       pending.push_back(std::move(p));
     }
 
-    // 2. Their stat and attributes; a larger folder in two halves, one on
-    // the helper thread.
+    // 2. Their stat and attributes.
     StatJob job{dfd, &dirPath, &names, &pending, &noXattr_, wantDirs, dosFlags};
     const std::size_t n = pending.size();
-    ListingWorker* worker = n >= kParallelEntries ? ListingWorker::Get() : nullptr;
-    if (worker != nullptr) {
-      const std::size_t half = n / 2;
-      worker->Post([&job, half] { job.Run(0, half); });
-      job.Run(half, n);
-      worker->Wait();
-    } else {
-      job.Run(0, n);
-    }
+    job.Run(0, n);
 
     // 3. What the mask keeps.
     std::vector<FindData> entries;

@@ -2,7 +2,6 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -272,8 +271,8 @@ TEST_F(ListingTest, SkipDosFlagsLeavesHiddenAndSystemOut) {
 namespace platform {
 namespace {
 
-// Folders of 32 entries and more are looked at by two threads: the same
-// entries, fields and order as one thread gives.
+// A larger folder with every kind of entry: each one with its own fields,
+// all in order.
 TEST_F(ListingTest, LargeFoldersListTheSame) {
   const std::string dir = e + "/big";
   bool xattrs = true;
@@ -319,16 +318,6 @@ TEST_F(ListingTest, LargeFoldersListTheSame) {
   // The mask: no folders, no hidden files.
   auto plain = List("E:\\big\\*.*", 0);
   EXPECT_EQ(plain.size(), all.size() - 2 - 10 - 1 - (xattrs ? 43 : 0));
-
-  // A forked child lists on its own thread.
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    auto again = List("E:\\big\\*.*", faAnyFile);
-    ::_exit(again.size() == all.size() ? 0 : 1);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 }  // namespace
