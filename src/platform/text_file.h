@@ -34,7 +34,7 @@ class TextFile {
   int Rewrite();  // create anew for writing
   // Open an existing file for writing at its end; when one of its last 128
   // bytes is 0x1A, cut the file at the first such byte first. A missing
-  // file is created (the "a" mode of Part 1.2 wants that either way).
+  // file is created (the numbered text files' "a" mode wants that either way).
   int Append();
   // At the end (Eof true), gives an empty line and 0.
   int ReadLn(std::string* line);
