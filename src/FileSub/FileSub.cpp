@@ -55,13 +55,15 @@ std::int32_t _FileOpen(const std::string& name, const std::string& mode) {
   std::int32_t handle;
   if (create) {
     handle = env->FileCreate(name, platform::Share::Exclusive);
-  } else if (env->FileExists(name)) {
-    handle = env->FileOpen(name,
-                           read ? platform::Access::Read
-                                : platform::Access::ReadWrite,
-                           platform::Share::Exclusive);
   } else if (read) {
-    return 0;
+    // The open itself finds an existing file; the existence test is left
+    // for a failed open, which saves a look-up on every copy.
+    handle = env->FileOpen(name, platform::Access::Read,
+                           platform::Share::Exclusive);
+    if (handle <= 0 && !env->FileExists(name)) return 0;
+  } else if (env->FileExists(name)) {
+    handle = env->FileOpen(name, platform::Access::ReadWrite,
+                           platform::Share::Exclusive);
   } else {
     handle = env->FileCreate(name, platform::Share::Exclusive);
   }
