@@ -13,7 +13,6 @@
 #include "engine/folder_list.h"
 #include "engine/gauge.h"
 #include "engine/run_state.h"
-#include "platform/cp932.h"
 #include "platform/env.h"
 
 namespace cli {
@@ -64,10 +63,7 @@ class DryRun {
  private:
   void Folder(const std::string& path) {
     if (!env_.DirectoryExists(path)) return;
-    const std::size_t cut = platform::cp932::LastDelimiter(path, "\\:");
-    const std::string name =
-        cut == std::string::npos ? path : path.substr(cut + 1);
-    Tree(path, filesub::BackupDrive.Text() + "\\" + name);
+    Tree(path, engine::MirrorFolderOf(path));
   }
 
   void Tree(const std::string& source, const std::string& destination) {

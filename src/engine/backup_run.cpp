@@ -56,6 +56,14 @@ void JoinPath(std::string& path, const std::string& folder,
 
 }  // namespace
 
+std::string MirrorFolderOf(const std::string& listedFolder) {
+  const std::size_t last = platform::cp932::LastDelimiter(listedFolder, "\\:");
+  std::string destination = filesub::BackupDrive.Text();
+  destination += '\\';
+  destination.append(listedFolder, last == std::string::npos ? 0 : last + 1);
+  return destination;
+}
+
 RunOutcome BackupRun::RunBackup() {
   view_.AddReportLine("");
   view_.AddReportLine(
@@ -82,10 +90,7 @@ void BackupRun::BackupFolder(const std::string& path) {
   if (!env->DirectoryExists(path)) return;
   view_.AddReportLine(std::string(path).append(kFolderMarker));
 
-  const std::size_t last = platform::cp932::LastDelimiter(path, "\\:");
-  std::string destination = filesub::BackupDrive.Text();
-  destination += '\\';
-  destination.append(path, last == std::string::npos ? 0 : last + 1);
+  const std::string destination = MirrorFolderOf(path);
   if (!env->DirectoryExists(destination)) env->CreateDir(destination);
   MirrorTree(path, destination);
 }

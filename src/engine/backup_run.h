@@ -28,6 +28,10 @@ namespace engine {
 // How a run ended, for callers that report it.
 enum class RunOutcome { Complete, Aborted, WriteFailed };
 
+// Where a listed folder goes: BackupDrive + "\" + its last name, such as
+// "e:\Data" for "C:\Work\Data" ("e:\" for a drive root).
+std::string MirrorFolderOf(const std::string& listedFolder);
+
 class BackupRun {
  public:
   BackupRun(RunState& state, RunView& view) : state_(state), view_(view) {}
