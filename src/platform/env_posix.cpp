@@ -592,15 +592,22 @@ class PosixEnvImpl final : public PosixEnv {
     return h;
   }
 
-  std::int32_t FileRead(std::int32_t handle, void* buffer, std::int32_t count) override {
+  // The checks of a read or write: one of our handles, a buffer for a
+  // positive count.
+  bool ValidTransfer(std::int32_t handle, const void* buffer, std::int32_t count) {
     if (!IsOurHandle(handle)) {
       SetError(kErrInvalidHandle);
-      return -1;
+      return false;
     }
     if (count < 0 || (buffer == nullptr && count > 0)) {
       SetError(kErrInvalidParameter);
-      return -1;
+      return false;
     }
+    return true;
+  }
+
+  std::int32_t FileRead(std::int32_t handle, void* buffer, std::int32_t count) override {
+    if (!ValidTransfer(handle, buffer, count)) return -1;
     // One read: on a regular file a short count is the end of the file, and
     // a second call to confirm it would cost a call on every copy.
     for (;;) {
@@ -613,14 +620,7 @@ class PosixEnvImpl final : public PosixEnv {
   }
 
   std::int32_t FileWrite(std::int32_t handle, const void* buffer, std::int32_t count) override {
-    if (!IsOurHandle(handle)) {
-      SetError(kErrInvalidHandle);
-      return -1;
-    }
-    if (count < 0 || (buffer == nullptr && count > 0)) {
-      SetError(kErrInvalidParameter);
-      return -1;
-    }
+    if (!ValidTransfer(handle, buffer, count)) return -1;
     const char* p = static_cast<const char*>(buffer);
     std::size_t done = 0, want = static_cast<std::size_t>(count);
     while (done < want) {
