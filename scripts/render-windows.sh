@@ -7,4 +7,4 @@ out="${1:-docs/windows}"
 build="${MURAVELT_BUILD_DIR:-build}"
 cmake -S . -B "$build" >/dev/null
 cmake --build "$build" -j"$(nproc)" --target muravelt_render_windows
-QT_QPA_PLATFORM=offscreen "$build/src/ui/muravelt_render_windows" "$out"
+QT_QPA_PLATFORM=offscreen "$build/tools/render_windows/muravelt_render_windows" "$out"

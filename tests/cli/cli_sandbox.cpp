@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "platform/cp932.h"
+#include "text_forms.h"
 
 namespace cli_test {
 
@@ -50,7 +50,7 @@ ProcessResult CliSandbox::Run(const std::vector<std::string>& args,
 void CliSandbox::PrepareMedium(const std::string& listUtf8) {
   const ProcessResult chosen = Run({"drive", "e:"});
   if (chosen.exitCode != 0) throw std::runtime_error("drive e: failed: " + chosen.err);
-  testing_support::WriteHostFile(Host('e', "Muravelt.txt"), Cp932(listUtf8));
+  testing_support::WriteHostFile(Host('e', "Muravelt.txt"), testing_support::Cp932(listUtf8));
 }
 
 void CliSandbox::WriteDriveTable() const {
@@ -58,13 +58,6 @@ void CliSandbox::WriteDriveTable() const {
   for (const Drive& d : table_)
     text += std::string{d.letter, ':', ' '} + KindWord(d.kind) + " " + d.hostFolder + "\n";
   testing_support::WriteHostFile(ExeFile("drives.conf"), text);
-}
-
-std::string Cp932(const std::string& utf8) {
-  std::string cp932;
-  if (!platform::cp932::FromUtf8(utf8, &cp932))
-    throw std::invalid_argument("no CP932 form: " + utf8);
-  return cp932;
 }
 
 std::vector<std::string> Lines(const std::string& text) {

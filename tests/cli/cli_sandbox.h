@@ -12,6 +12,10 @@
 
 namespace cli_test {
 
+using testing_support::ProcessOptions;
+using testing_support::ProcessResult;
+using testing_support::RunProcess;
+
 class CliSandbox {
  public:
   CliSandbox();
@@ -47,9 +51,6 @@ class CliSandbox {
   };
   std::vector<Drive> table_;
 };
-
-// UTF-8 to CP932, for expected file contents.
-std::string Cp932(const std::string& utf8);
 
 // The lines of a text, split at "\n" (a "\r" before it dropped).
 std::vector<std::string> Lines(const std::string& text);

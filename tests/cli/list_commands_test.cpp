@@ -5,10 +5,12 @@
 #include <filesystem>
 
 #include "cli_sandbox.h"
+#include "text_forms.h"
 
 namespace cli_test {
 namespace {
 
+using testing_support::Cp932;
 using testing_support::MakeHostDirs;
 using testing_support::ReadHostFile;
 using testing_support::WriteHostFile;

@@ -6,8 +6,10 @@
 #include <filesystem>
 
 #include "fatal_capture.h"
+#include "platform/error_codes.h"
 #include "platform/errors.h"
 #include "run_fixture.h"
+#include "scoped_env.h"
 
 namespace engine_tests {
 namespace {
@@ -85,10 +87,7 @@ TEST_F(EntryProblemsTest, TimesOutsideTheDosRangeTakeTheNearestOne) {
 // error; writes with a short count, as on a full medium.
 class FailingCopy : public platform::EnvWrapper {
  public:
-  FailingCopy() : EnvWrapper(platform::Env::Default()) {
-    previous_ = platform::Env::SetDefault(this);
-  }
-  ~FailingCopy() override { platform::Env::SetDefault(previous_); }
+  FailingCopy() : EnvWrapper(platform::Env::Default()) {}
 
   std::int64_t readBudget = -1;   // bytes; -1 no limit
   std::int64_t writeBudget = -1;
@@ -96,7 +95,7 @@ class FailingCopy : public platform::EnvWrapper {
   std::int32_t FileRead(std::int32_t h, void* b, std::int32_t n) override {
     if (readBudget >= 0 && readBudget < n) {
       readBudget = -1;  // one failure, then reads work again
-      error_ = 1117;
+      error_ = platform::kErrIoDevice;
       return -1;
     }
     if (readBudget >= 0) readBudget -= n;
@@ -112,8 +111,8 @@ class FailingCopy : public platform::EnvWrapper {
   int LastError() override { return error_ != 0 ? error_ : target()->LastError(); }
 
  private:
-  platform::Env* previous_;
   int error_ = 0;
+  testing_support::ScopedEnv installed_{this};
 };
 
 TEST_F(EntryProblemsTest, AReadErrorRemovesThePartialCopyAndGoesOn) {
@@ -123,7 +122,7 @@ TEST_F(EntryProblemsTest, AReadErrorRemovesThePartialCopyAndGoesOn) {
   failing.readBudget = 16384;  // the second read fails
   EXPECT_EQ(Run(), engine::RunOutcome::Complete);
   EXPECT_EQ(Body(), (Lines{"C:\\Data << Dir >>",
-                           "   a.bin ×読込み失敗 (" + platform::SystemErrorText(1117) + ")",
+                           "   a.bin ×読込み失敗 (" + platform::SystemErrorText(platform::kErrIoDevice) + ")",
                            "   b.txt ★2004-01-20 09:00:00"}));
   EXPECT_FALSE(platform::Env::Default()->FileExists("e:\\Data\\a.bin"));
 }

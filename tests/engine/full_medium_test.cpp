@@ -3,12 +3,10 @@
 // namespace; where the system does not allow one, it is skipped.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 
+#include "process_runner.h"
 #include "run_fixture.h"
 
 namespace engine_tests {
@@ -16,22 +14,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kMediumVariable = "MURAVELT_TEST_SMALL_MEDIUM";
+using testing_support::ProcessResult;
+using testing_support::RunProcess;
 
-// Runs argv, its output going to ours; the exit status, or -1.
-int RunProgram(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
+constexpr const char* kMediumVariable = "MURAVELT_TEST_SMALL_MEDIUM";
 
 class FullMediumTest : public RunFixture {};
 
@@ -41,7 +27,7 @@ TEST_F(FullMediumTest, TheFileThatDoesNotFitIsRemovedAndTheRunStops) {
     const std::string mountPoint = drives_.Host('m');
     fs::create_directories(mountPoint);
     const std::string mount = "mount -t tmpfs -o size=1m tmpfs \"$0\"";
-    if (RunProgram({"unshare", "-rm", "sh", "-c", mount + " 2>/dev/null", mountPoint}) != 0)
+    if (RunProcess({"unshare", "-rm", "sh", "-c", mount, mountPoint}).exitCode != 0)
       GTEST_SKIP() << "no private mount namespace with a tmpfs here "
                       "(unshare -rm and mount -t tmpfs are refused)";
     const std::string self = fs::read_symlink("/proc/self/exe").string();
@@ -50,7 +36,9 @@ TEST_F(FullMediumTest, TheFileThatDoesNotFitIsRemovedAndTheRunStops) {
         ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "." +
         ::testing::UnitTest::GetInstance()->current_test_info()->name();
     const std::string inner = mount + " && " + kMediumVariable + "=\"$0\" exec \"$1\" \"$2\"";
-    EXPECT_EQ(RunProgram({"unshare", "-rm", "sh", "-c", inner, mountPoint, self, filter}), 0);
+    const ProcessResult run =
+        RunProcess({"unshare", "-rm", "sh", "-c", inner, mountPoint, self, filter});
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
     return;
   }
 

@@ -3,6 +3,7 @@
 #include "FileSub/FileSub.h"
 #include "engine/gauge.h"
 #include "platform/env.h"
+#include "scoped_env.h"
 
 namespace {
 
@@ -12,10 +13,7 @@ using engine::GaugeColour;
 // of -1 is a drive that is not ready.
 class FakeMedium : public platform::EnvWrapper {
  public:
-  FakeMedium() : EnvWrapper(platform::Env::Default()) {
-    previous_ = platform::Env::SetDefault(this);
-  }
-  ~FakeMedium() override { platform::Env::SetDefault(previous_); }
+  FakeMedium() : EnvWrapper(platform::Env::Default()) {}
 
   void Set(std::int64_t total, std::int64_t free) {
     total_ = total;
@@ -31,9 +29,9 @@ class FakeMedium : public platform::EnvWrapper {
   }
 
  private:
-  platform::Env* previous_;
   std::int64_t total_ = -1;
   std::int64_t free_ = -1;
+  testing_support::ScopedEnv installed_{this};
 };
 
 struct GaugeCase {

@@ -4,7 +4,9 @@
 
 #include "FileSub/FileSub.h"
 #include "engine/run_log.h"
+#include "platform/error_codes.h"
 #include "platform/errors.h"
+#include "scoped_env.h"
 #include "temp_drives.h"
 
 namespace {
@@ -64,10 +66,7 @@ TEST_F(RunLogTest, AFailedAppendCanBeRepeated) {
 // Writes to the log fail as on a full disk while failLog is set.
 class FailingLog : public platform::EnvWrapper {
  public:
-  FailingLog() : EnvWrapper(platform::Env::Default()) {
-    previous_ = platform::Env::SetDefault(this);
-  }
-  ~FailingLog() override { platform::Env::SetDefault(previous_); }
+  FailingLog() : EnvWrapper(platform::Env::Default()) {}
 
   bool failLog = true;
 
@@ -85,16 +84,16 @@ class FailingLog : public platform::EnvWrapper {
     failed_ = false;
     return target()->FileWrite(h, b, n);
   }
-  int LastError() override { return failed_ ? 112 : target()->LastError(); }
+  int LastError() override { return failed_ ? platform::kErrDiskFull : target()->LastError(); }
 
  private:
   std::int32_t Note(const std::string& path, std::int32_t handle) {
     if (path.ends_with("Muravelt.log")) log_ = handle;
     return handle;
   }
-  platform::Env* previous_;
   std::int32_t log_ = 0;
   bool failed_ = false;
+  testing_support::ScopedEnv installed_{this};
 };
 
 TEST_F(RunLogTest, ALogThatCannotBeWrittenIsClosedAgain) {

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "test_util.h"
+#include "text_forms.h"
 
 namespace platform::cp932 {
 namespace {
 
-using platform_test::U8;
+using testing_support::Utf8;
 
 TEST(Cp932, LeadBytes) {
   EXPECT_FALSE(IsLeadByte(0x80));
@@ -36,7 +36,7 @@ TEST(Cp932, ConvertsJapaneseBothWays) {
   EXPECT_EQ(cp, std::string("\x95\x5C\x8E\xA6\xCC\xA7\xB2\xD9"));
   std::string utf8;
   ASSERT_TRUE(ToUtf8(cp, &utf8));
-  EXPECT_EQ(utf8, U8(u8"表示ﾌｧｲﾙ"));
+  EXPECT_EQ(utf8, Utf8(u8"表示ﾌｧｲﾙ"));
   std::string back;
   ASSERT_TRUE(FromUtf8(utf8, &back));
   EXPECT_EQ(back, cp);
@@ -44,9 +44,9 @@ TEST(Cp932, ConvertsJapaneseBothWays) {
 
 TEST(Cp932, FromUtf8FailsForUnrepresentable) {
   std::string out;
-  EXPECT_FALSE(FromUtf8(U8(u8"caf\u00e9"), &out));    // é
-  EXPECT_FALSE(FromUtf8(U8(u8"\U0001F600"), &out));   // emoji
-  EXPECT_FALSE(FromUtf8(U8(u8"\u4e02"), &out));       // a CJK ideograph outside JIS
+  EXPECT_FALSE(FromUtf8(Utf8(u8"caf\u00e9"), &out));    // é
+  EXPECT_FALSE(FromUtf8(Utf8(u8"\U0001F600"), &out));   // emoji
+  EXPECT_FALSE(FromUtf8(Utf8(u8"\u4e02"), &out));       // a CJK ideograph outside JIS
   EXPECT_FALSE(FromUtf8("\xFF\xFE", &out));            // not UTF-8 at all
 }
 
@@ -57,10 +57,10 @@ TEST(Cp932, ToUtf8FailsForInvalid) {
 }
 
 TEST(Cp932, LossyFormsReplace) {
-  EXPECT_EQ(FromUtf8Lossy(U8(u8"a\u00e9b")), "a?b");
-  EXPECT_EQ(FromUtf8Lossy(U8(u8"表\U0001F600")), "表?");
+  EXPECT_EQ(FromUtf8Lossy(Utf8(u8"a\u00e9b")), "a?b");
+  EXPECT_EQ(FromUtf8Lossy(Utf8(u8"表\U0001F600")), "表?");
   EXPECT_EQ(ToUtf8Lossy("x\x81"), "x?");
-  EXPECT_EQ(ToUtf8Lossy("表"), U8(u8"表"));
+  EXPECT_EQ(ToUtf8Lossy("表"), Utf8(u8"表"));
 }
 
 TEST(Cp932, LastDelimiter) {

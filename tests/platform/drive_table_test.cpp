@@ -4,7 +4,7 @@
 
 #include "platform/errors.h"
 #include "platform/posix_env.h"
-#include "test_util.h"
+#include "text_forms.h"
 
 namespace platform {
 namespace {

@@ -4,7 +4,6 @@
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
-#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -16,15 +15,17 @@
 #include <ctime>
 #include <functional>
 
+#include "platform/error_codes.h"
 #include "platform/errors.h"
 #include "platform/posix_env.h"
+#include "process_runner.h"
 #include "temp_drives.h"
-#include "test_util.h"
+#include "text_forms.h"
 
 namespace platform {
 namespace {
 
-using platform_test::U8;
+using testing_support::Utf8;
 using testing_support::ReadHostFile;
 using testing_support::TempDrives;
 using testing_support::WriteHostFile;
@@ -61,24 +62,24 @@ TEST_F(EnvTest, MapsDrivePathsToHostPaths) {
   EXPECT_EQ(posix()->ToHostPath("E:\\..\\..\\etc\\passwd"), e + "/etc/passwd");
   EXPECT_EQ(posix()->ToHostPath("E:\\a\\..\\..\\b"), e + "/b");
   EXPECT_EQ(posix()->ToHostPath("E:\\a\\\\b\\"), e + "/a/b");
-  EXPECT_EQ(posix()->ToHostPath("E:\\表\\ﾌｧｲﾙ.txt"), e + U8(u8"/表/ﾌｧｲﾙ.txt"));
+  EXPECT_EQ(posix()->ToHostPath("E:\\表\\ﾌｧｲﾙ.txt"), e + Utf8(u8"/表/ﾌｧｲﾙ.txt"));
 }
 
 TEST_F(EnvTest, UnknownLetterIsNotReady) {
   EXPECT_FALSE(posix()->ToHostPath("Q:\\a").has_value());
-  EXPECT_EQ(env()->LastError(), 21);
+  EXPECT_EQ(env()->LastError(), kErrNotReady);
   EXPECT_EQ(env()->FileOpen("Q:\\a", Access::Read, Share::DenyWrite), -1);
-  EXPECT_EQ(env()->LastError(), 21);
+  EXPECT_EQ(env()->LastError(), kErrNotReady);
   EXPECT_EQ(env()->KindOfDrive('q'), DriveKind::Unknown);
   EXPECT_EQ(env()->KindOfDrive('E'), DriveKind::Removable);
   DiskSpace s;
   EXPECT_FALSE(env()->GetDiskSpace('q', &s));
-  EXPECT_EQ(env()->LastError(), 21);
+  EXPECT_EQ(env()->LastError(), kErrNotReady);
 }
 
 TEST_F(EnvTest, InvalidCp932ComponentFails) {
   EXPECT_FALSE(posix()->ToHostPath("E:\\a\x81").has_value());
-  EXPECT_EQ(env()->LastError(), 123);
+  EXPECT_EQ(env()->LastError(), kErrInvalidName);
   EXPECT_FALSE(posix()->ToHostPath(std::string("E:\\a\0b", 6)).has_value());
 }
 
@@ -91,8 +92,8 @@ TEST_F(EnvTest, ToDrivePathTakesTheClosestDrive) {
   EXPECT_EQ(posix()->ToDrivePath(inner), "F:\\");
   EXPECT_EQ(posix()->ToDrivePath(e), "E:\\");
   EXPECT_EQ(posix()->ToDrivePath(e + "sub/x"), std::nullopt);  // a sibling, not inside
-  EXPECT_EQ(posix()->ToDrivePath(e + U8(u8"/表")), "E:\\表");
-  EXPECT_EQ(posix()->ToDrivePath(e + U8(u8"/caf\u00e9")), std::nullopt);
+  EXPECT_EQ(posix()->ToDrivePath(e + Utf8(u8"/表")), "E:\\表");
+  EXPECT_EQ(posix()->ToDrivePath(e + Utf8(u8"/caf\u00e9")), std::nullopt);
   EXPECT_EQ(posix()->ToDrivePath("/nowhere/at/all"), std::nullopt);
   EXPECT_EQ(posix()->ToDrivePath("relative"), std::nullopt);
 }
@@ -129,7 +130,7 @@ TEST_F(EnvTest, ReadWriteSeekTruncateClose) {
   // A closed handle is refused, not passed on.
   EXPECT_FALSE(env()->FileClose(h));
   EXPECT_EQ(env()->FileRead(h, buf, 1), -1);
-  EXPECT_EQ(env()->LastError(), 6);
+  EXPECT_EQ(env()->LastError(), kErrInvalidHandle);
   EXPECT_EQ(env()->FileWrite(0, buf, 1), -1);
 }
 
@@ -147,23 +148,23 @@ TEST_F(EnvTest, HandlesNeverZeroEvenWithStdinClosed) {
 
 TEST_F(EnvTest, OpenErrors) {
   EXPECT_EQ(env()->FileOpen("E:\\missing", Access::Read, Share::DenyWrite), -1);
-  EXPECT_EQ(env()->LastError(), 2);
+  EXPECT_EQ(env()->LastError(), kErrFileNotFound);
   EXPECT_EQ(env()->FileOpen("E:\\nodir\\missing", Access::Read, Share::DenyWrite), -1);
-  EXPECT_EQ(env()->LastError(), 3);
+  EXPECT_EQ(env()->LastError(), kErrPathNotFound);
   EXPECT_EQ(env()->FileCreate("E:\\nodir\\new", Share::Exclusive), -1);
-  EXPECT_EQ(env()->LastError(), 3);
+  EXPECT_EQ(env()->LastError(), kErrPathNotFound);
   testing_support::MakeHostDirs(e + "/dir");
   EXPECT_EQ(env()->FileOpen("E:\\dir", Access::Read, Share::DenyWrite), -1);
-  EXPECT_EQ(env()->LastError(), 5);
+  EXPECT_EQ(env()->LastError(), kErrAccessDenied);
   EXPECT_EQ(env()->FileCreate("E:\\dir", Share::Exclusive), -1);
-  EXPECT_EQ(env()->LastError(), 5);
+  EXPECT_EQ(env()->LastError(), kErrAccessDenied);
   std::string longName(300, 'a');
   EXPECT_EQ(env()->FileCreate("E:\\" + longName, Share::Exclusive), -1);
-  EXPECT_EQ(env()->LastError(), 206);
+  EXPECT_EQ(env()->LastError(), kErrFilenameTooLong);
   // A FIFO is never opened (it would hang).
   ASSERT_EQ(::mkfifo((e + "/fifo").c_str(), 0644), 0);
   EXPECT_EQ(env()->FileOpen("E:\\fifo", Access::Read, Share::DenyWrite), -1);
-  EXPECT_EQ(env()->LastError(), 5);
+  EXPECT_EQ(env()->LastError(), kErrAccessDenied);
 }
 
 TEST_F(EnvTest, SecondOpenOfAHeldFileFails) {
@@ -194,11 +195,11 @@ TEST_F(EnvTest, SecondOpenOfAHeldFileFails) {
       env()->FileClose(h2);
     } else {
       EXPECT_EQ(h2, -1) << i;
-      EXPECT_EQ(env()->LastError(), 32) << i;
+      EXPECT_EQ(env()->LastError(), kErrSharingViolation) << i;
     }
     // A create is refused while the file is held, and leaves it whole.
     EXPECT_EQ(env()->FileCreate("E:\\held", Share::Exclusive), -1) << i;
-    EXPECT_EQ(env()->LastError(), 32);
+    EXPECT_EQ(env()->LastError(), kErrSharingViolation);
     EXPECT_EQ(ReadHostFile(e + "/held"), "data");
     EXPECT_TRUE(env()->FileClose(h1));
     ++i;
@@ -213,15 +214,11 @@ TEST_F(EnvTest, LockIsSeenByAnotherProcess) {
   WriteHostFile(e + "/shared", "x");
   std::int32_t h = env()->FileOpen("E:\\shared", Access::Read, Share::Exclusive);
   ASSERT_GT(h, 0);
-  pid_t pid = ::fork();
-  if (pid == 0) {
+  const int status = testing_support::RunInChild([&] {
     int fd = ::open((e + "/shared").c_str(), O_RDONLY);
-    int r = ::flock(fd, LOCK_SH | LOCK_NB);
-    ::_exit(r == 0 ? 1 : 0);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    return ::flock(fd, LOCK_SH | LOCK_NB) == 0 ? 1 : 0;
+  });
+  EXPECT_EQ(status, 0);
   env()->FileClose(h);
 }
 
@@ -237,7 +234,7 @@ TEST_F(EnvTest, CreateRefusesReadOnlyFiles) {
   WriteHostFile(e + "/ro.txt", "keep");
   ASSERT_EQ(::chmod((e + "/ro.txt").c_str(), 0444), 0);
   EXPECT_EQ(env()->FileCreate("E:\\ro.txt", Share::Exclusive), -1);
-  EXPECT_EQ(env()->LastError(), 5);
+  EXPECT_EQ(env()->LastError(), kErrAccessDenied);
   EXPECT_EQ(ReadHostFile(e + "/ro.txt"), "keep");
 }
 
@@ -247,7 +244,7 @@ TEST_F(EnvTest, CreateRefusesHiddenAndSystemFiles) {
   for (const char* value : {"0x2", "0x4", "0x22", "0X6"}) {
     ASSERT_EQ(::setxattr((e + "/h.txt").c_str(), "user.DOSATTRIB", value, std::strlen(value), 0), 0);
     EXPECT_EQ(env()->FileCreate("E:\\h.txt", Share::Exclusive), -1) << value;
-    EXPECT_EQ(env()->LastError(), 5);
+    EXPECT_EQ(env()->LastError(), kErrAccessDenied);
     EXPECT_EQ(ReadHostFile(e + "/h.txt"), "keep");
   }
   // Archive alone does not count.
@@ -264,17 +261,17 @@ TEST_F(EnvTest, ExistsCreateDirDelete) {
   EXPECT_TRUE(env()->DirectoryExists("E:\\新しいフォルダ"));
   EXPECT_FALSE(env()->FileExists("E:\\新しいフォルダ"));
   EXPECT_FALSE(env()->CreateDir("E:\\新しいフォルダ"));
-  EXPECT_EQ(env()->LastError(), 80);
+  EXPECT_EQ(env()->LastError(), kErrFileExists);
   EXPECT_FALSE(env()->CreateDir("E:\\no\\such"));
-  EXPECT_EQ(env()->LastError(), 3);
-  WriteHostFile(e + U8(u8"/新しいフォルダ/表.txt"), "x");
+  EXPECT_EQ(env()->LastError(), kErrPathNotFound);
+  WriteHostFile(e + Utf8(u8"/新しいフォルダ/表.txt"), "x");
   EXPECT_TRUE(env()->FileExists("E:\\新しいフォルダ\\表.txt"));
   EXPECT_FALSE(env()->DirectoryExists("E:\\新しいフォルダ\\表.txt"));
   EXPECT_FALSE(env()->DeleteFile("E:\\新しいフォルダ"));
   EXPECT_TRUE(env()->DeleteFile("E:\\新しいフォルダ\\表.txt"));
   EXPECT_FALSE(env()->FileExists("E:\\新しいフォルダ\\表.txt"));
   EXPECT_FALSE(env()->DeleteFile("E:\\新しいフォルダ\\表.txt"));
-  EXPECT_EQ(env()->LastError(), 2);
+  EXPECT_EQ(env()->LastError(), kErrFileNotFound);
 }
 
 TEST_F(EnvTest, ReadOnlyAttribute) {
@@ -290,7 +287,7 @@ TEST_F(EnvTest, ReadOnlyAttribute) {
   EXPECT_NE(st.st_mode & S_IWUSR, 0u);
   EXPECT_EQ(env()->FileGetAttr("E:\\a.txt"), faArchive);
   EXPECT_EQ(env()->FileGetAttr("E:\\missing"), -1);
-  EXPECT_EQ(env()->LastError(), 2);
+  EXPECT_EQ(env()->LastError(), kErrFileNotFound);
   testing_support::MakeHostDirs(e + "/d");
   EXPECT_EQ(env()->FileGetAttr("E:\\d"), faDirectory);
 }
@@ -399,9 +396,9 @@ TEST_F(EnvTest, FreeSpaceOfADrive) {
   // A drive whose folder is gone is not ready.
   drives.MapTo('g', "/no/such/folder/at/all");
   EXPECT_FALSE(env()->GetDiskSpace('G', &s));
-  EXPECT_EQ(env()->LastError(), 21);
+  EXPECT_EQ(env()->LastError(), kErrNotReady);
   EXPECT_EQ(env()->FileOpen("G:\\a", Access::Read, Share::DenyWrite), -1);
-  EXPECT_EQ(env()->LastError(), 21);
+  EXPECT_EQ(env()->LastError(), kErrNotReady);
 }
 
 TEST_F(EnvTest, ClockIsReplaceable) {
@@ -419,14 +416,14 @@ TEST_F(EnvTest, WritingAReadOnlyFileIsRefused) {
   WriteHostFile(e + "/ro.txt", "keep");
   ASSERT_EQ(::chmod((e + "/ro.txt").c_str(), 0444), 0);
   EXPECT_EQ(env()->FileOpen("E:\\ro.txt", Access::ReadWrite, Share::Exclusive), -1);
-  EXPECT_EQ(env()->LastError(), 5);
+  EXPECT_EQ(env()->LastError(), kErrAccessDenied);
   std::int32_t h = env()->FileOpen("E:\\ro.txt", Access::Read, Share::Exclusive);
   ASSERT_GT(h, 0);
   EXPECT_EQ(env()->FileWrite(h, "x", 1), -1);  // open for reading only
-  EXPECT_EQ(env()->LastError(), 5);
+  EXPECT_EQ(env()->LastError(), kErrAccessDenied);
   EXPECT_TRUE(env()->FileClose(h));
   EXPECT_FALSE(env()->DeleteFile("E:\\ro.txt"));
-  EXPECT_EQ(env()->LastError(), 5);
+  EXPECT_EQ(env()->LastError(), kErrAccessDenied);
 }
 
 // Runs body in a child process with a file system of its own mounted at a
@@ -445,18 +442,14 @@ int RunWithPrivateMount(const char* fsType, const char* options,
   char tmpl[] = "/tmp/muravelt-mnt-XXXXXX";
   if (::mkdtemp(tmpl) == nullptr) return 77;
   std::string folder = tmpl;
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::unshare(CLONE_NEWNS) != 0) ::_exit(77);
-    if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) ::_exit(77);
-    if (::mount("none", folder.c_str(), fsType, 0, options) != 0) ::_exit(77);
-    ::_exit(body(folder));
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
+  const int status = testing_support::RunInChild([&] {
+    if (::unshare(CLONE_NEWNS) != 0) return 77;
+    if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return 77;
+    if (::mount("none", folder.c_str(), fsType, 0, options) != 0) return 77;
+    return body(folder);
+  });
   ::rmdir(folder.c_str());
-  if (!WIFEXITED(status)) return 254;
-  return WEXITSTATUS(status);
+  return status < 0 ? 254 : status;
 }
 
 TEST(PrivateMount, WriteOnAFullMediumFallsShort) {
@@ -469,9 +462,9 @@ TEST(PrivateMount, WriteOnAFullMediumFallsShort) {
     std::string block(100 * 1024, 'x');
     std::int32_t n = env->FileWrite(h, block.data(), static_cast<std::int32_t>(block.size()));
     CHILD_CHECK(n >= 0 && n < static_cast<std::int32_t>(block.size()));
-    CHILD_CHECK(env->LastError() == 112);
+    CHILD_CHECK(env->LastError() == kErrDiskFull);
     CHILD_CHECK(env->FileWrite(h, "y", 1) == -1);
-    CHILD_CHECK(env->LastError() == 112);
+    CHILD_CHECK(env->LastError() == kErrDiskFull);
     CHILD_CHECK(env->FileClose(h));
     DiskSpace s;
     CHILD_CHECK(env->GetDiskSpace('e', &s));

@@ -3,37 +3,45 @@
 #include <gtest/gtest.h>
 
 #include "platform/dialogs.h"
+#include "platform/error_codes.h"
 
 namespace platform {
 namespace {
 
 TEST(Errors, InOutTexts) {
-  EXPECT_EQ(InOutErrorText(2), "ﾌｧｲﾙが見つかりません");
-  EXPECT_EQ(InOutErrorText(3), "不正なﾌｧｲﾙ名です");
-  EXPECT_EQ(InOutErrorText(4), "ｵｰﾌﾟﾝしたﾌｧｲﾙが多すぎます");
-  EXPECT_EQ(InOutErrorText(5), "ﾌｧｲﾙへのｱｸｾｽが拒否されました");
-  EXPECT_EQ(InOutErrorText(100), "ﾌｧｲﾙの末尾以降を読み込みました");
-  EXPECT_EQ(InOutErrorText(101), "ﾃﾞｨｽｸがいっぱいです");
-  EXPECT_EQ(InOutErrorText(106), "入力値が数値ではありません");
-  EXPECT_EQ(InOutErrorText(32), "I/O ｴﾗｰ (32)");
-  EXPECT_EQ(InOutErrorText(103), "I/O ｴﾗｰ (103)");
+  const struct {
+    int code;
+    const char* text;
+  } cases[] = {
+      {kErrFileNotFound, "ﾌｧｲﾙが見つかりません"},
+      {kErrPathNotFound, "不正なﾌｧｲﾙ名です"},
+      {kErrTooManyOpen, "ｵｰﾌﾟﾝしたﾌｧｲﾙが多すぎます"},
+      {kErrAccessDenied, "ﾌｧｲﾙへのｱｸｾｽが拒否されました"},
+      {kIoReadPastEnd, "ﾌｧｲﾙの末尾以降を読み込みました"},
+      {kIoDiskFull, "ﾃﾞｨｽｸがいっぱいです"},
+      {kIoInvalidNumber, "入力値が数値ではありません"},
+      // Codes without a text of their own show their number.
+      {kErrSharingViolation, "I/O ｴﾗｰ (32)"},
+      {kIoNotOpen, "I/O ｴﾗｰ (103)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(InOutErrorText(c.code), c.text) << c.code;
 }
 
 TEST(Errors, InOutErrorCarriesCode) {
   try {
-    CheckInOutResult(21);
+    CheckInOutResult(kErrNotReady);
     FAIL();
   } catch (const EInOutError& e) {
-    EXPECT_EQ(e.ErrorCode(), 21);
+    EXPECT_EQ(e.ErrorCode(), kErrNotReady);
     EXPECT_STREQ(e.what(), "I/O ｴﾗｰ (21)");
   }
   EXPECT_NO_THROW(CheckInOutResult(0));
 }
 
 TEST(Errors, FileErrorsNameTheFileAndEndWithTheReason) {
-  EFCreateError c("E:\\Muravelt.txt", 112);
+  EFCreateError c("E:\\Muravelt.txt", kErrDiskFull);
   EXPECT_STREQ(c.what(), "ファイル E:\\Muravelt.txt を作成できません (ﾃﾞｨｽｸがいっぱいです)");
-  EFOpenError o("E:\\Muravelt.txt", 32);
+  EFOpenError o("E:\\Muravelt.txt", kErrSharingViolation);
   std::string text = o.what();
   EXPECT_NE(text.find("E:\\Muravelt.txt"), std::string::npos);
   EXPECT_EQ(text.back(), ')');
@@ -45,14 +53,20 @@ TEST(Errors, ListError) {
 }
 
 TEST(Dialogs, ErrorReportTextAppendsAPeriodAfterLaterCharacters) {
-  EXPECT_EQ(ErrorReportText("abc"), "abc.");
-  EXPECT_EQ(ErrorReportText("ﾃﾞｨｽｸがいっぱいです"), "ﾃﾞｨｽｸがいっぱいです.");
-  EXPECT_EQ(ErrorReportText("ﾌｧｲﾙ"), "ﾌｧｲﾙ.");
-  EXPECT_EQ(ErrorReportText("(5)"), "(5)");
-  EXPECT_EQ(ErrorReportText("done."), "done.");
-  EXPECT_EQ(ErrorReportText("a-"), "a-");  // "-" sorts before "."
-  EXPECT_EQ(ErrorReportText("a/"), "a/.");
-  EXPECT_EQ(ErrorReportText(""), "");
+  const struct {
+    const char* text;
+    const char* shown;
+  } cases[] = {
+      {"abc", "abc."},
+      {"ﾃﾞｨｽｸがいっぱいです", "ﾃﾞｨｽｸがいっぱいです."},
+      {"ﾌｧｲﾙ", "ﾌｧｲﾙ."},
+      {"(5)", "(5)"},
+      {"done.", "done."},
+      {"a-", "a-"},  // "-" sorts before "."
+      {"a/", "a/."},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ErrorReportText(c.text), c.shown) << c.text;
 }
 
 TEST(Dialogs, HooksReplaceTheDefaults) {
@@ -73,9 +87,9 @@ TEST(Dialogs, HooksReplaceTheDefaults) {
 
   std::string report;
   auto oldReport = SetErrorReportHook([&](const std::string& text) { report = text; });
-  ShowErrorReport(EInOutError(101));
+  ShowErrorReport(EInOutError(kIoDiskFull));
   EXPECT_EQ(report, "ﾃﾞｨｽｸがいっぱいです.");
-  ShowErrorReport(EFCreateError("E:\\x", 5));
+  ShowErrorReport(EFCreateError("E:\\x", kErrAccessDenied));
   EXPECT_EQ(report.back(), ')');
   SetErrorReportHook(oldReport);
 }

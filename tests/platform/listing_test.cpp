@@ -11,13 +11,14 @@
 #include <cstring>
 
 #include "platform/env.h"
+#include "platform/error_codes.h"
 #include "temp_drives.h"
-#include "test_util.h"
+#include "text_forms.h"
 
 namespace platform {
 namespace {
 
-using platform_test::U8;
+using testing_support::Utf8;
 using testing_support::MakeHostDirs;
 using testing_support::TempDrives;
 using testing_support::WriteHostFile;
@@ -69,7 +70,7 @@ class ListingTest : public ::testing::Test {
 
 TEST_F(ListingTest, CaseInsensitiveOrderWithDotsFirstBelowTheRoot) {
   for (const char8_t* n : {u8"b.txt", u8"A.txt", u8"a2.txt", u8"_x", u8"C", u8"表", u8"ｱ", u8"1.txt"}) {
-    WriteHostFile(e + "/sub/" + U8(n), "x");
+    WriteHostFile(e + "/sub/" + Utf8(n), "x");
   }
   MakeHostDirs(e + "/sub/Dir");
   std::vector<std::string> expected = {".", "..", "1.txt", "A.txt", "a2.txt", "b.txt",
@@ -145,22 +146,22 @@ TEST_F(ListingTest, Wildcards) {
   EXPECT_EQ(Names(List("E:\\w\\*.gz", 0)), (std::vector<std::string>{"x.tar.gz"}));
   EXPECT_EQ(Names(List("E:\\w\\*.*", 0)).size(), 6u);
   EXPECT_EQ(Env::Default()->FindFirst("E:\\w\\*.doc", faAnyFile), nullptr);
-  EXPECT_EQ(Env::Default()->LastError(), 2);
+  EXPECT_EQ(Env::Default()->LastError(), kErrFileNotFound);
 }
 
 TEST_F(ListingTest, ExactLookups) {
-  WriteHostFile(e + U8(u8"/x/表.txt"), "abc");
+  WriteHostFile(e + Utf8(u8"/x/表.txt"), "abc");
   auto v = List("E:\\x\\表.txt", faAnyFile);
   ASSERT_EQ(v.size(), 1u);
   EXPECT_EQ(v[0].Name, "表.txt");
   EXPECT_EQ(v[0].Size, 3);
   EXPECT_EQ(v[0].Attr, faArchive);
   EXPECT_EQ(Env::Default()->FindFirst("E:\\x\\missing.txt", faAnyFile), nullptr);
-  EXPECT_EQ(Env::Default()->LastError(), 2);
+  EXPECT_EQ(Env::Default()->LastError(), kErrFileNotFound);
   EXPECT_EQ(Env::Default()->FindFirst("E:\\nodir\\*.*", faAnyFile), nullptr);
-  EXPECT_EQ(Env::Default()->LastError(), 3);
+  EXPECT_EQ(Env::Default()->LastError(), kErrPathNotFound);
   EXPECT_EQ(Env::Default()->FindFirst("Q:\\*.*", faAnyFile), nullptr);
-  EXPECT_EQ(Env::Default()->LastError(), 21);
+  EXPECT_EQ(Env::Default()->LastError(), kErrNotReady);
   // A folder looked up exactly needs the folder bit.
   EXPECT_EQ(Env::Default()->FindFirst("E:\\x", 0), nullptr);
   auto d = List("E:\\x", faDirectory);
@@ -218,8 +219,8 @@ TEST_F(ListingTest, LinksAndSpecialFiles) {
 
 TEST_F(ListingTest, UnrepresentableNames) {
   MakeHostDirs(e + "/u");
-  const std::string names[] = {U8(u8"caf\u00e9.txt"), "back\\slash", U8(u8"yen\u00a5"),
-                               "tab\there", "colon:name", U8(u8"\u2016")};
+  const std::string names[] = {Utf8(u8"caf\u00e9.txt"), "back\\slash", Utf8(u8"yen\u00a5"),
+                               "tab\there", "colon:name", Utf8(u8"\u2016")};
   for (const auto& n : names) WriteHostFile(e + "/u/" + n, "x");
   WriteHostFile(e + "/u/ok.txt", "x");
   auto v = List("E:\\u\\*.*", 0);
@@ -239,7 +240,7 @@ TEST_F(ListingTest, UnrepresentableNames) {
   EXPECT_NE(Find(v, "caf?.txt"), nullptr);
   EXPECT_NE(Find(v, "back?slash"), nullptr);
   // U+2225 is the form of the same CP932 bytes that maps back.
-  WriteHostFile(e + "/u2/" + U8(u8"\u2225"), "x");
+  WriteHostFile(e + "/u2/" + Utf8(u8"\u2225"), "x");
   auto w = List("E:\\u2\\*.*", 0);
   ASSERT_EQ(w.size(), 1u);
   EXPECT_EQ(w[0].Issue, EntryIssue::None);
@@ -289,7 +290,7 @@ TEST_F(ListingTest, LargeFoldersListTheSame) {
   ASSERT_EQ(::symlink("sub1", (dir + "/link-dir").c_str()), 0);
   ASSERT_EQ(::symlink("none", (dir + "/link-none").c_str()), 0);
   ASSERT_EQ(::mkfifo((dir + "/pipe").c_str(), 0644), 0);
-  WriteHostFile(dir + "/" + U8(u8"caf\u00e9"), "x");
+  WriteHostFile(dir + "/" + Utf8(u8"caf\u00e9"), "x");
 
   auto all = List("E:\\big\\*.*", faAnyFile);
   ASSERT_EQ(all.size(), 2u + 300u + 10u + 5u);

@@ -4,6 +4,7 @@
 
 #include "platform/env.h"
 #include "platform/errors.h"
+#include "scoped_env.h"
 #include "temp_drives.h"
 
 namespace platform {
@@ -116,17 +117,18 @@ class FailingEnv : public EnvWrapper {
 TEST_F(StringListFileTest, ReadAndWriteFailures) {
   WriteHostFile(e + "/f.txt", "abc\r\n");
   FailingEnv failing(Env::Default());
-  Env* previous = Env::SetDefault(&failing);
-  StringList l;
-  EXPECT_THROW(l.LoadFromFile("E:\\f.txt"), EFOpenError);
-  l.Add("a long line");
-  try {
-    l.SaveToFile("E:\\f.txt");
-    ADD_FAILURE() << "a short write reported success";
-  } catch (const EFCreateError& err) {
-    EXPECT_STREQ(err.what(), "ファイル E:\\f.txt を作成できません (ﾃﾞｨｽｸがいっぱいです)");
+  {
+    testing_support::ScopedEnv installed(&failing);
+    StringList l;
+    EXPECT_THROW(l.LoadFromFile("E:\\f.txt"), EFOpenError);
+    l.Add("a long line");
+    try {
+      l.SaveToFile("E:\\f.txt");
+      ADD_FAILURE() << "a short write reported success";
+    } catch (const EFCreateError& err) {
+      EXPECT_STREQ(err.what(), "ファイル E:\\f.txt を作成できません (ﾃﾞｨｽｸがいっぱいです)");
+    }
   }
-  Env::SetDefault(previous);
   // Both handles were closed again.
   std::int32_t h = Env::Default()->FileOpen("E:\\f.txt", Access::Read, Share::Exclusive);
   EXPECT_GT(h, 0);

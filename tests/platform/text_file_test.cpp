@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/env.h"
+#include "platform/error_codes.h"
+#include "scoped_env.h"
 #include "temp_drives.h"
 
 namespace platform {
@@ -161,18 +163,18 @@ TEST_F(TextFileTest, AppendCreatesAMissingFile) {
 TEST_F(TextFileTest, ResultCodes) {
   TextFile f;
   f.Assign("E:\\missing.txt");
-  EXPECT_EQ(f.Reset(), 2);
+  EXPECT_EQ(f.Reset(), kErrFileNotFound);
   EXPECT_FALSE(f.IsOpen());
-  EXPECT_EQ(f.Close(), 103);
+  EXPECT_EQ(f.Close(), kIoNotOpen);
   std::string line;
-  EXPECT_EQ(f.ReadLn(&line), 103);
-  EXPECT_EQ(f.WriteLn("x"), 103);
+  EXPECT_EQ(f.ReadLn(&line), kIoNotOpen);
+  EXPECT_EQ(f.WriteLn("x"), kIoNotOpen);
   bool eof;
-  EXPECT_EQ(f.Eof(&eof), 103);
+  EXPECT_EQ(f.Eof(&eof), kIoNotOpen);
   f.Assign("E:\\nodir\\x.txt");
-  EXPECT_EQ(f.Rewrite(), 3);
+  EXPECT_EQ(f.Rewrite(), kErrPathNotFound);
   f.Assign("Q:\\x.txt");
-  EXPECT_EQ(f.Rewrite(), 21);
+  EXPECT_EQ(f.Rewrite(), kErrNotReady);
 }
 
 TEST_F(TextFileTest, DenyWriteSharing) {
@@ -187,8 +189,8 @@ TEST_F(TextFileTest, DenyWriteSharing) {
   EXPECT_EQ(second.Close(), 0);
   TextFile writer;
   writer.Assign("E:\\s.txt");
-  EXPECT_EQ(writer.Append(), 32);
-  EXPECT_EQ(writer.Rewrite(), 32);
+  EXPECT_EQ(writer.Append(), kErrSharingViolation);
+  EXPECT_EQ(writer.Rewrite(), kErrSharingViolation);
   EXPECT_EQ(Env::Default()->FileOpen("E:\\s.txt", Access::Read, Share::Exclusive), -1);
   EXPECT_EQ(reader.Close(), 0);
   EXPECT_EQ(writer.Append(), 0);
@@ -211,16 +213,17 @@ class ShortWriteEnv : public EnvWrapper {
 TEST_F(TextFileTest, ShortWritesAreDiskFull) {
   ShortWriteEnv shortEnv(Env::Default());
   shortEnv.room = 10;
-  Env* previous = Env::SetDefault(&shortEnv);
-  TextFile f;
-  f.Assign("E:\\full.txt");
-  ASSERT_EQ(f.Rewrite(), 0);
-  EXPECT_EQ(f.WriteLn("0123456789abcdef"), 0);  // still in the buffer
-  EXPECT_EQ(f.Close(), 101);
-  EXPECT_TRUE(f.IsOpen());  // the close failed: the file stays open
-  EXPECT_EQ(f.Close(), 0);  // and a second close frees it
-  EXPECT_FALSE(f.IsOpen());
-  Env::SetDefault(previous);
+  {
+    testing_support::ScopedEnv installed(&shortEnv);
+    TextFile f;
+    f.Assign("E:\\full.txt");
+    ASSERT_EQ(f.Rewrite(), 0);
+    EXPECT_EQ(f.WriteLn("0123456789abcdef"), 0);  // still in the buffer
+    EXPECT_EQ(f.Close(), kIoDiskFull);
+    EXPECT_TRUE(f.IsOpen());  // the close failed: the file stays open
+    EXPECT_EQ(f.Close(), 0);  // and a second close frees it
+    EXPECT_FALSE(f.IsOpen());
+  }
   EXPECT_EQ(ReadHostFile(e + "/full.txt"), "0123456789");
 }
 

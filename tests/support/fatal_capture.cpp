@@ -9,8 +9,7 @@
 namespace testing_support {
 
 FatalCapture::FatalCapture(std::string cleanupRoot)
-    : EnvWrapper(platform::Env::Default()), previous_(platform::Env::Default()) {
-  platform::Env::SetDefault(this);
+    : EnvWrapper(platform::Env::Default()), installed_(this) {
   previousHook_ = platform::SetMessageDialogHook(
       [root = std::move(cleanupRoot)](platform::DialogKind kind,
                                       const std::string& text,
@@ -28,7 +27,6 @@ FatalCapture::FatalCapture(std::string cleanupRoot)
 
 FatalCapture::~FatalCapture() {
   platform::SetMessageDialogHook(previousHook_);
-  platform::Env::SetDefault(previous_);
 }
 
 void FatalCapture::Beep() {
@@ -44,10 +42,6 @@ std::string FatalOutput(const std::string& messageUtf8) {
     pattern += c;
   }
   return pattern + "\n";
-}
-
-std::string Utf8(const char8_t* text) {
-  return reinterpret_cast<const char*>(text);
 }
 
 }  // namespace testing_support

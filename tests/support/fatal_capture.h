@@ -8,6 +8,8 @@
 
 #include "platform/dialogs.h"
 #include "platform/env.h"
+#include "scoped_env.h"
+#include "text_forms.h"
 
 namespace testing_support {
 
@@ -22,17 +24,13 @@ class FatalCapture : public platform::EnvWrapper {
   void Beep() override;
 
  private:
-  platform::Env* previous_;
+  ScopedEnv installed_;
   platform::MessageDialogHook previousHook_;
 };
 
 // The regular expression for the standard error of a fatal end with
 // message (UTF-8): the beep, then the error dialog with its text.
 std::string FatalOutput(const std::string& messageUtf8);
-
-// The bytes of a UTF-8 literal, which stays UTF-8 whatever the execution
-// character set is.
-std::string Utf8(const char8_t* text);
 
 }  // namespace testing_support
 

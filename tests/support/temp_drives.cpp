@@ -24,12 +24,11 @@ TempDrives::TempDrives() {
   root_ = tmpl;
   options_.exeHostPath = Host('c', "prog/muravelt");
   MakeHostDirs(ExeHostFolder());
-  previous_ = platform::Env::Default();
   Map('c', platform::DriveKind::Fixed);
 }
 
 TempDrives::~TempDrives() {
-  platform::Env::SetDefault(previous_);
+  installed_.reset();
   env_.reset();
   std::error_code ec;
   // Read-only files and folders must not keep the tree from going.
@@ -78,7 +77,9 @@ void TempDrives::SetClock(const platform::DateTime& now) {
 
 void TempDrives::Install() {
   auto fresh = platform::NewPosixEnv(options_);
-  platform::Env::SetDefault(fresh.get());
+  // The Env before the drives stays the one to put back at the end.
+  installed_.reset();
+  installed_.emplace(fresh.get());
   env_ = std::move(fresh);
 }
 

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/date_time.h"
 #include "platform/env.h"
 #include "platform/posix_env.h"
+#include "scoped_env.h"
 
 namespace testing_support {
 
@@ -50,7 +52,7 @@ class TempDrives {
   std::string root_;
   platform::PosixEnvOptions options_;
   std::unique_ptr<platform::PosixEnv> env_;
-  platform::Env* previous_ = nullptr;
+  std::optional<ScopedEnv> installed_;
 };
 
 // Host file helpers for test setup and checks (UTF-8 paths).

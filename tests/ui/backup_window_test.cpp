@@ -11,15 +11,16 @@
 #include "FileSub/FileSub.h"
 #include "engine/run_log.h"
 #include "platform/cp932.h"
+#include "platform/error_codes.h"
 #include "platform/errors.h"
 #include "temp_drives.h"
 #include "ui/backup_exec.h"
 #include "ui/forms.h"
 #include "ui/muravelt_1.h"
 #include "ui_test_support.h"
+#include "window_fixture.h"
 
 using testing_support::ReadHostFile;
-using testing_support::TempDrives;
 using testing_support::WriteHostFile;
 using ui_test::AnswerMessage;
 using ui_test::Control;
@@ -54,29 +55,23 @@ struct Look {
 
 }  // namespace
 
-class BackupWindowTest : public QObject {
+class BackupWindowTest : public ui_test::WindowFixture {
   Q_OBJECT
 
  private slots:
   void init() {
-    drives_ = std::make_unique<TempDrives>();
+    SetUpDrives();
     for (int i = 0; i < kSourceFiles; ++i)
       WriteHostFile(drives_->Host('c', "src/" + std::string(i < 3 ? "" : "sub/") + "f" +
                                            std::to_string(i) + ".txt"),
                     std::string(100 + i, 'x'));
-    medium_ = drives_->Map('e');
     WriteHostFile(medium_ + "/Muravelt.txt", "CMT=photos\r\nDIR=C:\\src\r\n");
-    WriteHostFile(drives_->ExeHostFolder() + "/muravelt.pm", std::string("\x02" "e:\0\0\0\0\0", 8));
-    env_ = std::make_unique<ui_test::TestEnv>(drives_->env());
-    forms_ = std::make_unique<ui::Forms>();
+    WriteChosenDrive('e');
+    OpenForms();
     forms_->Form1->show();
     form5_ = forms_->Form5;
   }
-  void cleanup() {
-    forms_.reset();
-    env_.reset();
-    drives_.reset();
-  }
+  void cleanup() { TearDown(); }
 
   void completeRunShowsItsProgressAndIsLoggedAtClose() {
     Look during;
@@ -188,7 +183,7 @@ class BackupWindowTest : public QObject {
   void platformErrorDuringTheRun() {
     int copies = 0;
     env_->beforeCreate = [&](const std::string& path) {
-      if (IsMediumCopy(path) && ++copies == 2) throw platform::EInOutError(5);
+      if (IsMediumCopy(path) && ++copies == 2) throw platform::EInOutError(platform::kErrAccessDenied);
       return true;
     };
     Shown report;
@@ -300,10 +295,6 @@ class BackupWindowTest : public QObject {
 
   std::string LogPath() const { return drives_->ExeHostFolder() + "/Muravelt.log"; }
 
-  std::unique_ptr<TempDrives> drives_;
-  std::string medium_;
-  std::unique_ptr<ui_test::TestEnv> env_;
-  std::unique_ptr<ui::Forms> forms_;
   ui::TForm5* form5_ = nullptr;
 };
 

@@ -2,14 +2,16 @@
 #include <QComboBox>
 
 #include "platform/env.h"
+#include "scoped_env.h"
 #include "temp_drives.h"
+#include "text_forms.h"
 #include "ui/drive_combo_box.h"
 #include "ui/folder_path.h"
 #include "ui_test_support.h"
 
 using platform::DriveInfo;
 using platform::DriveKind;
-using ui_test::Cp932;
+using testing_support::Cp932;
 
 Q_DECLARE_METATYPE(DriveKind)
 
@@ -65,9 +67,8 @@ class DriveAndFolderListsTest : public QObject {
   void driveListHasEveryKnownDriveWithAPicture() {
     testing_support::TempDrives drives;
     TableEnv table(drives.env());
-    platform::Env* previous = platform::Env::SetDefault(&table);
+    testing_support::ScopedEnv installed(&table);
     ui::DriveComboBox list(QStringLiteral("DirBox1"), 'E', nullptr);
-    platform::Env::SetDefault(previous);
     QCOMPARE(list.count(), 2);
     QCOMPARE(list.itemText(0), QStringLiteral("c: [system]"));
     QCOMPARE(list.itemText(1), QStringLiteral("e:"));

@@ -9,6 +9,7 @@
 #include "FileSub/FileSub.h"
 #include "engine/folder_list.h"
 #include "temp_drives.h"
+#include "text_forms.h"
 #include "ui/directory_list_box.h"
 #include "ui/drive_combo_box.h"
 #include "ui/add_target.h"
@@ -16,15 +17,15 @@
 #include "ui/muravelt_1.h"
 #include "ui/set_target.h"
 #include "ui_test_support.h"
+#include "window_fixture.h"
 
 using testing_support::MakeHostDirs;
 using testing_support::ReadHostFile;
-using testing_support::TempDrives;
 using testing_support::WriteHostFile;
 using ui_test::AnswerMessage;
 using ui_test::AnswerModal;
 using ui_test::Control;
-using ui_test::Cp932;
+using testing_support::Cp932;
 using ui_test::Shown;
 
 namespace {
@@ -77,26 +78,20 @@ void InPicker(std::function<void(QWidget*)> act) {
 
 }  // namespace
 
-class EditorTest : public QObject {
+class EditorTest : public ui_test::WindowFixture {
   Q_OBJECT
 
  private slots:
   void init() {
-    drives_ = std::make_unique<TempDrives>();
+    SetUpDrives();
     MakeHostDirs(drives_->Host('c', "Work/Data"));
     MakeHostDirs(drives_->Host('c', "Work/Hidden"));
-    medium_ = drives_->Map('e');
-    env_ = std::make_unique<ui_test::TestEnv>(drives_->env());
-    forms_ = std::make_unique<ui::Forms>();
+    OpenForms();
     filesub::SetBackupDrive("e:");
     SetFolderList({}, "");
     editor_ = forms_->Form3;
   }
-  void cleanup() {
-    forms_.reset();
-    env_.reset();
-    drives_.reset();
-  }
+  void cleanup() { TearDown(); }
 
   void opensWithTheMediumsList_data() {
     QTest::addColumn<QByteArray>("file");
@@ -275,9 +270,7 @@ class EditorTest : public QObject {
 
   // The list then shows the new drive, the tree stays, OK gives its folder.
   void driveNotReadyIsAnInputOutputError() {
-    env_.reset();
-    const std::string gone = drives_->Map('x');
-    env_ = std::make_unique<ui_test::TestEnv>(drives_->env());
+    const std::string gone = MapDrive('x');
     std::filesystem::remove(gone);
     ui::Forms forms;
     Shown report;
@@ -299,10 +292,6 @@ class EditorTest : public QObject {
   }
 
  private:
-  std::unique_ptr<TempDrives> drives_;
-  std::string medium_;
-  std::unique_ptr<ui_test::TestEnv> env_;
-  std::unique_ptr<ui::Forms> forms_;
   QWidget* editor_ = nullptr;
 };
 

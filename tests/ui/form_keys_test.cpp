@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <memory>
 
-#include "temp_drives.h"
 #include "ui/add_target.h"
 #include "ui/backup_exec.h"
 #include "ui/forms.h"
@@ -15,8 +14,8 @@
 #include "ui/set_target.h"
 #include "ui/setumei.h"
 #include "ui_test_support.h"
+#include "window_fixture.h"
 
-using testing_support::TempDrives;
 using ui_test::Control;
 
 namespace {
@@ -42,19 +41,15 @@ QStringList TabChain(QWidget* first, int steps) {
 
 }  // namespace
 
-class FormKeysTest : public QObject {
+class FormKeysTest : public ui_test::WindowFixture {
   Q_OBJECT
 
  private slots:
   void init() {
-    drives_ = std::make_unique<TempDrives>();
-    drives_->Map('e');
-    forms_ = std::make_unique<ui::Forms>();
+    SetUpDrives();
+    OpenForms();
   }
-  void cleanup() {
-    forms_.reset();
-    drives_.reset();
-  }
+  void cleanup() { TearDown(); }
 
   void escapeClosesNoWindow_data() {
     QTest::addColumn<QString>("form");
@@ -130,10 +125,6 @@ class FormKeysTest : public QObject {
     QVERIFY(readOnly);
     QCOMPARE(forms_->Form6->windowTitle(), QStringLiteral("Form6"));
   }
-
- private:
-  std::unique_ptr<TempDrives> drives_;
-  std::unique_ptr<ui::Forms> forms_;
 };
 
 MURAVELT_UI_TEST_MAIN(FormKeysTest)

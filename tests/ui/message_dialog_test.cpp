@@ -6,6 +6,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/errors.h"
+#include "text_forms.h"
 #include "ui/message_dialog.h"
 #include "ui_test_support.h"
 
@@ -14,7 +15,7 @@ using platform::DialogKind;
 using platform::DialogResult;
 using ui_test::AnswerModal;
 using ui_test::Control;
-using ui_test::Cp932;
+using testing_support::Cp932;
 
 Q_DECLARE_METATYPE(DialogButtons)
 Q_DECLARE_METATYPE(DialogKind)

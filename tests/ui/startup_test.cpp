@@ -12,10 +12,9 @@
 #include "ui/muravelt_1.h"
 #include "ui/set_back_drv.h"
 #include "ui_test_support.h"
+#include "window_fixture.h"
 
 using testing_support::ReadHostFile;
-using testing_support::TempDrives;
-using testing_support::WriteHostFile;
 using ui_test::AnswerMessage;
 using ui_test::AnswerModal;
 using ui_test::Control;
@@ -24,10 +23,6 @@ using ui_test::Shown;
 namespace {
 
 enum class DriveAnswer { PickEThenOk, OkAtOnce, CloseBox };
-
-std::string SettingsFile(const TempDrives& drives) {
-  return drives.ExeHostFolder() + "/muravelt.pm";
-}
 
 // Answers the drive dialog; records whether the main window was already on
 // screen at that moment.
@@ -58,19 +53,12 @@ void AnswerDriveDialog(DriveAnswer answer, const QWidget* mainWindow, bool* main
 
 Q_DECLARE_METATYPE(DriveAnswer)
 
-class StartupTest : public QObject {
+class StartupTest : public ui_test::WindowFixture {
   Q_OBJECT
 
  private slots:
-  void init() {
-    drives_ = std::make_unique<TempDrives>();
-    drives_->Map('e');
-    env_ = std::make_unique<ui_test::TestEnv>(drives_->env());
-  }
-  void cleanup() {
-    env_.reset();
-    drives_.reset();
-  }
+  void init() { SetUpDrives(); }
+  void cleanup() { TearDown(); }
 
   void firstStartAsksForTheDriveBeforeTheMainWindow_data() {
     QTest::addColumn<DriveAnswer>("answer");
@@ -97,12 +85,12 @@ class StartupTest : public QObject {
 
     QVERIFY(!mainWasOnScreen);
     QVERIFY(QTest::qWaitForWindowExposed(forms.Form1.get()));
-    QCOMPARE(QByteArray::fromStdString(ReadHostFile(SettingsFile(*drives_))), settings);
+    QCOMPARE(QByteArray::fromStdString(ReadHostFile(SettingsFile())), settings);
     QCOMPARE(Control<QLineEdit>(forms.Form1.get(), "Edit1")->text(), shownDrive);
   }
 
   void laterStartShowsTheStoredDriveWithoutAsking() {
-    WriteHostFile(SettingsFile(*drives_), std::string("\x02" "e:\0\0\0\0\0", 8));
+    WriteChosenDrive('e');
     ui::Forms forms;
     forms.Form1->show();
     QVERIFY(!QApplication::activeModalWidget());
@@ -112,7 +100,7 @@ class StartupTest : public QObject {
   // The dialog's list keeps the last pick, also past a close with the close
   // box, so OK at once gives that drive, not the stored one.
   void driveCommandTakesTheDialogsDriveHoweverItCloses() {
-    WriteHostFile(SettingsFile(*drives_), std::string("\x02" "c:\0\0\0\0\0", 8));
+    WriteChosenDrive('c');
     ui::Forms forms;
     forms.Form1->show();
     auto* edit = Control<QLineEdit>(forms.Form1.get(), "Edit1");
@@ -124,7 +112,7 @@ class StartupTest : public QObject {
     QCOMPARE(command(DriveAnswer::PickEThenOk), QStringLiteral("e:"));
     QCOMPARE(command(DriveAnswer::CloseBox), QStringLiteral("e:"));
     QCOMPARE(command(DriveAnswer::OkAtOnce), QStringLiteral("e:"));
-    QCOMPARE(QByteArray::fromStdString(ReadHostFile(SettingsFile(*drives_))),
+    QCOMPARE(QByteArray::fromStdString(ReadHostFile(SettingsFile())),
              QByteArray("\x02" "e:\0\0\0\0\0", 8));
   }
 
@@ -137,7 +125,7 @@ class StartupTest : public QObject {
   void informationMessages() {
     QFETCH(QString, item);
     QFETCH(QString, expected);
-    WriteHostFile(SettingsFile(*drives_), std::string("\x02" "e:\0\0\0\0\0", 8));
+    WriteChosenDrive('e');
     ui::Forms forms;
     forms.Form1->show();
     Shown shown;
@@ -149,7 +137,7 @@ class StartupTest : public QObject {
   }
 
   void backupWithoutListFileBeepsAndTellsWhy() {
-    WriteHostFile(SettingsFile(*drives_), std::string("\x02" "e:\0\0\0\0\0", 8));
+    WriteChosenDrive('e');
     ui::Forms forms;
     forms.Form1->show();
     Shown shown;
@@ -170,7 +158,7 @@ class StartupTest : public QObject {
   }
   void closingTheMainWindowEndsTheProgram() {
     QFETCH(QString, how);
-    WriteHostFile(SettingsFile(*drives_), std::string("\x02" "e:\0\0\0\0\0", 8));
+    WriteChosenDrive('e');
     ui::Forms forms;
     forms.Form1->show();
     Control<QWidget>(forms.Form1.get(), "Form3")->show();  // the editor does not hold it
@@ -184,10 +172,6 @@ class StartupTest : public QObject {
     QCOMPARE(closed.count(), 1);
     QVERIFY(!forms.Form1->isVisible());
   }
-
- private:
-  std::unique_ptr<TempDrives> drives_;
-  std::unique_ptr<ui_test::TestEnv> env_;
 };
 
 MURAVELT_UI_TEST_MAIN(StartupTest)

@@ -7,8 +7,6 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "platform/cp932.h"
-
 namespace ui_test {
 
 namespace {
@@ -74,9 +72,7 @@ void PressCloseBox(QWidget* window) {
 }
 
 TestEnv::TestEnv(platform::Env* target)
-    : platform::EnvWrapper(target), previous_(platform::Env::SetDefault(this)) {}
-
-TestEnv::~TestEnv() { platform::Env::SetDefault(previous_); }
+    : platform::EnvWrapper(target), installed_(this) {}
 
 std::int32_t TestEnv::FileCreate(const std::string& path, platform::Share share) {
   if (beforeCreate && !beforeCreate(path)) return -1;
@@ -98,12 +94,6 @@ std::int32_t TestEnv::FileWrite(std::int32_t handle, const void* buffer, std::in
 std::unique_ptr<platform::Listing> TestEnv::FindFirst(const std::string& pattern,
                                                      std::int32_t mask) {
   return target()->FindFirst(pattern, ignoreListingMask ? platform::faAnyFile : mask);
-}
-
-std::string Cp932(const char* utf8) {
-  std::string bytes;
-  if (!platform::cp932::FromUtf8(utf8, &bytes)) qFatal("no CP932 form: %s", utf8);
-  return bytes;
 }
 
 }  // namespace ui_test

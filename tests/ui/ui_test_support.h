@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/env.h"
+#include "scoped_env.h"
 #include "ui/application.h"
 #include "ui/platform_hooks.h"
 
@@ -56,7 +57,6 @@ T* Control(const QObject* form, const char* name) {
 class TestEnv : public platform::EnvWrapper {
  public:
   explicit TestEnv(platform::Env* target);
-  ~TestEnv() override;
   TestEnv(const TestEnv&) = delete;
   TestEnv& operator=(const TestEnv&) = delete;
 
@@ -77,12 +77,9 @@ class TestEnv : public platform::EnvWrapper {
   bool ignoreListingMask = false;
 
  private:
-  platform::Env* previous_;
   std::set<std::int32_t> mediumHandles_;
+  testing_support::ScopedEnv installed_;
 };
-
-// A UTF-8 literal as the CP932 bytes the program keeps.
-std::string Cp932(const char* utf8);
 
 }  // namespace ui_test
 

@@ -1,10 +1,12 @@
-// Runs a program with its standard output and error captured.
+// Runs a program with its standard output and error captured, or a piece
+// of the test in a child process of its own.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
-namespace cli_test {
+namespace testing_support {
 
 struct ProcessResult {
   int exitCode = -1;  // -1 when a signal ended it
@@ -26,4 +28,8 @@ struct ProcessOptions {
 ProcessResult RunProcess(const std::vector<std::string>& argv,
                          const ProcessOptions& options = {});
 
-}  // namespace cli_test
+// Runs body in a forked child, which ends with body's return value as its
+// exit status; returns that status, or -1 when a signal ended the child.
+int RunInChild(const std::function<int()>& body);
+
+}  // namespace testing_support

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-namespace cli_test {
+namespace testing_support {
 
 namespace {
 
@@ -125,4 +125,13 @@ ProcessResult RunProcess(const std::vector<std::string>& argv,
   return result;
 }
 
-}  // namespace cli_test
+int RunInChild(const std::function<int()>& body) {
+  const pid_t pid = fork();
+  Check(pid >= 0, "fork");
+  if (pid == 0) _exit(body());
+  int status = 0;
+  Check(waitpid(pid, &status, 0) == pid, "waitpid");
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace testing_support
