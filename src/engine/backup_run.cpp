@@ -4,6 +4,7 @@
 #include "engine/folder_list.h"
 #include "platform/cp932.h"
 #include "platform/date_time.h"
+#include "platform/error_codes.h"
 #include "platform/errors.h"
 
 namespace engine {
@@ -17,9 +18,6 @@ namespace {
 constexpr std::string_view kFolderMarker = " << Dir >>";
 constexpr std::string_view kCopiedMarker = " ★";
 constexpr std::string_view kNotCopiedMarker = " ×";
-
-// Windows' code for a full disk: what a write that falls short means.
-constexpr int kDiskFull = 112;
 
 const char* IssueText(EntryIssue issue) {
   switch (issue) {
@@ -185,7 +183,8 @@ void BackupRun::CopyOneFile(const std::string& sourceFile,
     const std::int32_t put = env->FileWrite(out, buffer, got);
     if (put != got) {
       failure = Failure::Write;
-      error = put < 0 ? env->LastError() : kDiskFull;
+      // A write that falls short means the medium is full.
+      error = put < 0 ? env->LastError() : platform::kErrDiskFull;
       break;
     }
   }
