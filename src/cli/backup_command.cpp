@@ -84,8 +84,7 @@ ExitStatus RunBackupCommand(const std::vector<std::string>& args) {
   }
   if (!RequireStoredDrive()) return ExitStatus::NothingToDo;
   if (!engine::LoadFolderList()) {
-    PrintError(
-        "MO等のメディアがノットレディか、 バックアップ対象のフォルダが指定されていません。");
+    PrintError(ToTerminal(engine::kNoFolderListMessage));
     return ExitStatus::NothingToDo;
   }
   return dryRun ? RunDryRun() : RunAndLog();

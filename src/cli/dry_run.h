@@ -1,6 +1,7 @@
-// "backup --dry-run": what a run over FolderList would copy, found with the
-// run's own comparison, with the total bytes against the medium's free
-// space. Creates, writes and logs nothing.
+// "backup --dry-run": what a run over FolderList would copy, found by the
+// run's own walk and comparison, with the total bytes against the medium's
+// free space. Creates, writes and logs nothing. The first Ctrl-C stops the
+// walk as it stops a run: the total is of the files listed so far.
 #pragma once
 
 #include "cli/exit_status.h"

@@ -18,7 +18,8 @@ Commands:
                       aborts the run (the report and the log are still
                       written); a second one ends the program at once.
   backup --dry-run    list the files a backup would copy, with the total
-                      bytes against the medium's free space; changes nothing
+                      bytes against the medium's free space; changes nothing.
+                      The first Ctrl-C stops it as it stops a backup.
   drive               show the backup drive
   drive LETTER:       choose the backup drive, such as: drive e:
   drives              show the drive table, one drive a line

@@ -1,7 +1,10 @@
 // muravelt-cli: the backup program without windows.
+#include <algorithm>
 #include <exception>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/backup_command.h"
@@ -18,28 +21,45 @@
 namespace {
 
 using cli::ExitStatus;
+using Args = std::vector<std::string>;
 
-ExitStatus RunCommandLine(const std::vector<std::string>& args) {
+// The commands that work on the drives; each gets the arguments after its
+// name and the Env installed as the default.
+struct Command {
+  std::string_view name;
+  ExitStatus (*run)(const Args& args, platform::PosixEnv& env);
+};
+
+constexpr Command kCommands[] = {
+    {"backup",
+     [](const Args& args, platform::PosixEnv&) { return cli::RunBackupCommand(args); }},
+    {"drive",
+     [](const Args& args, platform::PosixEnv& env) { return cli::RunDriveCommand(args, env); }},
+    {"drives",
+     [](const Args& args, platform::PosixEnv& env) { return cli::RunDrivesCommand(args, env); }},
+    {"list", cli::RunListCommand},
+};
+
+ExitStatus RunCommandLine(const Args& args) {
   if (args.empty()) throw cli::UsageError("missing command");
-  const std::string& command = args[0];
-  const std::vector<std::string> rest(args.begin() + 1, args.end());
-  if (command == "--help") {
+  const std::string& name = args[0];
+  const Args rest(args.begin() + 1, args.end());
+  // Help needs no drives, so a broken drive table cannot hide it.
+  if (name == "--help") {
     if (!rest.empty())
       throw cli::UsageError("--help: unexpected argument '" + rest[0] + "'");
     cli::PrintHelp();
     return ExitStatus::Complete;
   }
-  if (command != "backup" && command != "drive" && command != "drives" &&
-      command != "list")
-    throw cli::UsageError("unknown command '" + command + "'");
+  const auto command = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                     [&](const Command& c) { return c.name == name; });
+  if (command == std::end(kCommands))
+    throw cli::UsageError("unknown command '" + name + "'");
 
   const std::unique_ptr<platform::PosixEnv> env =
       platform::NewPosixEnv(platform::DefaultPosixEnvOptions());
   platform::Env::SetDefault(env.get());
-  if (command == "backup") return cli::RunBackupCommand(rest);
-  if (command == "drive") return cli::RunDriveCommand(rest, *env);
-  if (command == "drives") return cli::RunDrivesCommand(rest, *env);
-  return cli::RunListCommand(rest, *env);
+  return command->run(rest, *env);
 }
 
 }  // namespace

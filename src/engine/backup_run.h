@@ -1,7 +1,7 @@
 // One backup run: every "DIR" folder of FolderList mirrored onto
-// BackupDrive under its last name. A file is copied only when the medium
-// lacks a file of that name with the same DOS date-time and size; nothing
-// on the medium is deleted.
+// BackupDrive under its last name (the walk is FolderWalk's). A file is
+// copied only when the medium lacks a file of that name with the same DOS
+// date-time and size; nothing on the medium is deleted.
 //
 // Platform errors (platform::PlatformError) raised during the run end it at
 // that point and reach the caller; open failures of a copy end the program
@@ -16,9 +16,8 @@
 #pragma once
 
 #include <string>
-#include <string_view>
-#include <vector>
 
+#include "engine/folder_walk.h"
 #include "engine/run_state.h"
 #include "engine/run_view.h"
 #include "platform/env.h"
@@ -28,38 +27,27 @@ namespace engine {
 // How a run ended, for callers that report it.
 enum class RunOutcome { Complete, Aborted, WriteFailed };
 
-// Where a listed folder goes: BackupDrive + "\" + its last name, such as
-// "e:\Data" for "C:\Work\Data" ("e:\" for a drive root).
-std::string MirrorFolderOf(const std::string& listedFolder);
-
 class BackupRun {
  public:
-  BackupRun(RunState& state, RunView& view) : state_(state), view_(view) {}
+  BackupRun(RunState& state, RunView& view)
+      : state_(state), view_(view), walk_(state, view) {}
 
   // One run over FolderList; state.Depth and state.AbortFlag as the caller
   // left them (0 and false for a fresh run).
   RunOutcome RunBackup();
-  void BackupFolder(const std::string& path);
-  void MirrorTree(const std::string& source, const std::string& destination);
-  bool IsSameFile(const std::string& destinationFile,
-                  const platform::FindData& entry);
+
+ private:
+  friend class FolderWalk;  // the walk's step
+  void MakeFolder(const std::string& destinationFolder);
   // Copies one file and adds its report line: the copied-file line, or the
   // reason it was not copied.
-  void CopyOneFile(const std::string& sourceFile,
+  void FileDiffers(const std::string& sourceFile,
                    const std::string& destinationFile,
                    const platform::FindData& entry);
 
- private:
-  // The entries of source, without "." and "..", read whole; stops early
-  // when the run is stopped.
-  std::vector<platform::FindData> ListFolder(const std::string& source);
-  // Adds indent + name + marker + detail at the current depth; returns it.
-  std::string ReportEntry(const std::string& name, std::string_view marker,
-                          std::string_view detail = {});
-
   RunState& state_;
   RunView& view_;
-  platform::FindData found_;  // reused by every IsSameFile
+  FolderWalk walk_;
 };
 
 }  // namespace engine

@@ -7,6 +7,9 @@ namespace engine {
 
 FolderListData FolderList;
 
+const char kNoFolderListMessage[] =
+    "MO等のメディアがノットレディか、 バックアップ対象のフォルダが指定されていません。";
+
 std::string FolderListPath() {
   return filesub::BackupDrive.Text() + "\\Muravelt.txt";
 }

@@ -19,6 +19,10 @@ extern FolderListData FolderList;
 // BackupDrive + "\Muravelt.txt".
 std::string FolderListPath();
 
+// What a front end tells its user when LoadFolderList() finds no list: the
+// medium is not ready or lists no folder (CP932).
+extern const char kNoFolderListMessage[];
+
 // True when the medium has a list file, which then replaces FolderList
 // (the comment only when line 1 is a "CMT" line). False leaves it as it was.
 // Throws platform::EFOpenError for a file that exists but cannot be read.

@@ -36,6 +36,16 @@ struct RunState {
   std::unique_ptr<char[]> CopyBuffer{new char[kCopyBufferSize]};
 
   bool Stopped() const { return AbortFlag || WriteFailed; }
+
+  // Clears what a previous run left (depth, stop and log marks) for a new
+  // run; the gauge is set again by StartGauge.
+  void ResetForRun() {
+    Depth = 0;
+    AbortFlag = false;
+    WriteFailed = false;
+    WriteFailure.clear();
+    AbortMarked = false;
+  }
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/error_codes.h"
+
 namespace platform {
 
 namespace {
@@ -16,33 +18,33 @@ std::string Format(const char* pattern, int code) {
 
 std::string InOutErrorText(int code) {
   switch (code) {
-    case 2: return "ﾌｧｲﾙが見つかりません";
-    case 3: return "不正なﾌｧｲﾙ名です";
-    case 4: return "ｵｰﾌﾟﾝしたﾌｧｲﾙが多すぎます";
-    case 5: return "ﾌｧｲﾙへのｱｸｾｽが拒否されました";
-    case 100: return "ﾌｧｲﾙの末尾以降を読み込みました";
-    case 101: return "ﾃﾞｨｽｸがいっぱいです";
-    case 106: return "入力値が数値ではありません";
+    case kErrFileNotFound: return "ﾌｧｲﾙが見つかりません";
+    case kErrPathNotFound: return "不正なﾌｧｲﾙ名です";
+    case kErrTooManyOpen: return "ｵｰﾌﾟﾝしたﾌｧｲﾙが多すぎます";
+    case kErrAccessDenied: return "ﾌｧｲﾙへのｱｸｾｽが拒否されました";
+    case kIoReadPastEnd: return "ﾌｧｲﾙの末尾以降を読み込みました";
+    case kIoDiskFull: return "ﾃﾞｨｽｸがいっぱいです";
+    case kIoInvalidNumber: return "入力値が数値ではありません";
     default: return Format("I/O ｴﾗｰ (%d)", code);
   }
 }
 
 std::string SystemErrorText(int systemError) {
   switch (systemError) {
-    case 2: return "ﾌｧｲﾙが見つかりません";
-    case 3: return "ﾊﾟｽが見つかりません";
-    case 4: return "ｵｰﾌﾟﾝしたﾌｧｲﾙが多すぎます";
-    case 5: return "ﾌｧｲﾙへのｱｸｾｽが拒否されました";
-    case 6: return "ﾊﾝﾄﾞﾙが無効です";
-    case 19: return "ﾒﾃﾞｨｱは書き込み禁止になっています";
-    case 21: return "ﾃﾞﾊﾞｲｽの準備ができていません";
-    case 32: return "ﾌｧｲﾙは別のﾌﾟﾛｾｽが使用中です";
-    case 39:
-    case 112: return "ﾃﾞｨｽｸがいっぱいです";
-    case 80: return "ﾌｧｲﾙが既に存在します";
-    case 123: return "ﾌｧｲﾙ名が正しくありません";
-    case 206: return "ﾌｧｲﾙ名が長すぎます";
-    case 1117: return "I/O ﾃﾞﾊﾞｲｽ ｴﾗｰです";
+    case kErrFileNotFound: return "ﾌｧｲﾙが見つかりません";
+    case kErrPathNotFound: return "ﾊﾟｽが見つかりません";
+    case kErrTooManyOpen: return "ｵｰﾌﾟﾝしたﾌｧｲﾙが多すぎます";
+    case kErrAccessDenied: return "ﾌｧｲﾙへのｱｸｾｽが拒否されました";
+    case kErrInvalidHandle: return "ﾊﾝﾄﾞﾙが無効です";
+    case kErrWriteProtect: return "ﾒﾃﾞｨｱは書き込み禁止になっています";
+    case kErrNotReady: return "ﾃﾞﾊﾞｲｽの準備ができていません";
+    case kErrSharingViolation: return "ﾌｧｲﾙは別のﾌﾟﾛｾｽが使用中です";
+    case kErrHandleDiskFull:
+    case kErrDiskFull: return "ﾃﾞｨｽｸがいっぱいです";
+    case kErrFileExists: return "ﾌｧｲﾙが既に存在します";
+    case kErrInvalidName: return "ﾌｧｲﾙ名が正しくありません";
+    case kErrFilenameTooLong: return "ﾌｧｲﾙ名が長すぎます";
+    case kErrIoDevice: return "I/O ﾃﾞﾊﾞｲｽ ｴﾗｰです";
     default: return Format("ｴﾗｰ %d", systemError);
   }
 }

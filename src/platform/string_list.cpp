@@ -3,13 +3,10 @@
 #include <cstring>
 
 #include "platform/env.h"
+#include "platform/error_codes.h"
 #include "platform/errors.h"
 
 namespace platform {
-
-namespace {
-constexpr int kDiskFull = 112;
-}
 
 const std::string& StringList::Get(int index) const {
   if (index < 0 || index >= Count()) throw EListError(index);
@@ -92,14 +89,14 @@ void StringList::SaveToFile(const std::string& name) const {
     if (chunk > (1u << 30)) chunk = 1u << 30;
     std::int32_t n = env->FileWrite(handle, text.data() + done, static_cast<std::int32_t>(chunk));
     if (n <= 0 || static_cast<std::size_t>(n) != chunk) {
-      int code = n < 0 ? env->LastError() : kDiskFull;
-      if (code == 0 || code == 39) code = kDiskFull;
+      int code = n < 0 ? env->LastError() : kErrDiskFull;
+      if (code == 0 || IsDiskFull(code)) code = kErrDiskFull;
       env->FileClose(handle);
       throw EFCreateError(name, code);
     }
     done += chunk;
   }
-  if (!env->FileClose(handle)) throw EFCreateError(name, kDiskFull);
+  if (!env->FileClose(handle)) throw EFCreateError(name, kErrDiskFull);
 }
 
 }  // namespace platform

@@ -3,22 +3,18 @@
 #include <cstring>
 
 #include "platform/env.h"
+#include "platform/error_codes.h"
 
 namespace platform {
 
 namespace {
-constexpr int kNotOpen = 103;
-constexpr int kNotForInput = 104;
-constexpr int kNotForOutput = 105;
-constexpr int kDiskFull = 101;
-constexpr int kFileNotFound = 2;
 constexpr char kCtrlZ = 0x1A;
 
 // System codes pass through, except a full disk, which the text-file
 // machinery reports as 101 whichever way the medium said it.
 int WriteErrorCode(Env* env) {
   int code = env->LastError();
-  if (code == 0 || code == 39 || code == 112) return kDiskFull;
+  if (code == 0 || IsDiskFull(code)) return kIoDiskFull;
   return code;
 }
 }  // namespace
@@ -67,7 +63,7 @@ int TextFile::Append() {
   if (h <= 0) {
     int code = env->LastError();
     // Mode "a" creates a missing file; the caller may rely on either.
-    if (code != kFileNotFound) return code;
+    if (code != kErrFileNotFound) return code;
     h = env->FileCreate(name_, Share::DenyWrite);
     if (h <= 0) return env->LastError();
   }
@@ -84,7 +80,7 @@ int TextFile::Append() {
         env->FileRead(h, last, static_cast<std::int32_t>(tail)) != tail) {
       int code = env->LastError();
       env->FileClose(h);
-      return code ? code : 100;
+      return code ? code : kIoReadPastEnd;
     }
     const void* z = std::memchr(last, kCtrlZ, static_cast<std::size_t>(tail));
     if (z != nullptr) {
@@ -114,7 +110,7 @@ int TextFile::FillBuffer() {
   std::int32_t n = env->FileRead(handle_, buffer_, sizeof buffer_);
   if (n < 0) {
     int code = env->LastError();
-    return code ? code : 100;
+    return code ? code : kIoReadPastEnd;
   }
   if (n == 0) {
     atEnd_ = true;
@@ -130,8 +126,8 @@ int TextFile::FillBuffer() {
 }
 
 int TextFile::ReadLn(std::string* line) {
-  if (handle_ <= 0) return kNotOpen;
-  if (writing_) return kNotForInput;
+  if (handle_ <= 0) return kIoNotOpen;
+  if (writing_) return kIoNotForInput;
   line->clear();
   for (;;) {
     if (bufferPos_ == bufferEnd_) {
@@ -165,13 +161,13 @@ int TextFile::Flush() {
   bufferPos_ = 0;  // what could not be written is dropped, not retried
   std::int32_t n = env->FileWrite(handle_, buffer_, want);
   if (n == want) return 0;
-  if (n >= 0) return kDiskFull;
+  if (n >= 0) return kIoDiskFull;
   return WriteErrorCode(env);
 }
 
 int TextFile::WriteLn(const std::string& line) {
-  if (handle_ <= 0) return kNotOpen;
-  if (!writing_) return kNotForOutput;
+  if (handle_ <= 0) return kIoNotOpen;
+  if (!writing_) return kIoNotForOutput;
   auto put = [this](const char* data, std::size_t size) -> int {
     while (size > 0) {
       std::size_t room = sizeof buffer_ - static_cast<std::size_t>(bufferPos_);
@@ -191,7 +187,7 @@ int TextFile::WriteLn(const std::string& line) {
 }
 
 int TextFile::Eof(bool* atEnd) {
-  if (handle_ <= 0) return kNotOpen;
+  if (handle_ <= 0) return kIoNotOpen;
   if (writing_) {
     *atEnd = true;
     return 0;
@@ -204,7 +200,7 @@ int TextFile::Eof(bool* atEnd) {
 }
 
 int TextFile::Close() {
-  if (handle_ <= 0) return kNotOpen;
+  if (handle_ <= 0) return kIoNotOpen;
   Env* env = Env::Default();
   if (writing_) {
     // A failed flush leaves the file open with its buffer dropped, so that a

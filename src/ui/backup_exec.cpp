@@ -91,11 +91,7 @@ void TForm5::FormShow() {
   destinationFolder_.clear();
   fileName_.clear();
   fieldsDirty_ = gaugeDirty_ = false;
-  runState_.Depth = 0;
-  runState_.AbortFlag = false;
-  runState_.WriteFailed = false;
-  runState_.WriteFailure.clear();
-  runState_.AbortMarked = false;
+  runState_.ResetForRun();
   closeRequested_ = false;
   engine::StartGauge(runState_, Shape1->width());
   ShowGaugeBar(runState_, Shape2);

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "platform/env.h"
+#include "platform/error_codes.h"
 #include "platform/errors.h"
 #include "ui/fixed_row_delegate.h"
 #include "ui/folder_path.h"
@@ -17,7 +18,6 @@ namespace {
 constexpr int kRowHeight = 16;
 constexpr int kIndentStep = 8;
 constexpr int kPathRole = Qt::UserRole;
-constexpr int kDriveNotReady = 21;
 
 char Upper(char letter) {
   return static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
@@ -56,7 +56,7 @@ void DirectoryListBox::SetDirectory(const std::string& folder) {
   platform::Env* env = platform::Env::Default();
   std::vector<std::string> chain = FolderChain(folder);
   if (chain.empty() || !env->DirectoryExists(chain.front()))
-    throw platform::EInOutError(kDriveNotReady);
+    throw platform::EInOutError(platform::kErrNotReady);
   // A folder that went away opens its nearest remaining parent.
   while (chain.size() > 1 && !env->DirectoryExists(chain.back())) chain.pop_back();
 

@@ -17,7 +17,7 @@ class DirectoryListBox : public QListWidget {
   // The open folder, a CP932 drive path such as "C:\Work" (a root as "C:\").
   const std::string& Directory() const { return directory_; }
 
-  // Opens folder. Throws platform::EInOutError(21) when its drive is not
+  // Opens folder. Throws platform::EInOutError(kErrNotReady) when its drive is not
   // ready; the tree then stays as it was.
   void SetDirectory(const std::string& folder);
 

@@ -153,10 +153,8 @@ void TForm1::Button1Click() {
     return;
   }
   platform::Env::Default()->Beep();
-  platform::MessageDlg(
-      ToCp932(QStringLiteral("MO等のメディアがノットレディか、 "
-                             "バックアップ対象のフォルダが指定されていません。")),
-      platform::DialogKind::Error, platform::DialogButtons::Ok);
+  platform::MessageDlg(engine::kNoFolderListMessage, platform::DialogKind::Error,
+                       platform::DialogButtons::Ok);
 }
 
 void TForm1::Button2Click() { close(); }

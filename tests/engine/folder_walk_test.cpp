@@ -1,0 +1,92 @@
+// The dry run walks with a counting step where the run copies: both must
+// meet the same files, whatever is already on the medium and wherever the
+// walk is stopped.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "engine/folder_walk.h"
+#include "run_fixture.h"
+
+namespace engine_tests {
+namespace {
+
+using Names = std::vector<std::string>;
+
+std::string LastName(const std::string& path) { return path.substr(path.rfind('\\') + 1); }
+
+// Writes nothing; keeps the last name of every file and folder handed over.
+struct RecordingStep {
+  void MakeFolder(const std::string& folder) { folders.push_back(folder); }
+  void FileDiffers(const std::string& sourceFile, const std::string&,
+                   const platform::FindData& entry) {
+    EXPECT_EQ(LastName(sourceFile), entry.Name);
+    files.push_back(entry.Name);
+  }
+  Names folders;
+  Names files;
+};
+
+
+// The names, without indent or folder, in the report lines that carry marker.
+Names Marked(const std::vector<std::string>& lines, const std::string& marker) {
+  Names names;
+  for (const std::string& line : lines) {
+    const std::size_t at = line.find(marker);
+    const std::size_t start = line.find_first_not_of(' ');
+    if (at != std::string::npos) names.push_back(LastName(line.substr(start, at - start)));
+  }
+  return names;
+}
+
+// The lines without the copied-file ones, which are the step's to add.
+std::vector<std::string> WalkLines(std::vector<std::string> lines) {
+  std::erase_if(lines, [](const std::string& line) { return line.find(" ★") != std::string::npos; });
+  return lines;
+}
+
+class WalkAgreesWithRun : public RunFixture, public ::testing::WithParamInterface<int> {
+ protected:
+  // Data: a.txt (already on the medium), h.txt (hidden), link (dangling),
+  // Sub with b.txt, z.txt (an older copy on the medium); More: m.txt; a
+  // listed folder that is missing.
+  WalkAgreesWithRun() {
+    List({"DIR=C:\\Work\\Data", "DIR=C:\\Work\\Gone", "DIR=C:\\Work\\More"});
+    for (const char* f : {"Data/a.txt", "Data/h.txt", "Data/Sub/b.txt", "Data/z.txt",
+                          "More/m.txt"})
+      Source(std::string("Work/") + f, f);
+    EXPECT_TRUE(platform::Env::Default()->FileSetAttr("C:\\Work\\Data\\h.txt",
+                                                      platform::faHidden));
+    EXPECT_EQ(symlink("nowhere", drives_.Host('c', "Work/Data/link").c_str()), 0);
+    const std::string onMedium = drives_.Host('e', "Data/a.txt");
+    testing_support::WriteHostFile(onMedium, "Data/a.txt");
+    testing_support::SetHostMTime(onMedium, kFileTime);
+    testing_support::WriteHostFile(drives_.Host('e', "Data/z.txt"), "old");
+  }
+};
+
+TEST_P(WalkAgreesWithRun, StepMeetsTheFilesTheRunCopies) {
+  const int abortAtPump = GetParam();
+  engine::RunState walkState;
+  testing_support::RecordingView walkView(walkState, abortAtPump);
+  RecordingStep step;
+  engine::FolderWalk(walkState, walkView).Walk(step);
+  EXPECT_FALSE(platform::Env::Default()->DirectoryExists("e:\\Data\\Sub"));
+  EXPECT_EQ(walkState.Depth, 0);
+
+  Run(abortAtPump);
+  EXPECT_EQ(step.files, Marked(view_->lines, " ★"));
+  EXPECT_EQ(walkView.lines, WalkLines(Body()));
+  EXPECT_EQ(walkView.pumps, view_->pumps);
+  EXPECT_EQ(walkState.AbortFlag, state_->AbortFlag);
+  // Every folder the run reports is one the step was asked to make.
+  Names folders;
+  for (const std::string& path : step.folders) folders.push_back(LastName(path));
+  EXPECT_EQ(folders, Marked(view_->lines, " << Dir >>"));
+}
+
+// 0 never stops; the full walk makes fewer than 16 pumps.
+INSTANTIATE_TEST_SUITE_P(StopPoints, WalkAgreesWithRun, ::testing::Range(0, 16));
+
+}  // namespace
+}  // namespace engine_tests
