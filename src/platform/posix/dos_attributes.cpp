@@ -81,7 +81,8 @@ bool DosFlags::Write(const char* hostPath, dev_t dev, std::int32_t flags) {
   if (flags != 0) {
     char value[16];
     int n = std::snprintf(value, sizeof value, "0x%x", static_cast<unsigned>(flags));
-    if (::setxattr(hostPath, kDosAttribName, value, static_cast<std::size_t>(n), 0) == 0) return true;
+    if (::setxattr(hostPath, kDosAttribName, value, static_cast<std::size_t>(n), 0) == 0)
+      return true;
     if (errno != ENOTSUP && errno != ENOSYS) return false;
     MarkNotKept(dev);  // the flags cannot be kept here: not an error
     return true;

@@ -16,7 +16,8 @@ bool IsForbiddenNameByte(unsigned char c) {
 }
 
 bool IsAsciiText(std::string_view s) {
-  return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  return std::all_of(s.begin(), s.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 // Whether a CP932 name holds a forbidden single-byte character.

@@ -235,10 +235,10 @@ std::unique_ptr<Listing> FindEntries(const DriveTable& drives, const std::string
     return nullptr;
   }
   const bool exact = !HasWildcard(name);
+  const std::string_view resolved = std::string_view(pattern).substr(0, exact ? pattern.size() : sep + 1);
   HostPath path;
   int error = 0;
-  if (!drives.Resolve(exact ? std::string_view(pattern) : std::string_view(pattern).substr(0, sep + 1),
-                      &path, &error)) {
+  if (!drives.Resolve(resolved, &path, &error)) {
     errors.Set(error);
     return nullptr;
   }

@@ -77,12 +77,12 @@ class PosixEnvImpl final : public PosixEnv {
 
   // --- files
   std::int32_t FileOpen(const std::string& path, Access access, Share share) override {
-    HostPath host;
-    return Resolve(path, &host) ? posix::OpenHostFile(host, access, share, errors_) : -1;
+    return OnHost(path, -1, [&](const HostPath& h) {
+      return posix::OpenHostFile(h, access, share, errors_);
+    });
   }
   std::int32_t FileCreate(const std::string& path, Share /*share*/) override {
-    HostPath host;
-    return Resolve(path, &host) ? posix::CreateHostFile(host, errors_) : -1;
+    return OnHost(path, -1, [&](const HostPath& h) { return posix::CreateHostFile(h, errors_); });
   }
   std::int32_t FileRead(std::int32_t handle, void* buffer, std::int32_t count) override {
     return posix::ReadHandle(handle, buffer, count, errors_);
@@ -101,28 +101,29 @@ class PosixEnvImpl final : public PosixEnv {
 
   // --- names
   bool FileExists(const std::string& path) override {
-    HostPath host;
-    return Resolve(path, &host) && posix::HostFileExists(host, errors_);
+    return OnHost(path, false,
+                  [&](const HostPath& h) { return posix::HostFileExists(h, errors_); });
   }
   bool DirectoryExists(const std::string& path) override {
-    HostPath host;
-    return Resolve(path, &host) && posix::HostDirectoryExists(host, errors_);
+    return OnHost(path, false,
+                  [&](const HostPath& h) { return posix::HostDirectoryExists(h, errors_); });
   }
   bool CreateDir(const std::string& path) override {
-    HostPath host;
-    return Resolve(path, &host) && posix::CreateHostDir(host, errors_);
+    return OnHost(path, false, [&](const HostPath& h) { return posix::CreateHostDir(h, errors_); });
   }
   bool DeleteFile(const std::string& path) override {
-    HostPath host;
-    return Resolve(path, &host) && posix::DeleteHostFile(host, errors_);
+    return OnHost(path, false,
+                  [&](const HostPath& h) { return posix::DeleteHostFile(h, errors_); });
   }
   std::int32_t FileGetAttr(const std::string& path) override {
-    HostPath host;
-    return Resolve(path, &host) ? posix::HostFileAttr(host, dosFlags_, errors_) : -1;
+    return OnHost(path, -1, [&](const HostPath& h) {
+      return posix::HostFileAttr(h, dosFlags_, errors_);
+    });
   }
   bool FileSetAttr(const std::string& path, std::int32_t attr) override {
-    HostPath host;
-    return Resolve(path, &host) && posix::SetHostFileAttr(host, attr, dosFlags_, errors_);
+    return OnHost(path, false, [&](const HostPath& h) {
+      return posix::SetHostFileAttr(h, attr, dosFlags_, errors_);
+    });
   }
   std::unique_ptr<Listing> FindFirst(const std::string& pattern, std::int32_t mask) override {
     return posix::FindEntries(drives_, pattern, mask, dosFlags_, errors_);
@@ -156,9 +157,8 @@ class PosixEnvImpl final : public PosixEnv {
 
   // --- PosixEnv
   std::optional<std::string> ToHostPath(const std::string& path) override {
-    HostPath host;
-    if (!Resolve(path, &host)) return std::nullopt;
-    return std::move(host.host);
+    return OnHost(path, std::optional<std::string>(),
+                  [](const HostPath& h) { return std::optional<std::string>(h.host); });
   }
 
   std::optional<std::string> ToDrivePath(const std::string& hostPath) override {
@@ -166,12 +166,15 @@ class PosixEnvImpl final : public PosixEnv {
   }
 
  private:
-  // False with the error set when path has no host form.
-  bool Resolve(const std::string& path, HostPath* host) {
+  // call's result on the host form of path; failure, with the error set,
+  // when it has none.
+  template <typename Result, typename Call>
+  Result OnHost(const std::string& path, Result failure, Call call) {
+    HostPath host;
     int error = 0;
-    if (drives_.Resolve(path, host, &error)) return true;
+    if (drives_.Resolve(path, &host, &error)) return call(host);
     errors_.Set(error);
-    return false;
+    return failure;
   }
 
   posix::DriveTable drives_;
