@@ -228,10 +228,7 @@ void SplitKeyValue(const std::string& line, std::string& key,
 
   const std::size_t equals = trimmed.find('=');
   if (equals == std::string_view::npos) return;
-  key.assign(trimmed.substr(0, equals));
-  for (char& c : key) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  key = platform::cp932::AsciiUpper(trimmed.substr(0, equals));
   value.assign(trimmed.substr(equals + 1, 80));
 }
 

@@ -13,21 +13,6 @@ namespace cli {
 
 namespace {
 
-// Lower case for ASCII letters only, passing over double-byte characters,
-// whose second byte may look like a capital letter.
-std::string LowerCaseCp932(const std::string& text) {
-  std::string lower = text;
-  for (std::size_t i = 0; i < lower.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(lower[i]);
-    if (platform::cp932::IsLeadByte(byte)) {
-      ++i;
-    } else if (byte >= 'A' && byte <= 'Z') {
-      lower[i] = static_cast<char>(byte - 'A' + 'a');
-    }
-  }
-  return lower;
-}
-
 const char* KindWord(platform::DriveKind kind) {
   switch (kind) {
     case platform::DriveKind::Removable: return "removable";
@@ -64,7 +49,7 @@ std::string DriveListText(const platform::DriveInfo& drive) {
     case platform::DriveKind::Fixed:
     case platform::DriveKind::CdRom:
     case platform::DriveKind::Ram:
-      text += " [" + LowerCaseCp932(drive.label) + "]";
+      text += " [" + platform::cp932::AsciiLower(drive.label) + "]";
       break;
     case platform::DriveKind::Network:
       text += " " + drive.networkName;

@@ -146,4 +146,36 @@ std::size_t LastDelimiter(std::string_view text, std::string_view delimiters) {
   return found;
 }
 
+char AsciiUpper(char byte) {
+  return byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 'a' + 'A') : byte;
+}
+
+char AsciiLower(char byte) {
+  return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : byte;
+}
+
+namespace {
+
+std::string FoldSingleBytes(std::string_view text, char (*fold)(char)) {
+  std::string out(text);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (IsLeadByte(static_cast<unsigned char>(out[i]))) {
+      ++i;
+      continue;
+    }
+    out[i] = fold(out[i]);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string AsciiUpper(std::string_view text) {
+  return FoldSingleBytes(text, [](char c) { return AsciiUpper(c); });
+}
+
+std::string AsciiLower(std::string_view text) {
+  return FoldSingleBytes(text, [](char c) { return AsciiLower(c); });
+}
+
 }  // namespace platform::cp932

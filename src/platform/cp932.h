@@ -30,4 +30,13 @@ std::string FromUtf8Lossy(std::string_view utf8);
 // Example: LastDelimiter("C:\\Tools\\a.exe", "\\:") == 8.
 std::size_t LastDelimiter(std::string_view text, std::string_view delimiters);
 
+// ASCII case folds: letters a-z and A-Z change case, every other byte stays.
+// The text forms pass over the second bytes of double-byte characters,
+// can look like letters (the 0x41 of the katakana "\x83\x41" is no "A");
+// the byte forms are for a byte known to be a single-byte character.
+char AsciiUpper(char byte);
+char AsciiLower(char byte);
+std::string AsciiUpper(std::string_view text);
+std::string AsciiLower(std::string_view text);
+
 }  // namespace platform::cp932

@@ -22,9 +22,7 @@ void AppendNumber(std::string* out, int value, int width) {
 bool StartsWithCi(const std::string& s, std::size_t i, const char* token) {
   for (std::size_t k = 0; token[k] != '\0'; ++k) {
     if (i + k >= s.size()) return false;
-    char c = s[i + k];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != token[k]) return false;
+    if (cp932::AsciiLower(s[i + k]) != token[k]) return false;
   }
   return true;
 }

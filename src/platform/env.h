@@ -9,16 +9,14 @@
 // - Calls report failure by their return value (-1, false or nullptr) and
 //   leave a Windows-numbered error code for LastError() (2 not found, 3 path
 //   not found, 5 access denied, 21 not ready, 32 sharing violation, 39/112
-//   disk full, 80 file exists ...). They never throw, except ExePath().
-//   The Linux Env also gives 3 for a missing parent folder, 6 for a handle
-//   it did not give out (or already closed), 19 for a read-only medium, 123
-//   for a path component that has no host form (invalid CP932), 206 for a
-//   name too long, 1117 for an I/O error of the device, 31 for the rest.
+//   disk full, 80 file exists ...; names in platform/error_codes.h). They
+//   never throw, except ExePath() and the first Env::Default().
 // - All calls are made from one thread.
 //
-// One implementation per system, chosen by the build: env_posix.cpp on
-// Linux. Tests replace the process-wide Env with SetDefault(), usually with
-// an EnvWrapper subclass that injects faults.
+// One implementation per system, chosen by the build (src/platform/posix/
+// on Linux); its header tells the codes and limits of its own. Tests
+// replace the process-wide Env with SetDefault(), usually with an
+// EnvWrapper subclass that injects faults.
 #pragma once
 
 #include <cstdint>
@@ -41,8 +39,8 @@ enum : std::int32_t {
   faAnyFile = 0x3F,
   // Not an attribute: a FindFirst mask flag. With faHidden and faSysFile
   // also in the mask (nothing is filtered by them), the entries' hidden and
-  // system bits are not looked up, which saves a system call per entry on
-  // Linux; Attr then lacks them. For callers that need only the name,
+  // system bits need not be looked up, which may save a system call per
+  // entry; Attr then lacks them. For callers that need only the name,
   // time, size and folder bit, such as the skip test of a backup.
   faSkipDosFlags = 0x10000,
 };
@@ -57,8 +55,8 @@ struct DriveInfo {
 };
 
 // Why a listed entry cannot be treated as a plain file or folder. Windows
-// listings never have these; the Linux one marks them so that a caller can
-// report the entry and go on.
+// listings never have these; a host with other names and file types marks
+// them so that a caller can report the entry and go on.
 enum class EntryIssue : std::uint8_t {
   None,
   UnrepresentableName,  // host name has no CP932 form, or holds a "\"
@@ -91,8 +89,8 @@ enum class Access { Read, ReadWrite };
 // DenyWrite lets others read but not write (text files). As on Windows, an
 // open for writing cannot coexist with any other DenyWrite or Exclusive
 // open, so only read-only DenyWrite opens share a file. A conflict fails
-// with error 32. On Linux these are flock() whole-file locks: they bind
-// only programs that take flock locks too (see src/platform/README.md).
+// with error 32. Where the host's locks are advisory they bind only
+// programs that take them too (see src/platform/README.md).
 enum class Share { Exclusive, DenyWrite };
 
 enum class SeekOrigin { Begin, Current, End };
@@ -108,7 +106,9 @@ class Env {
  public:
   virtual ~Env() = default;
 
-  // The process-wide Env. Never null.
+  // The process-wide Env. Never null. The first call creates the system's
+  // Env, reading its drive table: it throws PlatformError when the table is
+  // malformed.
   static Env* Default();
   // Replaces it (tests); returns the previous one. Ownership stays with the
   // caller.
@@ -152,14 +152,8 @@ class Env {
   virtual bool DirectoryExists(const std::string& path) = 0;
   virtual bool CreateDir(const std::string& path) = 0;
   virtual bool DeleteFile(const std::string& path) = 0;
-  // DOS attributes, or -1. On Linux: read-only is the absence of every
-  // write permission bit; hidden and system live in the extended attribute
-  // user.DOSATTRIB (text "0x%x"); archive is set for every regular file.
-  // FileSetAttr: read-only clears every write bit, otherwise the owner's
-  // write bit is added (a folder's bits are left alone);
-  // hidden/system are written to user.DOSATTRIB, which is removed when
-  // neither is set; a file system without user xattrs keeps no flags and
-  // that is no error.
+  // DOS attributes, or -1. FileSetAttr sets read-only, hidden and system;
+  // a medium that cannot keep hidden and system drops them without error.
   virtual std::int32_t FileGetAttr(const std::string& path) = 0;
   virtual bool FileSetAttr(const std::string& path, std::int32_t attr) = 0;
 
@@ -172,10 +166,10 @@ class Env {
   //   every name, "x.*" also matches "x"; letters match in either case.
   // - An entry with the hidden, system or folder attribute is kept only
   //   when mask has that bit; every other entry is kept.
-  // - An exact path looks the one entry up (a stat and the attributes).
-  // - Entries with an Issue (env.h above) are listed like the others so
-  //   that the caller can report them: a link to a folder carries
-  //   faDirectory; a dangling link, FIFO, socket or device has Attr 0.
+  // - An exact path looks the one entry up.
+  // - Entries with an Issue (above) are listed like the others so that the
+  //   caller can report them: a link to a folder carries faDirectory; a
+  //   dangling link, FIFO, socket or device has Attr 0.
   // - Errors: 2 nothing matches, 3 the folder is missing, 21 no drive.
   virtual std::unique_ptr<Listing> FindFirst(const std::string& pattern,
                                              std::int32_t mask) = 0;

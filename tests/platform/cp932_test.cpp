@@ -76,5 +76,16 @@ TEST(Cp932, LastDelimiter) {
   EXPECT_EQ(LastDelimiter("ﾌ\\ｧ", "\\"), 1u);
 }
 
+TEST(Cp932, AsciiFoldsPassOverSecondBytes) {
+  // "\x83\x41" and "\x83\x61" are katakana whose second bytes are "A" and "a".
+  EXPECT_EQ(AsciiUpper("a\x83\x61z.txt"), "A\x83\x61Z.TXT");
+  EXPECT_EQ(AsciiLower("A\x83\x41Z.TXT"), "a\x83\x41z.txt");
+  EXPECT_EQ(AsciiUpper("ｱa@[`{"), "ｱA@[`{");  // half-width kana and the letters' neighbours
+  EXPECT_EQ(AsciiLower("x\x83"), "x\x83");   // a lead byte cut off at the end
+  EXPECT_EQ(AsciiUpper('q'), 'Q');
+  EXPECT_EQ(AsciiLower('Q'), 'q');
+  EXPECT_EQ(AsciiLower('\x83'), '\x83');
+}
+
 }  // namespace
 }  // namespace platform::cp932

@@ -12,7 +12,10 @@
 #include <iterator>
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <stdexcept>
+
+#include "platform/posix/local_time.h"
 
 namespace testing_support {
 
@@ -99,20 +102,13 @@ std::string ReadHostFile(const std::string& path) {
 void MakeHostDirs(const std::string& path) { fs::create_directories(path); }
 
 void SetHostMTime(const std::string& path, const platform::DateTime& local) {
-  std::tm tm{};
-  tm.tm_year = local.year - 1900;
-  tm.tm_mon = local.month - 1;
-  tm.tm_mday = local.day;
-  tm.tm_hour = local.hour;
-  tm.tm_min = local.minute;
-  tm.tm_sec = local.second;
-  tm.tm_isdst = -1;
+  const std::optional<time_t> stamp = platform::posix::TimeOfLocal(local);
   timespec times[2];
   times[0].tv_nsec = UTIME_OMIT;
   times[0].tv_sec = 0;
-  times[1].tv_sec = std::mktime(&tm);
+  times[1].tv_sec = stamp.value_or(-1);
   times[1].tv_nsec = 0;
-  if (utimensat(AT_FDCWD, path.c_str(), times, 0) != 0)
+  if (!stamp || utimensat(AT_FDCWD, path.c_str(), times, 0) != 0)
     throw std::runtime_error("cannot set time of " + path);
 }
 

@@ -1,4 +1,5 @@
-// The drive table of the Linux Env: drives.conf, or detection from mounts.
+// The drive table of the Linux Env: drives.conf, or detection from mounts
+// (the rules are in src/platform/README.md).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,7 +12,7 @@
 
 #include "platform/cp932.h"
 #include "platform/errors.h"
-#include "platform/posix_env.h"
+#include "platform/posix/posix_env.h"
 
 namespace platform {
 
@@ -25,16 +26,8 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
 bool ParseKind(std::string_view word, DriveKind* kind) {
-  std::string w = Lower(word);
+  std::string w = cp932::AsciiLower(word);
   if (w == "fixed") *kind = DriveKind::Fixed;
   else if (w == "removable") *kind = DriveKind::Removable;
   else if (w == "cdrom") *kind = DriveKind::CdRom;

@@ -1,0 +1,239 @@
+#include "platform/posix/file_calls.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+
+#include "platform/error_codes.h"
+#include "platform/posix/dos_attributes.h"
+#include "platform/posix/handle_table.h"
+#include "platform/posix/local_time.h"
+
+namespace platform::posix {
+
+namespace {
+
+// O_NONBLOCK keeps the open from hanging on a FIFO or a leased file. On the
+// regular files that stay open it changes nothing, so it stays set:
+// clearing it would cost two calls on every copy.
+constexpr int kOpenFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+
+int OpenRetry(const char* path, int flags, mode_t mode = 0) {
+  for (;;) {
+    int fd = ::open(path, flags, mode);
+    if (fd >= 0 || errno != EINTR) return fd;
+  }
+}
+
+// Registers fd as a handle, with its lock. -1 with the error set when
+// another open holds the file.
+std::int32_t LockAndRegister(int fd, bool exclusive, ErrorState& errors) {
+  fd = AboveZero(fd);
+  if (fd < 0) {
+    errors.Set(kErrTooManyOpen);
+    return -1;
+  }
+  for (;;) {
+    if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0) break;
+    if (errno == EINTR) continue;
+    if (errno == EWOULDBLOCK) {
+      ::close(fd);
+      errors.Set(kErrSharingViolation);
+      return -1;
+    }
+    break;  // no lock support here (ENOLCK ...): open without the lock
+  }
+  AddHandle(fd);
+  return fd;
+}
+
+// An existing file opened to be created anew: refused, as Windows refuses
+// it, when it is no regular file, or is read-only, hidden or system.
+bool MayReplace(int fd) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !HasWriteBit(st.st_mode)) return false;
+  return DosFlags::ReadOpen(fd) == 0;
+}
+
+// Opens path for creating it: a new file (*created), or the existing one
+// without emptying it. -1 with the error set.
+int OpenForCreate(const HostPath& path, bool* created, ErrorState& errors) {
+  const int flags = O_RDWR | kOpenFlags;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    int fd = OpenRetry(path.host.c_str(), flags | O_CREAT | O_EXCL, 0666);
+    if (fd >= 0) {
+      *created = true;
+      return fd;
+    }
+    if (errno != EEXIST) {
+      errors.SetFromErrno(errno, path.host, path.drive->hostFolder);
+      return -1;
+    }
+    fd = OpenRetry(path.host.c_str(), flags);
+    if (fd >= 0) return fd;
+    if (errno != ENOENT) {  // else gone again since: another try
+      errors.SetFromErrno(errno, path.host, path.drive->hostFolder);
+      return -1;
+    }
+  }
+  errors.Set(kErrAccessDenied);
+  return -1;
+}
+
+bool CheckHandle(std::int32_t handle, ErrorState& errors) {
+  if (IsOurHandle(handle)) return true;
+  errors.Set(kErrInvalidHandle);
+  return false;
+}
+
+// The checks of a read or write: one of our handles, a buffer for a
+// positive count.
+bool ValidTransfer(std::int32_t handle, const void* buffer, std::int32_t count,
+                   ErrorState& errors) {
+  if (!CheckHandle(handle, errors)) return false;
+  if (count < 0 || (buffer == nullptr && count > 0)) {
+    errors.Set(kErrInvalidParameter);
+    return false;
+  }
+  return true;
+}
+
+// EBADF on a handle of ours: it is not open for this direction.
+int TransferErrorOf(int e) { return e == EBADF ? kErrAccessDenied : WindowsCodeOf(e); }
+
+}  // namespace
+
+std::int32_t OpenHostFile(const HostPath& path, Access access, Share share, ErrorState& errors) {
+  int fd = OpenRetry(path.host.c_str(), (access == Access::Read ? O_RDONLY : O_RDWR) | kOpenFlags);
+  if (fd < 0) {
+    errors.SetFromErrno(errno, path.host, path.drive->hostFolder);
+    return -1;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      // Windows opens no read-only file for writing (root's open would).
+      (access == Access::ReadWrite && !HasWriteBit(st.st_mode))) {
+    ::close(fd);
+    errors.Set(kErrAccessDenied);  // a folder, FIFO or device is no file to open
+    return -1;
+  }
+  // Any open with write access denies the others' writes and theirs deny
+  // its: exclusive. Shared readers that deny writing go along.
+  bool exclusive = share == Share::Exclusive || access == Access::ReadWrite;
+  return LockAndRegister(fd, exclusive, errors);
+}
+
+std::int32_t CreateHostFile(const HostPath& path, ErrorState& errors) {
+  bool created = false;
+  int fd = OpenForCreate(path, &created, errors);
+  if (fd < 0) return -1;
+  if (!created && !MayReplace(fd)) {
+    ::close(fd);
+    errors.Set(kErrAccessDenied);
+    return -1;
+  }
+  // Locked before it is emptied, so that a held file is never emptied.
+  std::int32_t h = LockAndRegister(fd, true, errors);
+  if (h < 0 || created) return h;
+  if (::ftruncate(h, 0) != 0) {
+    int e = errno;
+    RemoveHandle(h);
+    ::close(h);
+    errors.Set(WindowsCodeOf(e));
+    return -1;
+  }
+  return h;
+}
+
+std::int32_t ReadHandle(std::int32_t handle, void* buffer, std::int32_t count, ErrorState& errors) {
+  if (!ValidTransfer(handle, buffer, count, errors)) return -1;
+  // One read: on a regular file a short count is the end of the file, and
+  // a second call to confirm it would cost a call on every copy.
+  for (;;) {
+    ssize_t n = ::read(handle, buffer, static_cast<std::size_t>(count));
+    if (n >= 0) return static_cast<std::int32_t>(n);
+    if (errno == EINTR) continue;
+    errors.Set(TransferErrorOf(errno));
+    return -1;
+  }
+}
+
+std::int32_t WriteHandle(std::int32_t handle, const void* buffer, std::int32_t count,
+                         ErrorState& errors) {
+  if (!ValidTransfer(handle, buffer, count, errors)) return -1;
+  const char* p = static_cast<const char*>(buffer);
+  std::size_t done = 0, want = static_cast<std::size_t>(count);
+  while (done < want) {
+    ssize_t n = ::write(handle, p + done, want - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      errors.Set(TransferErrorOf(errno));
+      if (done > 0) break;  // a short count: the medium is full
+      return -1;
+    }
+    if (n == 0) {
+      errors.Set(kErrDiskFull);
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return static_cast<std::int32_t>(done);
+}
+
+std::int64_t SeekHandle(std::int64_t offset, std::int32_t handle, SeekOrigin origin,
+                        ErrorState& errors) {
+  if (!CheckHandle(handle, errors)) return -1;
+  int whence = origin == SeekOrigin::Begin ? SEEK_SET
+               : origin == SeekOrigin::Current ? SEEK_CUR : SEEK_END;
+  off_t r = ::lseek(handle, static_cast<off_t>(offset), whence);
+  if (r < 0) {
+    errors.Set(WindowsCodeOf(errno));
+    return -1;
+  }
+  return static_cast<std::int64_t>(r);
+}
+
+bool TruncateHandle(std::int32_t handle, ErrorState& errors) {
+  if (!CheckHandle(handle, errors)) return false;
+  off_t pos = ::lseek(handle, 0, SEEK_CUR);
+  if (pos < 0 || ::ftruncate(handle, pos) != 0) {
+    errors.Set(WindowsCodeOf(errno));
+    return false;
+  }
+  return true;
+}
+
+bool SetHandleDate(std::int32_t handle, DosDateTime time, ErrorState& errors) {
+  if (!CheckHandle(handle, errors)) return false;
+  std::optional<time_t> t = TimeOfLocal(FromDos(time));
+  if (!t) {
+    errors.Set(kErrInvalidParameter);
+    return false;
+  }
+  struct timespec times[2];
+  times[0].tv_sec = 0;
+  times[0].tv_nsec = UTIME_OMIT;
+  times[1].tv_sec = *t;
+  times[1].tv_nsec = 0;
+  if (::futimens(handle, times) != 0) {
+    errors.Set(WindowsCodeOf(errno));
+    return false;
+  }
+  return true;
+}
+
+bool CloseHandle(std::int32_t handle, ErrorState& errors) {
+  if (!CheckHandle(handle, errors)) return false;
+  RemoveHandle(handle);
+  if (::close(handle) != 0 && errno != EINTR) {
+    errors.Set(WindowsCodeOf(errno));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace platform::posix

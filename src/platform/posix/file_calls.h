@@ -1,0 +1,29 @@
+// The handle calls of the Linux Env (see the Env calls of the same names).
+// Opens take whole-file flock() locks, non-blocking: an exclusive one for
+// Share::Exclusive and for every open for writing, a shared one for a
+// read-only Share::DenyWrite open. They bind only programs that take flock
+// locks too (see src/platform/README.md); where a file system refuses
+// locks for a reason other than a conflict, the open goes ahead without.
+// Every call leaves its error in errors when it fails.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/env.h"
+#include "platform/posix/drive_paths.h"
+#include "platform/posix/error_state.h"
+
+namespace platform::posix {
+
+std::int32_t OpenHostFile(const HostPath& path, Access access, Share share, ErrorState& errors);
+std::int32_t CreateHostFile(const HostPath& path, ErrorState& errors);
+std::int32_t ReadHandle(std::int32_t handle, void* buffer, std::int32_t count, ErrorState& errors);
+std::int32_t WriteHandle(std::int32_t handle, const void* buffer, std::int32_t count,
+                         ErrorState& errors);
+std::int64_t SeekHandle(std::int64_t offset, std::int32_t handle, SeekOrigin origin,
+                        ErrorState& errors);
+bool TruncateHandle(std::int32_t handle, ErrorState& errors);
+bool SetHandleDate(std::int32_t handle, DosDateTime time, ErrorState& errors);
+bool CloseHandle(std::int32_t handle, ErrorState& errors);
+
+}  // namespace platform::posix

@@ -1,0 +1,249 @@
+#include "platform/posix/listing.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string_view>
+#include <vector>
+
+#include "platform/cp932.h"
+#include "platform/error_codes.h"
+#include "platform/posix/host_names.h"
+#include "platform/posix/local_time.h"
+
+namespace platform::posix {
+
+namespace {
+
+class VectorListing : public Listing {
+ public:
+  explicit VectorListing(std::vector<FindData> entries) : entries_(std::move(entries)) {}
+  bool Next(FindData* entry) override {
+    if (next_ >= entries_.size()) return false;
+    *entry = std::move(entries_[next_++]);
+    return true;
+  }
+
+ private:
+  std::vector<FindData> entries_;
+  std::size_t next_ = 0;
+};
+
+bool MaskAllows(std::int32_t attr, std::int32_t mask) {
+  return (attr & (faHidden | faSysFile | faDirectory) & ~mask) == 0;
+}
+
+// Whether hidden and system must be looked up for mask.
+bool WantDosFlags(std::int32_t mask) {
+  const std::int32_t both = faHidden | faSysFile;
+  return (mask & faSkipDosFlags) == 0 || (mask & both) != both;
+}
+
+void FillFromStat(const struct stat& st, FindData* e) {
+  e->Time = DosTimeOf(st.st_mtim.tv_sec);
+  e->Size = S_ISDIR(st.st_mode)
+                ? 0
+                : static_cast<std::int32_t>(static_cast<std::uint32_t>(
+                      static_cast<std::uint64_t>(st.st_size) & 0xFFFFFFFFu));
+}
+
+void DescribeDanglingLink(const struct stat& linkStat, FindData* e) {
+  FillFromStat(linkStat, e);
+  e->Size = 0;
+  e->Attr = 0;
+  if (e->Issue == EntryIssue::None) e->Issue = EntryIssue::DanglingLink;
+}
+
+// Attributes, time, size and issue of an entry from its (followed) stat;
+// hidden and system from hostPath when flags is given.
+void Describe(const struct stat& st, bool link, const char* hostPath, DosFlags* flags,
+              FindData* e) {
+  FillFromStat(st, e);
+  if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) {
+    e->Attr = 0;
+    e->Size = 0;
+    if (e->Issue == EntryIssue::None) e->Issue = EntryIssue::SpecialFile;
+    return;
+  }
+  e->Attr = BaseAttr(st);
+  if (S_ISDIR(st.st_mode) && link && e->Issue == EntryIssue::None)
+    e->Issue = EntryIssue::LinkToFolder;
+  if (flags != nullptr) e->Attr |= flags->Read(hostPath, st.st_dev);
+}
+
+std::unique_ptr<Listing> Single(FindData e) {
+  std::vector<FindData> v;
+  v.push_back(std::move(e));
+  return std::make_unique<VectorListing>(std::move(v));
+}
+
+std::unique_ptr<Listing> FindExact(const HostPath& path, std::string_view name,
+                                   std::int32_t mask, DosFlags& flags, ErrorState& errors) {
+  FindData e;
+  e.Name.assign(name);
+  struct stat st;
+  if (::lstat(path.host.c_str(), &st) != 0) {
+    errors.SetFromErrno(errno, path.host, path.drive->hostFolder);
+    return nullptr;
+  }
+  bool link = S_ISLNK(st.st_mode);
+  if (link) {
+    struct stat target;
+    if (::stat(path.host.c_str(), &target) != 0) {
+      DescribeDanglingLink(st, &e);
+      return Single(std::move(e));
+    }
+    st = target;
+  }
+  Describe(st, link, path.host.c_str(), WantDosFlags(mask) ? &flags : nullptr, &e);
+  if (!MaskAllows(e.Attr, mask)) {
+    errors.Set(kErrFileNotFound);
+    return nullptr;
+  }
+  return Single(std::move(e));
+}
+
+// Describes the entry hostName of the folder dfd (hostPath its full path,
+// type its type from the folder). False when it is gone since the folder
+// was read, or is a folder that wantDirs leaves out.
+bool DescribeFolderEntry(int dfd, const char* hostName, unsigned char type, bool wantDirs,
+                         const std::string& hostPath, DosFlags* flags, FindData* e) {
+  struct stat st;
+  bool link = type == DT_LNK;
+  if (type == DT_UNKNOWN) {
+    if (::fstatat(dfd, hostName, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    link = S_ISLNK(st.st_mode);
+  }
+  if (type != DT_UNKNOWN || link) {
+    if (::fstatat(dfd, hostName, &st, 0) != 0) {
+      struct stat linkStat;
+      if (!link || ::fstatat(dfd, hostName, &linkStat, AT_SYMLINK_NOFOLLOW) != 0) return false;
+      DescribeDanglingLink(linkStat, e);
+      return true;
+    }
+  }
+  if (S_ISDIR(st.st_mode) && !wantDirs) return false;
+  Describe(st, link, hostPath.c_str(), flags, e);
+  return true;
+}
+
+bool IsDotOrDotDot(const char* name) {
+  return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
+}
+
+// The entries of dir (at folderPath, with its trailing "/") that match
+// pattern and fit mask, in the folder's order.
+std::vector<FindData> ReadEntries(DIR* dir, std::string folderPath, std::string_view pattern,
+                                  std::int32_t mask, DosFlags& flags) {
+  const bool wantDirs = (mask & faDirectory) != 0;
+  DosFlags* wantFlags = WantDosFlags(mask) ? &flags : nullptr;
+  const std::size_t base = folderPath.size();
+  std::vector<FindData> entries;
+  while (struct dirent* ent = ::readdir(dir)) {
+    const char* hostName = ent->d_name;
+    if (IsDotOrDotDot(hostName) || (ent->d_type == DT_DIR && !wantDirs)) continue;
+    FindData e;
+    if (!HostNameToCp932(hostName, &e.Name)) {
+      e.Issue = EntryIssue::UnrepresentableName;
+      e.Name = DisplayName(hostName);
+    }
+    if (!MatchPattern(pattern, e.Name)) continue;
+    if (wantFlags != nullptr) {
+      folderPath.resize(base);
+      folderPath += hostName;
+    }
+    if (DescribeFolderEntry(::dirfd(dir), hostName, ent->d_type, wantDirs, folderPath,
+                            wantFlags, &e) &&
+        MaskAllows(e.Attr, mask))
+      entries.push_back(std::move(e));
+  }
+  return entries;
+}
+
+// "." and ".." of the folder dfd, those that match pattern.
+std::vector<FindData> DotEntries(int dfd, std::string_view pattern) {
+  std::vector<FindData> dots;
+  struct stat st;
+  for (const char* name : {".", ".."}) {
+    if (!MatchPattern(pattern, name) || ::fstatat(dfd, name, &st, 0) != 0) continue;
+    FindData e;
+    e.Name = name;
+    FillFromStat(st, &e);
+    e.Attr = BaseAttr(st);
+    dots.push_back(std::move(e));
+  }
+  return dots;
+}
+
+DIR* OpenFolder(const HostPath& folder, ErrorState& errors) {
+  int dfd = ::open(folder.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd < 0) {
+    int e = errno;
+    errors.SetFromErrno(e, folder.host, folder.drive->hostFolder);
+    // A missing folder is 3, not 2, unless its drive is gone.
+    if ((e == ENOENT || e == ENOTDIR) && errors.Get() != kErrNotReady)
+      errors.Set(kErrPathNotFound);
+    return nullptr;
+  }
+  DIR* dir = ::fdopendir(dfd);
+  if (dir == nullptr) {
+    errors.Set(WindowsCodeOf(errno));
+    ::close(dfd);
+  }
+  return dir;
+}
+
+std::unique_ptr<Listing> FindInFolder(const HostPath& folder, std::string_view pattern,
+                                      std::int32_t mask, DosFlags& flags, ErrorState& errors) {
+  DIR* dir = OpenFolder(folder, errors);
+  if (dir == nullptr) return nullptr;
+  std::string folderPath = folder.host;
+  if (folderPath.back() != '/') folderPath += '/';
+  std::vector<FindData> entries = ReadEntries(dir, std::move(folderPath), pattern, mask, flags);
+  std::sort(entries.begin(), entries.end(),
+            [](const FindData& a, const FindData& b) { return NameLess(a.Name, b.Name); });
+  if (folder.depth > 0 && (mask & faDirectory) != 0) {
+    std::vector<FindData> dots = DotEntries(::dirfd(dir), pattern);
+    entries.insert(entries.begin(), std::make_move_iterator(dots.begin()),
+                   std::make_move_iterator(dots.end()));
+  }
+  ::closedir(dir);
+  if (entries.empty()) {
+    errors.Set(kErrFileNotFound);
+    return nullptr;
+  }
+  return std::make_unique<VectorListing>(std::move(entries));
+}
+
+}  // namespace
+
+std::unique_ptr<Listing> FindEntries(const DriveTable& drives, const std::string& pattern,
+                                     std::int32_t mask, DosFlags& flags, ErrorState& errors) {
+  std::size_t sep = cp932::LastDelimiter(pattern, "\\/");
+  if (sep == std::string::npos && pattern.size() >= 2 && pattern[1] == ':') sep = 1;
+  if (sep == std::string::npos) {
+    errors.Set(kErrPathNotFound);
+    return nullptr;
+  }
+  std::string_view name = std::string_view(pattern).substr(sep + 1);
+  if (name.empty()) {
+    errors.Set(kErrFileNotFound);
+    return nullptr;
+  }
+  const bool exact = !HasWildcard(name);
+  const std::string_view resolved = std::string_view(pattern).substr(0, exact ? pattern.size() : sep + 1);
+  HostPath path;
+  int error = 0;
+  if (!drives.Resolve(resolved, &path, &error)) {
+    errors.Set(error);
+    return nullptr;
+  }
+  if (exact) return FindExact(path, name, mask, flags, errors);
+  return FindInFolder(path, name, mask, flags, errors);
+}
+
+}  // namespace platform::posix

@@ -1,0 +1,23 @@
+// Listings of the Linux Env: FindFirst of an exact path or of a pattern in
+// a folder (see Env::FindFirst).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/env.h"
+#include "platform/posix/dos_attributes.h"
+#include "platform/posix/drive_paths.h"
+#include "platform/posix/error_state.h"
+
+namespace platform::posix {
+
+// The entries of pattern that fit mask; nullptr with the error set when
+// there are none. An exact path costs an lstat (and a stat for a link); a
+// folder costs its reading and a stat per matching name (two for a link).
+// Hidden and system cost one getxattr each unless the mask skips them.
+std::unique_ptr<Listing> FindEntries(const DriveTable& drives, const std::string& pattern,
+                                     std::int32_t mask, DosFlags& flags, ErrorState& errors);
+
+}  // namespace platform::posix

@@ -1,0 +1,22 @@
+// The calls of the Linux Env on names rather than handles (see the Env
+// calls of the same names), on a resolved path. Every call leaves its
+// error in errors when it fails.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/posix/dos_attributes.h"
+#include "platform/posix/drive_paths.h"
+#include "platform/posix/error_state.h"
+
+namespace platform::posix {
+
+bool HostFileExists(const HostPath& path, ErrorState& errors);
+bool HostDirectoryExists(const HostPath& path, ErrorState& errors);
+bool CreateHostDir(const HostPath& path, ErrorState& errors);
+bool DeleteHostFile(const HostPath& path, ErrorState& errors);
+std::int32_t HostFileAttr(const HostPath& path, DosFlags& flags, ErrorState& errors);
+bool SetHostFileAttr(const HostPath& path, std::int32_t attr, DosFlags& flags,
+                     ErrorState& errors);
+
+}  // namespace platform::posix
