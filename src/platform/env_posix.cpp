@@ -24,6 +24,7 @@
 #include "platform/env_default.h"
 #include "platform/errors.h"
 #include "platform/posix_env.h"
+#include "platform/posix/program_folder.h"
 
 namespace platform {
 
@@ -853,7 +854,7 @@ class PosixEnvImpl final : public PosixEnv {
     std::string host = options_.exeHostPath.empty() ? ReadLinkSelfExe() : options_.exeHostPath;
     std::optional<std::string> drivePath = ToDrivePath(host);
     if (!drivePath) {
-      throw PlatformError("実行ファイル " + cp932::FromUtf8Lossy(host) +
+      throw PlatformError("プログラムのフォルダ " + cp932::FromUtf8Lossy(ParentOf(host)) +
                           " を収めるドライブがないか、その名前を CP932 で表せません"
                           " (drives.conf を確かめてください)");
     }
@@ -1226,9 +1227,12 @@ PosixEnvOptions DefaultPosixEnvOptions() {
   // conversion, and a run makes one for every file it lists or stamps.
   setenv("TZ", ":/etc/localtime", 0);
   PosixEnvOptions options;
-  options.exeHostPath = ReadLinkSelfExe();
-  std::string folder = ParentOf(options.exeHostPath.empty() ? std::string("/") : options.exeHostPath);
-  options.drives = LoadDriveTable(folder);
+  const std::string exe = ReadLinkSelfExe();
+  const ProgramFolder program = LocateProgramFolder(exe.empty() ? std::string("/") : ParentOf(exe));
+  // ExePath() gives the executable's name in the folder of its files.
+  options.exeHostPath = program.folder + (program.folder == "/" ? "" : "/") +
+                        exe.substr(exe.rfind('/') + 1);
+  options.drives = LoadDriveTable(program.driveTables);
   return options;
 }
 

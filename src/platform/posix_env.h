@@ -1,7 +1,7 @@
 // The Linux Env: drive letters mapped to host folders.
 //
-// The drive table is the file "drives.conf" next to the executable when it
-// exists, one drive a line:
+// The drive table is the file "drives.conf" in the program's folder (see
+// posix/program_folder.h) when it exists, one drive a line:
 //     e: removable /media/me/MO
 // the letter with its colon, the kind (fixed, removable, cdrom, ram,
 // network), then the host folder as the rest of the line; "#" starts a
@@ -48,12 +48,15 @@ std::vector<DriveMapping> DetectDriveTable(
     const std::string& mountsText,
     const std::function<bool(const std::string& device)>& isRemovable);
 
-// drives.conf next to the executable, else the detected table.
-std::vector<DriveMapping> LoadDriveTable(const std::string& exeHostFolder);
+// The first of tableFiles that exists (drives.conf files), else the
+// detected table.
+std::vector<DriveMapping> LoadDriveTable(const std::vector<std::string>& tableFiles);
 
 struct PosixEnvOptions {
   std::vector<DriveMapping> drives;
-  std::string exeHostPath;                // the executable, UTF-8 host path
+  // UTF-8 host path that ExePath() reports: the executable, or its name in
+  // the folder that keeps the program's files (posix/program_folder.h).
+  std::string exeHostPath;
   std::function<DateTime()> clock;        // local clock; empty: the system's
 };
 
@@ -72,8 +75,9 @@ class PosixEnv : public Env {
 
 std::unique_ptr<PosixEnv> NewPosixEnv(PosixEnvOptions options);
 
-// The options of the running program: the real executable, its drive table
-// and the system clock. Throws PlatformError for a malformed drives.conf.
+// The options of the running program: its folder, its drive table and the
+// system clock. Throws PlatformError for a malformed drives.conf or a data
+// folder that cannot be made.
 PosixEnvOptions DefaultPosixEnvOptions();
 
 }  // namespace platform
