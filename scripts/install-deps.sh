@@ -10,6 +10,7 @@ packages=(
   fonts-ipafont-gothic
   xvfb xauth
   util-linux
+  dpkg-dev lintian
 )
 
 missing=()

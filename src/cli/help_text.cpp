@@ -33,7 +33,9 @@ Commands:
 The files live next to the executable: muravelt.pm (the backup drive),
 Muravelt.log (the report of every run), Muravelt.pad (the latest report) and
 drives.conf (the drive table; without it, c: is / and the mounts under
-/media, /run/media and /mnt follow from d:).
+/media, /run/media and /mnt follow from d:). An installed program, whose
+folder the user cannot write, keeps them in $XDG_DATA_HOME/muravelt (by
+default ~/.local/share/muravelt) and also reads /etc/muravelt/drives.conf.
 
 Exit status:
   0  complete

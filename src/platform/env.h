@@ -177,7 +177,11 @@ class Env {
   // --- the rest
   virtual void Beep() = 0;
   virtual DateTime Now() = 0;
-  // The running executable as a drive path, such as "C:\opt\muravelt\muravelt".
+  // The running executable as a drive path, such as "C:\opt\muravelt\muravelt";
+  // its folder is where the program keeps its own files. The Linux Env
+  // reports an installed program (its executable in a folder the user
+  // cannot write) as its name in the user's data folder, so that folder is
+  // the one next to the "executable" (posix/program_folder.h).
   // Throws PlatformError when no drive holds it or its name has no CP932 form.
   virtual std::string ExePath() = 0;
   // The error code of the last failed call.

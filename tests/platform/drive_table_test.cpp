@@ -157,28 +157,37 @@ TEST(DriveTable, DetectionStopsAtZ) {
   EXPECT_EQ(got.back().hostFolder, "/mnt/22");
 }
 
-TEST(DriveTable, LoadPrefersDrivesConf) {
+TEST(DriveTable, LoadReadsTheFirstPresentTableElseDetects) {
   char tmpl[] = "/tmp/muravelt-conf-XXXXXX";
   ASSERT_NE(mkdtemp(tmpl), nullptr);
-  std::string folder = tmpl;
-  // Without the file: detection, which always has c: for "/".
-  auto detected = LoadDriveTable(folder);
+  const std::string folder = tmpl;
+  const std::string own = folder + "/drives.conf";
+  const std::string system = folder + "/system.conf";
+  const std::vector<std::string> tables = {own, system};
+  auto write = [](const std::string& name, const char* text) {
+    FILE* f = std::fopen(name.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs(text, f);
+    std::fclose(f);
+  };
+  // Without either file: detection, which always has c: for "/".
+  auto detected = LoadDriveTable(tables);
   ASSERT_FALSE(detected.empty());
   EXPECT_EQ(detected[0].letter, 'c');
   EXPECT_EQ(detected[0].hostFolder, "/");
-  std::string conf = folder + "/drives.conf";
-  FILE* f = std::fopen(conf.c_str(), "w");
-  ASSERT_NE(f, nullptr);
-  std::fputs("q: ram /tmp\n", f);
-  std::fclose(f);
-  auto loaded = LoadDriveTable(folder);
+  write(system, "s: fixed /srv\n");
+  auto loaded = LoadDriveTable(tables);
+  ASSERT_EQ(loaded.size(), 1u);
+  EXPECT_EQ(loaded[0].letter, 's');
+  write(own, "q: ram /tmp\n");
+  loaded = LoadDriveTable(tables);
   ASSERT_EQ(loaded.size(), 1u);
   EXPECT_EQ(loaded[0].letter, 'q');
-  f = std::fopen(conf.c_str(), "w");
-  std::fputs("q: ram\n", f);
-  std::fclose(f);
-  EXPECT_THROW(LoadDriveTable(folder), PlatformError);
-  std::remove(conf.c_str());
+  // A malformed first table is an error, not a reason to read the next.
+  write(own, "q: ram\n");
+  EXPECT_THROW(LoadDriveTable(tables), PlatformError);
+  std::remove(own.c_str());
+  std::remove(system.c_str());
   rmdir(folder.c_str());
 }
 

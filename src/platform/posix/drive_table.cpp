@@ -221,13 +221,11 @@ std::vector<DriveMapping> DetectDriveTable(
   return drives;
 }
 
-std::vector<DriveMapping> LoadDriveTable(const std::string& exeHostFolder) {
-  std::string conf = CleanFolder(exeHostFolder);
-  if (conf != "/") conf += "/";
-  conf += "drives.conf";
+std::vector<DriveMapping> LoadDriveTable(const std::vector<std::string>& tableFiles) {
   std::string text;
   struct stat st;
-  if (::stat(conf.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+  for (const std::string& conf : tableFiles) {
+    if (::stat(conf.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
     if (!ReadWholeFile(conf, &text))
       throw PlatformError("ドライブ表 " + cp932::FromUtf8Lossy(conf) + " を読めません");
     return ParseDriveTable(text, conf);

@@ -19,6 +19,7 @@
 #include "platform/posix/local_time.h"
 #include "platform/posix/name_calls.h"
 #include "platform/posix/posix_env.h"
+#include "platform/posix/program_folder.h"
 
 namespace platform {
 
@@ -146,7 +147,7 @@ class PosixEnvImpl final : public PosixEnv {
     std::string host = exeHostPath_.empty() ? ReadLinkSelfExe() : exeHostPath_;
     std::optional<std::string> drivePath = drives_.ToDrivePath(host);
     if (!drivePath) {
-      throw PlatformError("実行ファイル " + cp932::FromUtf8Lossy(host) +
+      throw PlatformError("プログラムのフォルダ " + cp932::FromUtf8Lossy(posix::HostParentOf(host)) +
                           " を収めるドライブがないか、その名前を CP932 で表せません"
                           " (drives.conf を確かめてください)");
     }
@@ -197,9 +198,13 @@ PosixEnvOptions DefaultPosixEnvOptions() {
   // conversion, and a run makes one for every file it lists or stamps.
   setenv("TZ", ":/etc/localtime", 0);
   PosixEnvOptions options;
-  options.exeHostPath = ReadLinkSelfExe();
-  options.drives = LoadDriveTable(posix::HostParentOf(
-      options.exeHostPath.empty() ? std::string("/") : options.exeHostPath));
+  const std::string exe = ReadLinkSelfExe();
+  const ProgramFolder program =
+      LocateProgramFolder(exe.empty() ? std::string("/") : posix::HostParentOf(exe));
+  // ExePath() gives the executable's name in the folder of its files.
+  options.exeHostPath = program.folder + (program.folder == "/" ? "" : "/") +
+                        exe.substr(exe.rfind('/') + 1);
+  options.drives = LoadDriveTable(program.driveTables);
   return options;
 }
 

@@ -3,8 +3,8 @@
 // the extended attribute user.DOSATTRIB (see dos_attributes.h), errors as
 // error_state.h maps them.
 //
-// The drive table is the file drives.conf next to the executable, or
-// without it the file systems mounted under /media, /run/media and /mnt;
+// The drive table is the file drives.conf in the program's folder (see
+// program_folder.h), or without it the file systems mounted under /media, /run/media and /mnt;
 // its grammar and the detection rules are in src/platform/README.md.
 #pragma once
 
@@ -36,12 +36,15 @@ std::vector<DriveMapping> DetectDriveTable(
     const std::string& mountsText,
     const std::function<bool(const std::string& device)>& isRemovable);
 
-// drives.conf next to the executable, else the detected table.
-std::vector<DriveMapping> LoadDriveTable(const std::string& exeHostFolder);
+// The first of tableFiles that exists (drives.conf files), else the
+// detected table.
+std::vector<DriveMapping> LoadDriveTable(const std::vector<std::string>& tableFiles);
 
 struct PosixEnvOptions {
   std::vector<DriveMapping> drives;
-  std::string exeHostPath;                // the executable, UTF-8 host path
+  // UTF-8 host path that ExePath() reports: the executable, or its name in
+  // the folder that keeps the program's files (posix/program_folder.h).
+  std::string exeHostPath;
   std::function<DateTime()> clock;        // local clock; empty: the system's
 };
 
@@ -60,8 +63,9 @@ class PosixEnv : public Env {
 
 std::unique_ptr<PosixEnv> NewPosixEnv(PosixEnvOptions options);
 
-// The options of the running program: the real executable, its drive table
-// and the system clock. Throws PlatformError for a malformed drives.conf.
+// The options of the running program: its folder, its drive table and the
+// system clock. Throws PlatformError for a malformed drives.conf or a data
+// folder that cannot be made.
 PosixEnvOptions DefaultPosixEnvOptions();
 
 }  // namespace platform
