@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "test_util.h"
+#include "text_forms.h"
 
 namespace platform::posix {
 namespace {
 
-using platform_test::U8;
+using testing_support::Utf8;
 
 TEST(HostNames, Cp932FormOnlyWhenItMapsBackAndIsAWindowsName) {
   struct Case {
@@ -16,11 +16,11 @@ TEST(HostNames, Cp932FormOnlyWhenItMapsBackAndIsAWindowsName) {
     std::string cp932;
   } cases[] = {
       {"plain.txt", true, "plain.txt"},
-      {U8(u8"表.txt"), true, "表.txt"},  // second byte 0x5C, no "\"
-      {U8(u8"\u2225"), true, "\x81\x61"},
-      {U8(u8"\u2016"), false, ""},  // the same bytes map back to U+2225
-      {U8(u8"yen\u00a5"), false, ""},
-      {U8(u8"caf\u00e9"), false, ""},
+      {Utf8(u8"表.txt"), true, "表.txt"},  // second byte 0x5C, no "\"
+      {Utf8(u8"\u2225"), true, "\x81\x61"},
+      {Utf8(u8"\u2016"), false, ""},  // the same bytes map back to U+2225
+      {Utf8(u8"yen\u00a5"), false, ""},
+      {Utf8(u8"caf\u00e9"), false, ""},
       {"\xff", false, ""},  // not UTF-8
       {"a:b", false, ""},
       {"a*b", false, ""},
@@ -30,7 +30,7 @@ TEST(HostNames, Cp932FormOnlyWhenItMapsBackAndIsAWindowsName) {
       {"a<b>", false, ""},
       {"a\x7f", false, ""},
       {"tab\there", false, ""},
-      {U8(u8"表\t"), false, ""},
+      {Utf8(u8"表\t"), false, ""},
   };
   for (const auto& c : cases) {
     std::string out;
@@ -42,11 +42,11 @@ TEST(HostNames, Cp932FormOnlyWhenItMapsBackAndIsAWindowsName) {
 }
 
 TEST(HostNames, DisplayFormMarksEachBadCharacter) {
-  EXPECT_EQ(DisplayName(U8(u8"caf\u00e9.txt")), "caf?.txt");
+  EXPECT_EQ(DisplayName(Utf8(u8"caf\u00e9.txt")), "caf?.txt");
   EXPECT_EQ(DisplayName("back\\slash"), "back?slash");
-  EXPECT_EQ(DisplayName(U8(u8"表\u00a5")), "表?");
-  EXPECT_EQ(DisplayName(U8(u8"\U0001F600x")), "?x");
-  EXPECT_EQ(DisplayName(U8(u8"\u2016\u2225")), "?\x81\x61");
+  EXPECT_EQ(DisplayName(Utf8(u8"表\u00a5")), "表?");
+  EXPECT_EQ(DisplayName(Utf8(u8"\U0001F600x")), "?x");
+  EXPECT_EQ(DisplayName(Utf8(u8"\u2016\u2225")), "?\x81\x61");
 }
 
 TEST(HostNames, OrderFoldsSingleByteLettersOnly) {
