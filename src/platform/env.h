@@ -95,6 +95,14 @@ enum class Share { Exclusive, DenyWrite };
 
 enum class SeekOrigin { Begin, Current, End };
 
+// What names one folder: two paths give equal identities exactly when they
+// name the same folder, whatever links or drives lead there.
+struct FolderId {
+  std::uint64_t volume = 0;
+  std::uint64_t index = 0;
+  bool operator==(const FolderId&) const = default;
+};
+
 struct DiskSpace {
   std::uint32_t sectorsPerCluster = 0;
   std::uint32_t bytesPerSector = 0;
@@ -146,12 +154,24 @@ class Env {
   virtual bool FileSetDate(std::int32_t handle, DosDateTime time) = 0;
   // False when closing failed (data may not have reached the medium).
   virtual bool FileClose(std::int32_t handle) = 0;
+  // The open file's last-write time (as a listing gives it, clamped to the
+  // DOS range) and its whole size.
+  virtual bool FileGetInfo(std::int32_t handle, DosDateTime* time,
+                           std::int64_t* size) = 0;
 
   // --- names
   virtual bool FileExists(const std::string& path) = 0;  // a folder is not a file
   virtual bool DirectoryExists(const std::string& path) = 0;
   virtual bool CreateDir(const std::string& path) = 0;
   virtual bool DeleteFile(const std::string& path) = 0;
+  // Renames the file from to the name to in one step, replacing a file
+  // that has that name: anyone looking sees the old file or the new one,
+  // never neither. As Windows refuses it, an existing to that another open
+  // holds fails with 32 and a read-only one with 5.
+  //   FileReplace("E:\Data\~copy.tmp", "E:\Data\a.txt")
+  virtual bool FileReplace(const std::string& from, const std::string& to) = 0;
+  // The identity of the folder path; false (3) when it is not a folder.
+  virtual bool FolderIdentity(const std::string& path, FolderId* id) = 0;
   // DOS attributes, or -1. FileSetAttr sets read-only, hidden and system;
   // a medium that cannot keep hidden and system drops them without error.
   virtual std::int32_t FileGetAttr(const std::string& path) = 0;
@@ -205,10 +225,13 @@ class EnvWrapper : public Env {
   bool FileTruncate(std::int32_t h) override { return target_->FileTruncate(h); }
   bool FileSetDate(std::int32_t h, DosDateTime t) override { return target_->FileSetDate(h, t); }
   bool FileClose(std::int32_t h) override { return target_->FileClose(h); }
+  bool FileGetInfo(std::int32_t h, DosDateTime* t, std::int64_t* n) override { return target_->FileGetInfo(h, t, n); }
   bool FileExists(const std::string& p) override { return target_->FileExists(p); }
   bool DirectoryExists(const std::string& p) override { return target_->DirectoryExists(p); }
   bool CreateDir(const std::string& p) override { return target_->CreateDir(p); }
   bool DeleteFile(const std::string& p) override { return target_->DeleteFile(p); }
+  bool FileReplace(const std::string& f, const std::string& t) override { return target_->FileReplace(f, t); }
+  bool FolderIdentity(const std::string& p, FolderId* id) override { return target_->FolderIdentity(p, id); }
   std::int32_t FileGetAttr(const std::string& p) override { return target_->FileGetAttr(p); }
   bool FileSetAttr(const std::string& p, std::int32_t a) override { return target_->FileSetAttr(p, a); }
   std::unique_ptr<Listing> FindFirst(const std::string& p, std::int32_t m) override { return target_->FindFirst(p, m); }

@@ -254,6 +254,65 @@ TEST_F(EnvTest, CreateRefusesHiddenAndSystemFiles) {
   env()->FileClose(h);
 }
 
+TEST_F(EnvTest, ReplaceRenamesOverTheOldFile) {
+  WriteHostFile(e + "/new.tmp", "new");
+  WriteHostFile(e + "/a.txt", "old");
+  ASSERT_TRUE(env()->FileReplace("E:\\new.tmp", "E:\\a.txt"));
+  EXPECT_EQ(ReadHostFile(e + "/a.txt"), "new");
+  EXPECT_FALSE(env()->FileExists("E:\\new.tmp"));
+  // Without an old file it is a plain rename.
+  WriteHostFile(e + "/new.tmp", "first");
+  ASSERT_TRUE(env()->FileReplace("E:\\new.tmp", "E:\\b.txt"));
+  EXPECT_EQ(ReadHostFile(e + "/b.txt"), "first");
+}
+
+TEST_F(EnvTest, ReplaceRefusesAHeldOrReadOnlyFile) {
+  WriteHostFile(e + "/new.tmp", "new");
+  WriteHostFile(e + "/held.txt", "held");
+  std::int32_t h = env()->FileOpen("E:\\held.txt", Access::Read, Share::DenyWrite);
+  ASSERT_GT(h, 0);
+  EXPECT_FALSE(env()->FileReplace("E:\\new.tmp", "E:\\held.txt"));
+  EXPECT_EQ(env()->LastError(), kErrSharingViolation);
+  env()->FileClose(h);
+  WriteHostFile(e + "/ro.txt", "keep");
+  ASSERT_EQ(::chmod((e + "/ro.txt").c_str(), 0444), 0);
+  EXPECT_FALSE(env()->FileReplace("E:\\new.tmp", "E:\\ro.txt"));
+  EXPECT_EQ(env()->LastError(), kErrAccessDenied);
+  EXPECT_EQ(ReadHostFile(e + "/held.txt"), "held");
+  EXPECT_EQ(ReadHostFile(e + "/ro.txt"), "keep");
+  EXPECT_EQ(ReadHostFile(e + "/new.tmp"), "new");
+}
+
+TEST_F(EnvTest, InfoOfAnOpenFile) {
+  WriteHostFile(e + "/f", std::string(70000, 'x'));
+  testing_support::SetHostMTime(e + "/f", DateTime{2004, 1, 20, 9, 0, 0});
+  std::int32_t h = env()->FileOpen("E:\\f", Access::Read, Share::Exclusive);
+  ASSERT_GT(h, 0);
+  DosDateTime time = 0;
+  std::int64_t size = 0;
+  ASSERT_TRUE(env()->FileGetInfo(h, &time, &size));
+  EXPECT_EQ(size, 70000);
+  EXPECT_EQ(FromDos(time), (DateTime{2004, 1, 20, 9, 0, 0}));
+  env()->FileClose(h);
+  EXPECT_FALSE(env()->FileGetInfo(h, &time, &size));
+  EXPECT_EQ(env()->LastError(), kErrInvalidHandle);
+}
+
+TEST_F(EnvTest, FolderIdentityFollowsTheFolderNotTheName) {
+  const std::string c = drives.Host('c');
+  ASSERT_EQ(::mkdir((e + "/d").c_str(), 0755), 0);
+  ASSERT_EQ(::symlink((e + "/d").c_str(), (c + "/link").c_str()), 0);
+  FolderId viaE, viaLink, root;
+  ASSERT_TRUE(env()->FolderIdentity("E:\\d", &viaE));
+  ASSERT_TRUE(env()->FolderIdentity("C:\\link", &viaLink));
+  ASSERT_TRUE(env()->FolderIdentity("E:\\", &root));
+  EXPECT_EQ(viaE, viaLink);
+  EXPECT_FALSE(viaE == root);
+  WriteHostFile(e + "/file", "x");
+  EXPECT_FALSE(env()->FolderIdentity("E:\\file", &root));
+  EXPECT_EQ(env()->LastError(), kErrPathNotFound);
+}
+
 TEST_F(EnvTest, ExistsCreateDirDelete) {
   EXPECT_TRUE(env()->DirectoryExists("E:\\"));
   EXPECT_FALSE(env()->FileExists("E:\\"));

@@ -236,4 +236,16 @@ bool CloseHandle(std::int32_t handle, ErrorState& errors) {
   return true;
 }
 
+bool HandleInfo(std::int32_t handle, DosDateTime* time, std::int64_t* size, ErrorState& errors) {
+  if (!CheckHandle(handle, errors)) return false;
+  struct stat st;
+  if (::fstat(handle, &st) != 0) {
+    errors.Set(WindowsCodeOf(errno));
+    return false;
+  }
+  if (time) *time = DosTimeOf(st.st_mtim.tv_sec);
+  if (size) *size = st.st_size;
+  return true;
+}
+
 }  // namespace platform::posix

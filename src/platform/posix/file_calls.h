@@ -25,5 +25,6 @@ std::int64_t SeekHandle(std::int64_t offset, std::int32_t handle, SeekOrigin ori
 bool TruncateHandle(std::int32_t handle, ErrorState& errors);
 bool SetHandleDate(std::int32_t handle, DosDateTime time, ErrorState& errors);
 bool CloseHandle(std::int32_t handle, ErrorState& errors);
+bool HandleInfo(std::int32_t handle, DosDateTime* time, std::int64_t* size, ErrorState& errors);
 
 }  // namespace platform::posix

@@ -1,5 +1,7 @@
 #include "platform/posix/name_calls.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,6 +74,43 @@ bool DeleteHostFile(const HostPath& path, ErrorState& errors) {
   if (::unlink(path.host.c_str()) == 0) return true;
   SetFromErrno(path, errors);
   return false;
+}
+
+bool ReplaceHostFile(const HostPath& from, const HostPath& to, ErrorState& errors) {
+  int held = ::open(to.host.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (held >= 0) {
+    struct stat st;
+    const bool readOnly = ::fstat(held, &st) == 0 && S_ISREG(st.st_mode) && !HasWriteBit(st.st_mode);
+    int locked;
+    do {
+      locked = ::flock(held, LOCK_EX | LOCK_NB);
+    } while (locked != 0 && errno == EINTR);
+    const int code = readOnly ? kErrAccessDenied
+                     : (locked != 0 && errno == EWOULDBLOCK) ? kErrSharingViolation
+                                                             : 0;
+    if (code != 0) {
+      ::close(held);
+      errors.Set(code);
+      return false;
+    }
+  }
+  const bool renamed = ::rename(from.host.c_str(), to.host.c_str()) == 0;
+  const int renameErrno = errno;
+  if (held >= 0) ::close(held);
+  if (renamed) return true;
+  errors.SetFromErrno(renameErrno, to.host, to.drive->hostFolder);
+  return false;
+}
+
+bool HostFolderIdentity(const HostPath& path, FolderId* id, ErrorState& errors) {
+  struct stat st;
+  if (!StatHost(path, &st, errors)) return false;
+  if (!S_ISDIR(st.st_mode)) {
+    errors.Set(kErrPathNotFound);
+    return false;
+  }
+  if (id) *id = FolderId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+  return true;
 }
 
 std::int32_t HostFileAttr(const HostPath& path, DosFlags& flags, ErrorState& errors) {

@@ -15,6 +15,10 @@ bool HostFileExists(const HostPath& path, ErrorState& errors);
 bool HostDirectoryExists(const HostPath& path, ErrorState& errors);
 bool CreateHostDir(const HostPath& path, ErrorState& errors);
 bool DeleteHostFile(const HostPath& path, ErrorState& errors);
+// Refuses a to that another open holds (32) or that is read-only (5), as
+// Windows does; takes to's lock for the rename so no open slips in.
+bool ReplaceHostFile(const HostPath& from, const HostPath& to, ErrorState& errors);
+bool HostFolderIdentity(const HostPath& path, FolderId* id, ErrorState& errors);
 std::int32_t HostFileAttr(const HostPath& path, DosFlags& flags, ErrorState& errors);
 bool SetHostFileAttr(const HostPath& path, std::int32_t attr, DosFlags& flags,
                      ErrorState& errors);

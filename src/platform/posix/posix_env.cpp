@@ -99,6 +99,9 @@ class PosixEnvImpl final : public PosixEnv {
     return posix::SetHandleDate(handle, time, errors_);
   }
   bool FileClose(std::int32_t handle) override { return posix::CloseHandle(handle, errors_); }
+  bool FileGetInfo(std::int32_t handle, DosDateTime* time, std::int64_t* size) override {
+    return posix::HandleInfo(handle, time, size, errors_);
+  }
 
   // --- names
   bool FileExists(const std::string& path) override {
@@ -115,6 +118,16 @@ class PosixEnvImpl final : public PosixEnv {
   bool DeleteFile(const std::string& path) override {
     return OnHost(path, false,
                   [&](const HostPath& h) { return posix::DeleteHostFile(h, errors_); });
+  }
+  bool FileReplace(const std::string& from, const std::string& to) override {
+    return OnHost(from, false, [&](const HostPath& f) {
+      return OnHost(to, false,
+                    [&](const HostPath& t) { return posix::ReplaceHostFile(f, t, errors_); });
+    });
+  }
+  bool FolderIdentity(const std::string& path, FolderId* id) override {
+    return OnHost(path, false,
+                  [&](const HostPath& h) { return posix::HostFolderIdentity(h, id, errors_); });
   }
   std::int32_t FileGetAttr(const std::string& path) override {
     return OnHost(path, -1, [&](const HostPath& h) {
