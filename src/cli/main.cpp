@@ -9,11 +9,12 @@
 #include "cli/exit_status.h"
 #include "cli/help_text.h"
 #include "cli/list_commands.h"
+#include "cli/process_setup.h"
+#include "cli/system_env.h"
 #include "cli/terminal_text.h"
 #include "cli/usage_error.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
-#include "platform/posix_env.h"
 
 namespace {
 
@@ -33,8 +34,7 @@ ExitStatus RunCommandLine(const std::vector<std::string>& args) {
       command != "list")
     throw cli::UsageError("unknown command '" + command + "'");
 
-  const std::unique_ptr<platform::PosixEnv> env =
-      platform::NewPosixEnv(platform::DefaultPosixEnvOptions());
+  const std::unique_ptr<cli::SystemEnv> env = cli::NewSystemEnv();
   platform::Env::SetDefault(env.get());
   if (command == "backup") return cli::RunBackupCommand(rest);
   if (command == "drive") return cli::RunDriveCommand(rest, *env);
@@ -45,8 +45,8 @@ ExitStatus RunCommandLine(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::vector<std::string> args = cli::SetUpProcess(argc, argv);
   cli::InstallTerminalMessageHooks();
-  const std::vector<std::string> args(argv + 1, argv + argc);
   try {
     return static_cast<int>(RunCommandLine(args));
   } catch (const cli::UsageError& error) {
