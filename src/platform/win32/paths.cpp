@@ -17,7 +17,10 @@ bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 
 bool DriveExists(char letter) {
   const char l = static_cast<char>(letter | 0x20);
   if (l < 'a' || l > 'z') return false;
-  return (GetLogicalDrives() >> (l - 'a') & 1u) != 0;
+  // Asked of the drive itself: the logical-drive mask can miss a letter
+  // mapped after the system's mount list was made (Wine).
+  const wchar_t root[] = {static_cast<wchar_t>(l), L':', L'\\', 0};
+  return GetDriveTypeW(root) != DRIVE_NO_ROOT_DIR;
 }
 
 bool WidePath(const std::string& path, std::wstring* out) {

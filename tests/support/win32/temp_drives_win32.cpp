@@ -150,6 +150,8 @@ TempDrives::~TempDrives() {
   for (char letter : linked_) {
     RunLinux("/bin/rm", {"-f", DosDevice(letter)});
     DeleteKindValue(letter);
+    const wchar_t root[] = {static_cast<wchar_t>(letter), L':', L'\\', 0};
+    for (int i = 0; i < 500 && GetDriveTypeW(root) != DRIVE_NO_ROOT_DIR; ++i) Sleep(10);
   }
   for (const std::string& entry : EntriesOfC()) {
     if (std::find(cRootBefore_.begin(), cRootBefore_.end(), entry) == cRootBefore_.end())
@@ -172,7 +174,17 @@ std::string TempDrives::Map(char letter, platform::DriveKind kind) {
 void TempDrives::MapTo(char letter, const std::string& hostFolder, platform::DriveKind kind) {
   letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
   SetKindValue(letter, kind);
+  // Wine does not wait for a Linux program's end: a marker file shows when
+  // the letter leads to the new folder.
+  const std::string marker = ".muravelt-map-" + std::to_string(GetCurrentProcessId());
+  WriteHostFile(hostFolder + "/" + marker, "");
   RunLinux("/bin/ln", {"-sfn", LinuxPath(hostFolder), DosDevice(letter)});
+  const std::wstring seen = Wide(std::string{letter, ':', '\\'} + marker);
+  for (int i = 0; i < 500 && GetFileAttributesW(seen.c_str()) == INVALID_FILE_ATTRIBUTES; ++i)
+    Sleep(10);
+  if (GetFileAttributesW(seen.c_str()) == INVALID_FILE_ATTRIBUTES)
+    throw std::runtime_error("drive " + std::string{letter, ':'} + " did not appear");
+  DeleteFileW(seen.c_str());
   if (std::find(linked_.begin(), linked_.end(), letter) == linked_.end())
     linked_.push_back(letter);
   Install();
