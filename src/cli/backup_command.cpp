@@ -34,7 +34,9 @@ ExitStatus RunAndLog() {
   InstallInterruptHandler();
   // A reader of the report that goes away (| head) must not kill the run
   // half-way and lose its log; the lines it misses are in the log.
+#ifdef SIGPIPE  // Windows has no such signal: the write just fails
   std::signal(SIGPIPE, SIG_IGN);
+#endif
   engine::StartGauge(state, kGaugeCells);
 
   engine::RunOutcome outcome = engine::RunOutcome::Complete;

@@ -1,7 +1,6 @@
 #include "cli/folder_argument.h"
 
 #include <cctype>
-#include <filesystem>
 #include <optional>
 
 #include "cli/terminal_text.h"
@@ -17,10 +16,8 @@ bool StartsWithDriveLetter(const std::string& text) {
          std::isalpha(static_cast<unsigned char>(text[0]));
 }
 
-std::string HostToDrivePath(const std::string& utf8, platform::PosixEnv& env) {
-  std::string host =
-      std::filesystem::absolute(utf8).lexically_normal().string();
-  if (host.size() > 1 && host.back() == '/') host.pop_back();
+std::string HostToDrivePath(const std::string& utf8, SystemEnv& env) {
+  const std::string host = env.AbsoluteHostPath(utf8);
   ArgumentToCp932(host, "FOLDER");
   const std::optional<std::string> drivePath = env.ToDrivePath(host);
   if (!drivePath)
@@ -33,7 +30,7 @@ std::string HostToDrivePath(const std::string& utf8, platform::PosixEnv& env) {
 }  // namespace
 
 std::string FolderArgumentToDrivePath(const std::string& utf8,
-                                      platform::PosixEnv& env) {
+                                      SystemEnv& env) {
   std::string drivePath;
   if (StartsWithDriveLetter(utf8)) {
     if (utf8.size() < 3 || utf8[2] != '\\')

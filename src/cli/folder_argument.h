@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/posix_env.h"
+#include "cli/system_env.h"
 
 namespace cli {
 
@@ -12,6 +12,6 @@ namespace cli {
 // table. Throws UsageError when no drive holds it or it is not a folder:
 // the list takes folders only, as the folder picker does.
 std::string FolderArgumentToDrivePath(const std::string& utf8,
-                                      platform::PosixEnv& env);
+                                      SystemEnv& env);
 
 }  // namespace cli

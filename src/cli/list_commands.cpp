@@ -57,7 +57,7 @@ int LineIndex(const std::string& arg) {
 }  // namespace
 
 ExitStatus RunListCommand(const std::vector<std::string>& args,
-                          platform::PosixEnv& env) {
+                          SystemEnv& env) {
   if (args.empty()) {
     if (!RequireStoredDrive()) return ExitStatus::NothingToDo;
     return ShowList();

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "cli/exit_status.h"
-#include "platform/posix_env.h"
+#include "cli/system_env.h"
 
 namespace cli {
 
 ExitStatus RunListCommand(const std::vector<std::string>& args,
-                          platform::PosixEnv& env);
+                          SystemEnv& env);
 
 }  // namespace cli

@@ -12,11 +12,12 @@
 #include "cli/exit_status.h"
 #include "cli/help_text.h"
 #include "cli/list_commands.h"
+#include "cli/process_setup.h"
+#include "cli/system_env.h"
 #include "cli/terminal_text.h"
 #include "cli/usage_error.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
-#include "platform/posix_env.h"
 
 namespace {
 
@@ -27,16 +28,16 @@ using Args = std::vector<std::string>;
 // name and the Env installed as the default.
 struct Command {
   std::string_view name;
-  ExitStatus (*run)(const Args& args, platform::PosixEnv& env);
+  ExitStatus (*run)(const Args& args, cli::SystemEnv& env);
 };
 
 constexpr Command kCommands[] = {
     {"backup",
-     [](const Args& args, platform::PosixEnv&) { return cli::RunBackupCommand(args); }},
+     [](const Args& args, cli::SystemEnv&) { return cli::RunBackupCommand(args); }},
     {"drive",
-     [](const Args& args, platform::PosixEnv& env) { return cli::RunDriveCommand(args, env); }},
+     [](const Args& args, cli::SystemEnv& env) { return cli::RunDriveCommand(args, env); }},
     {"drives",
-     [](const Args& args, platform::PosixEnv& env) { return cli::RunDrivesCommand(args, env); }},
+     [](const Args& args, cli::SystemEnv& env) { return cli::RunDrivesCommand(args, env); }},
     {"list", cli::RunListCommand},
 };
 
@@ -56,8 +57,7 @@ ExitStatus RunCommandLine(const Args& args) {
   if (command == std::end(kCommands))
     throw cli::UsageError("unknown command '" + name + "'");
 
-  const std::unique_ptr<platform::PosixEnv> env =
-      platform::NewPosixEnv(platform::DefaultPosixEnvOptions());
+  const std::unique_ptr<cli::SystemEnv> env = cli::NewSystemEnv();
   platform::Env::SetDefault(env.get());
   return command->run(rest, *env);
 }
@@ -65,8 +65,8 @@ ExitStatus RunCommandLine(const Args& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::vector<std::string> args = cli::SetUpProcess(argc, argv);
   cli::InstallTerminalMessageHooks();
-  const std::vector<std::string> args(argv + 1, argv + argc);
   try {
     return static_cast<int>(RunCommandLine(args));
   } catch (const cli::UsageError& error) {

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds the Windows programs with mingw-w64 into build-win64/ and runs
+# their tests under Wine, in a private prefix with the Japanese code page
+# and a time zone that keeps daylight saving. Arguments go to ctest.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=build-win64
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j"$(nproc)"
+
+export WINEPREFIX="$PWD/$build/wine-prefix"
+export WINEARCH=win64 WINEDEBUG=-all
+# No offer to install Mono or Gecko while the prefix is made.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+# ANSI code page 932, as on a Japanese Windows.
+export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+export TZ=Europe/Berlin
+
+[ -f "$WINEPREFIX/system.reg" ] || wineboot --init >/dev/null 2>&1
+# One server for every test: without it each test pays for a start.
+wineserver -p
+trap 'wineserver -k 2>/dev/null || true' EXIT
+# Before the first test: Wine's services hold a pipe of the first program,
+# which would hang ctest while it waits for the test's output.
+wine cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
+
+# The drive letters belong to the whole prefix: one test at a time.
+ctest --test-dir "$build" --output-on-failure -j1 "$@"

@@ -1,0 +1,90 @@
+#include "platform/win32/drives.h"
+
+#include <windows.h>
+#include <winnetwk.h>
+
+#include "platform/error_codes.h"
+#include "platform/win32/last_error.h"
+#include "platform/win32/paths.h"
+#include "platform/win32/wide_text.h"
+
+namespace platform::win32 {
+
+namespace {
+
+struct Root {
+  wchar_t path[4];
+  explicit Root(char letter) : path{static_cast<wchar_t>(letter), L':', L'\\', 0} {}
+};
+
+std::string VolumeLabel(char letter) {
+  wchar_t label[MAX_PATH + 1] = {};
+  if (!GetVolumeInformationW(Root(letter).path, label, MAX_PATH + 1, nullptr, nullptr,
+                             nullptr, nullptr, 0))
+    return std::string();
+  return WideToCp932Lossy(label);
+}
+
+std::string NetworkName(char letter) {
+  const wchar_t local[] = {static_cast<wchar_t>(letter), L':', 0};
+  wchar_t remote[MAX_PATH + 1] = {};
+  DWORD size = MAX_PATH + 1;
+  if (WNetGetConnectionW(local, remote, &size) != NO_ERROR) return std::string();
+  return WideToCp932Lossy(remote);
+}
+
+}  // namespace
+
+DriveKind DriveKindOf(char letter) {
+  const char l = static_cast<char>(letter | 0x20);
+  if (!DriveExists(l)) return DriveKind::Unknown;
+  switch (GetDriveTypeW(Root(l).path)) {
+    case DRIVE_REMOVABLE: return DriveKind::Removable;
+    case DRIVE_FIXED: return DriveKind::Fixed;
+    case DRIVE_REMOTE: return DriveKind::Network;
+    case DRIVE_CDROM: return DriveKind::CdRom;
+    case DRIVE_RAMDISK: return DriveKind::Ram;
+    default: return DriveKind::Unknown;
+  }
+}
+
+std::vector<DriveInfo> ListDrives() {
+  std::vector<DriveInfo> out;
+  for (char l = 'a'; l <= 'z'; ++l) {
+    DriveInfo info;
+    info.letter = l;
+    info.kind = DriveKindOf(l);
+    if (info.kind == DriveKind::Unknown) continue;
+    // A removable drive's label would wake (or ask for) its medium, and the
+    // drive list shows none for it.
+    if (info.kind != DriveKind::Removable) info.label = VolumeLabel(l);
+    if (info.kind == DriveKind::Network) info.networkName = NetworkName(l);
+    out.push_back(std::move(info));
+  }
+  return out;
+}
+
+bool QueryDiskSpace(char letter, DiskSpace* space) {
+  const char l = static_cast<char>(letter | 0x20);
+  DWORD sectorsPerCluster = 0, bytesPerSector = 0, freeClusters32 = 0, total32 = 0;
+  ULARGE_INTEGER freeToCaller, totalBytes;
+  if (!DriveExists(l) ||
+      !GetDiskFreeSpaceW(Root(l).path, &sectorsPerCluster, &bytesPerSector, &freeClusters32,
+                         &total32) ||
+      !GetDiskFreeSpaceExW(Root(l).path, &freeToCaller, &totalBytes, nullptr)) {
+    SetError(kErrNotReady);
+    return false;
+  }
+  // The cluster counts of the first call stop at 32 bits; the byte counts
+  // of the second do not.
+  const std::uint64_t cluster = std::uint64_t{sectorsPerCluster} * bytesPerSector;
+  DiskSpace s;
+  s.sectorsPerCluster = sectorsPerCluster;
+  s.bytesPerSector = bytesPerSector;
+  s.freeClusters = cluster ? freeToCaller.QuadPart / cluster : 0;
+  s.totalClusters = cluster ? totalBytes.QuadPart / cluster : 0;
+  if (space) *space = s;
+  return true;
+}
+
+}  // namespace platform::win32

@@ -1,0 +1,31 @@
+// Files and names through the wide calls: the file part of the Win32 Env.
+// Each function is the Env call of the same name (env.h).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/env.h"
+
+namespace platform::win32 {
+
+std::int32_t FileOpen(const std::string& path, Access access, Share share);
+std::int32_t FileCreate(const std::string& path, Share share);
+std::int32_t FileRead(std::int32_t handle, void* buffer, std::int32_t count);
+std::int32_t FileWrite(std::int32_t handle, const void* buffer, std::int32_t count);
+std::int64_t FileSeek(std::int64_t offset, std::int32_t handle, SeekOrigin origin);
+bool FileTruncate(std::int32_t handle);
+bool FileSetDate(std::int32_t handle, DosDateTime time);
+bool FileClose(std::int32_t handle);
+bool FileGetInfo(std::int32_t handle, DosDateTime* time, std::int64_t* size);
+
+bool FileExists(const std::string& path);
+bool DirectoryExists(const std::string& path);
+bool CreateDir(const std::string& path);
+bool RemoveFile(const std::string& path);
+bool FileReplace(const std::string& from, const std::string& to);
+bool FolderIdentity(const std::string& path, FolderId* id);
+std::int32_t FileGetAttr(const std::string& path);
+bool FileSetAttr(const std::string& path, std::int32_t attr);
+
+}  // namespace platform::win32

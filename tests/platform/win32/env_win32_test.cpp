@@ -1,0 +1,192 @@
+// The Win32 Env under Wine: error codes, sharing, attributes, listings and
+// times across daylight saving, as Windows itself gives them.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#undef DeleteFile
+
+#include <string>
+#include <vector>
+
+#include "platform/cp932.h"
+#include "platform/env.h"
+#include "temp_drives.h"
+
+namespace {
+
+using namespace platform;
+using testing_support::ReadHostFile;
+using testing_support::TempDrives;
+using testing_support::WriteHostFile;
+
+class Win32EnvTest : public ::testing::Test {
+ protected:
+  void SetUp() override { drives.Map('e'); }
+  Env* env() { return Env::Default(); }
+  std::vector<std::string> Names(const std::string& pattern, std::int32_t mask) {
+    std::vector<std::string> names;
+    auto list = env()->FindFirst(pattern, mask);
+    FindData e;
+    while (list && list->Next(&e)) names.push_back(e.Name);
+    return names;
+  }
+  TempDrives drives;
+};
+
+TEST_F(Win32EnvTest, FileRoundTripAndHandleErrors) {
+  std::int32_t h = env()->FileCreate("E:\\表.bin", Share::Exclusive);
+  ASSERT_GT(h, 0);
+  EXPECT_EQ(env()->FileWrite(h, "hello world", 11), 11);
+  EXPECT_EQ(env()->FileSeek(5, h, SeekOrigin::Begin), 5);
+  EXPECT_TRUE(env()->FileTruncate(h));
+  EXPECT_EQ(env()->FileSeek(0, h, SeekOrigin::End), 5);
+  EXPECT_EQ(env()->FileSeek(0, h, SeekOrigin::Begin), 0);
+  char buf[16];
+  EXPECT_EQ(env()->FileRead(h, buf, sizeof buf), 5);
+  EXPECT_EQ(env()->FileRead(h, buf, sizeof buf), 0);
+  EXPECT_TRUE(env()->FileClose(h));
+  EXPECT_EQ(ReadHostFile(drives.Host('e', "\xE8\xA1\xA8.bin")), "hello");
+  EXPECT_FALSE(env()->FileClose(h));
+  EXPECT_EQ(env()->LastError(), 6);
+  EXPECT_EQ(env()->FileRead(h, buf, 1), -1);
+  EXPECT_EQ(env()->LastError(), 6);
+}
+
+TEST_F(Win32EnvTest, ErrorCodes) {
+  testing_support::MakeHostDirs(drives.Host('e', "dir"));
+  struct Case {
+    std::string path;
+    int code;
+  };
+  const Case cases[] = {
+      {"E:\\missing", 2},
+      {"E:\\nodir\\missing", 3},
+      {"E:\\dir", 5},
+      {"Q:\\a", 21},
+      {"E:\\\x81", 123},  // a lead byte alone
+      {"relative", 3},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(env()->FileOpen(c.path, Access::Read, Share::DenyWrite), -1) << c.path;
+    EXPECT_EQ(env()->LastError(), c.code) << c.path;
+  }
+  EXPECT_EQ(env()->FileCreate("E:\\nodir\\new", Share::Exclusive), -1);
+  EXPECT_EQ(env()->LastError(), 3);
+  EXPECT_EQ(env()->KindOfDrive('q'), DriveKind::Unknown);
+  EXPECT_FALSE(env()->GetDiskSpace('q', nullptr));
+  EXPECT_EQ(env()->LastError(), 21);
+  DiskSpace s;
+  ASSERT_TRUE(env()->GetDiskSpace('e', &s));
+  EXPECT_GT(s.totalClusters, 0u);
+}
+
+TEST_F(Win32EnvTest, SharingViolations) {
+  WriteHostFile(drives.Host('e', "held"), "data");
+  struct Case {
+    Access a1;
+    Share s1;
+    Access a2;
+    Share s2;
+    bool shares;
+  };
+  const Case cases[] = {
+      {Access::Read, Share::DenyWrite, Access::Read, Share::DenyWrite, true},
+      {Access::Read, Share::Exclusive, Access::Read, Share::DenyWrite, false},
+      {Access::Read, Share::DenyWrite, Access::ReadWrite, Share::DenyWrite, false},
+      {Access::ReadWrite, Share::DenyWrite, Access::Read, Share::DenyWrite, false},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    std::int32_t h1 = env()->FileOpen("E:\\held", c.a1, c.s1);
+    ASSERT_GT(h1, 0) << i;
+    std::int32_t h2 = env()->FileOpen("E:\\held", c.a2, c.s2);
+    EXPECT_EQ(h2 > 0, c.shares) << i;
+    if (h2 > 0) env()->FileClose(h2);
+    else EXPECT_EQ(env()->LastError(), 32) << i;
+    // A held file is never emptied by a create.
+    EXPECT_EQ(env()->FileCreate("E:\\held", Share::Exclusive), -1) << i;
+    EXPECT_EQ(env()->LastError(), 32) << i;
+    EXPECT_TRUE(env()->FileClose(h1));
+  }
+  EXPECT_EQ(ReadHostFile(drives.Host('e', "held")), "data");
+}
+
+TEST_F(Win32EnvTest, AttributesAsWindowsKeepsThem) {
+  WriteHostFile(drives.Host('e', "f"), "x");
+  const std::int32_t cases[] = {faReadOnly, faHidden, faSysFile, faHidden | faSysFile | faReadOnly};
+  for (std::int32_t attr : cases) {
+    ASSERT_TRUE(env()->FileSetAttr("E:\\f", attr)) << attr;
+    EXPECT_EQ(env()->FileGetAttr("E:\\f") & (faReadOnly | faHidden | faSysFile), attr) << attr;
+    // Windows replaces neither a read-only nor a hidden or system file.
+    EXPECT_EQ(env()->FileCreate("E:\\f", Share::Exclusive), -1) << attr;
+    EXPECT_EQ(env()->LastError(), 5) << attr;
+  }
+  ASSERT_TRUE(env()->FileSetAttr("E:\\f", 0));
+  EXPECT_EQ(env()->FileGetAttr("E:\\f") & (faReadOnly | faHidden | faSysFile), 0);
+  EXPECT_EQ(ReadHostFile(drives.Host('e', "f")), "x");
+}
+
+TEST_F(Win32EnvTest, ListingOrderMaskAndNames) {
+  for (const char* name : {"b.txt", "A.txt", "c"}) WriteHostFile(drives.Host('e', std::string("sub/") + name), "1");
+  testing_support::MakeHostDirs(drives.Host('e', "sub/dir"));
+  ASSERT_TRUE(env()->FileSetAttr("E:\\sub\\c", faHidden));
+  EXPECT_EQ(Names("E:\\sub\\*.*", faAnyFile),
+            (std::vector<std::string>{".", "..", "A.txt", "b.txt", "c", "dir"}));
+  EXPECT_EQ(Names("E:\\sub\\*.*", faArchive), (std::vector<std::string>{"A.txt", "b.txt"}));
+  EXPECT_EQ(Names("E:\\*", faAnyFile), (std::vector<std::string>{"sub"}));  // no dots at a root
+  EXPECT_EQ(env()->FindFirst("E:\\sub\\*.zip", faAnyFile), nullptr);
+  EXPECT_EQ(env()->LastError(), 2);
+  EXPECT_EQ(env()->FindFirst("E:\\none\\*.*", faAnyFile), nullptr);
+  EXPECT_EQ(env()->LastError(), 3);
+
+  // U+00E9 has no CP932 form: listed with its display form.
+  WriteHostFile(drives.Host('e', "u/caf\xC3\xA9"), "1");
+  auto list = env()->FindFirst("E:\\u\\*", faAnyFile & ~faDirectory);
+  ASSERT_NE(list, nullptr);
+  FindData e;
+  ASSERT_TRUE(list->Next(&e));
+  EXPECT_EQ(e.Name, "caf?");
+  EXPECT_EQ(e.Issue, EntryIssue::UnrepresentableName);
+}
+
+// Windows' own tables: "\" is 0x5C both ways; U+00A5 has no CP932 form.
+TEST(Win32Cp932, WindowsTables) {
+  std::string out;
+  EXPECT_TRUE(cp932::FromUtf8("\\", &out));
+  EXPECT_EQ(out, "\\");
+  EXPECT_FALSE(cp932::FromUtf8("\xC2\xA5", &out));
+  EXPECT_EQ(cp932::FromUtf8Lossy("a\xC2\xA5" "b"), "a?b");
+  EXPECT_TRUE(cp932::ToUtf8("\x95\x5C", &out));
+  EXPECT_EQ(out, "\xE8\xA1\xA8");
+}
+
+// With a zone that keeps daylight saving, a winter and a summer time both
+// read back as set, and the UTC stored is the one of each date's own rule.
+TEST_F(Win32EnvTest, TimesAcrossDaylightSaving) {
+  TIME_ZONE_INFORMATION tz;
+  GetTimeZoneInformation(&tz);
+  if (tz.DaylightBias == 0 || tz.DaylightDate.wMonth == 0)
+    GTEST_SKIP() << "the time zone keeps no daylight saving (set TZ)";
+  const DateTime winter{2021, 1, 15, 12, 0, 0}, summer{2021, 7, 15, 12, 0, 0};
+  for (const DateTime& local : {winter, summer}) {
+    std::int32_t h = env()->FileCreate("E:\\t", Share::Exclusive);
+    ASSERT_GT(h, 0);
+    ASSERT_TRUE(env()->FileSetDate(h, ToDos(local)));
+    ASSERT_TRUE(env()->FileClose(h));
+    auto list = env()->FindFirst("E:\\t", faAnyFile);
+    ASSERT_NE(list, nullptr);
+    FindData e;
+    ASSERT_TRUE(list->Next(&e));
+    EXPECT_EQ(FromDos(e.Time), local);
+
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    ASSERT_TRUE(GetFileAttributesExW(L"E:\\t", GetFileExInfoStandard, &data));
+    SYSTEMTIME utc;
+    FileTimeToSystemTime(&data.ftLastWriteTime, &utc);
+    const LONG bias = tz.Bias + (local.month == 7 ? tz.DaylightBias : tz.StandardBias);
+    EXPECT_EQ(utc.wHour * 60 + utc.wMinute, 12 * 60 + bias) << local.month;
+    env()->FileSetAttr("E:\\t", 0);
+  }
+}
+
+}  // namespace

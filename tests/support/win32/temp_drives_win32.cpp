@@ -1,0 +1,250 @@
+#include "temp_drives.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "platform/win32/wide_text.h"
+
+namespace testing_support {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path PathOf(const std::string& utf8) {
+  return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string Utf8Of(const fs::path& p) {
+  const std::u8string s = p.generic_u8string();
+  return std::string(s.begin(), s.end());
+}
+
+std::wstring Wide(const std::string& utf8) {
+  std::wstring w;
+  if (!platform::win32::Utf8ToWide(utf8, &w)) throw std::runtime_error("not UTF-8: " + utf8);
+  return w;
+}
+
+std::string Environment(const wchar_t* name) {
+  wchar_t value[4096];
+  const DWORD n = GetEnvironmentVariableW(name, value, 4096);
+  if (n == 0 || n >= 4096) return std::string();
+  return platform::win32::WideToUtf8(std::wstring_view(value, n));
+}
+
+// The Linux path of a Windows path on Z:.
+std::string LinuxPath(const std::string& windowsPath) {
+  if (windowsPath.size() < 2 || (windowsPath[0] | 0x20) != 'z' || windowsPath[1] != ':')
+    throw std::runtime_error("not on the Linux side: " + windowsPath);
+  std::string p = windowsPath.substr(2);
+  std::replace(p.begin(), p.end(), '\\', '/');
+  return p.empty() ? "/" : p;
+}
+
+// Runs a Linux program through Wine and waits for it.
+void RunLinux(const std::string& program, const std::vector<std::string>& args) {
+  std::wstring line = Wide(program);
+  for (const std::string& a : args) line += L" \"" + Wide(a) + L"\"";
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  const std::wstring exe = L"Z:" + Wide(program);
+  if (!CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &si, &pi))
+    throw std::runtime_error("cannot run " + program);
+  WaitForSingleObject(pi.hProcess, INFINITE);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+}
+
+std::string DosDevice(char letter) {
+  const std::string prefix = Environment(L"WINEPREFIX");
+  if (prefix.empty()) throw std::runtime_error("WINEPREFIX is not set");
+  return prefix + "/dosdevices/" + letter + ":";
+}
+
+const wchar_t* kDrivesKey = L"Software\\Wine\\Drives";
+
+void SetKindValue(char letter, platform::DriveKind kind) {
+  const wchar_t* type = L"hd";
+  switch (kind) {
+    case platform::DriveKind::Removable: type = L"floppy"; break;
+    case platform::DriveKind::CdRom: type = L"cdrom"; break;
+    case platform::DriveKind::Network: type = L"network"; break;
+    case platform::DriveKind::Ram: type = L"ramdisk"; break;
+    default: break;
+  }
+  HKEY key;
+  if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kDrivesKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                      &key, nullptr) != ERROR_SUCCESS)
+    throw std::runtime_error("cannot open the Wine drive key");
+  const wchar_t name[] = {static_cast<wchar_t>(letter), L':', 0};
+  RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(type),
+                 static_cast<DWORD>((wcslen(type) + 1) * sizeof(wchar_t)));
+  RegCloseKey(key);
+}
+
+void DeleteKindValue(char letter) {
+  HKEY key;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kDrivesKey, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS)
+    return;
+  const wchar_t name[] = {static_cast<wchar_t>(letter), L':', 0};
+  RegDeleteValueW(key, name);
+  RegCloseKey(key);
+}
+
+// Clears read-only bits below path, so that the tree can go.
+void RemoveTree(const fs::path& path) {
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(path, ec);
+       it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    SetFileAttributesW(it->path().c_str(), FILE_ATTRIBUTE_NORMAL);
+  }
+  SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  fs::remove_all(path, ec);
+}
+
+std::vector<std::string> EntriesOfC() {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator("C:/", ec)) names.push_back(Utf8Of(e.path()));
+  return names;
+}
+
+std::string DrivePathCp932(const std::string& hostUtf8) {
+  std::string p = hostUtf8;
+  std::replace(p.begin(), p.end(), '/', '\\');
+  std::wstring w = Wide(p);
+  std::string cp932;
+  if (!platform::win32::WideToCp932(w, &cp932)) throw std::runtime_error("no CP932 form: " + p);
+  if (!cp932.empty()) cp932[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(cp932[0])));
+  return cp932;
+}
+
+}  // namespace
+
+TempDrives::TempDrives() {
+  static int counter = 0;
+  root_ = "Z:/tmp/muravelt-test-" + std::to_string(GetCurrentProcessId()) + "-" +
+          std::to_string(++counter);
+  RemoveTree(PathOf(root_));
+  MakeHostDirs(root_);
+  RemoveTree("C:/prog");
+  cRootBefore_ = EntriesOfC();
+  MakeHostDirs(ExeHostFolder());
+  options_.exePath = "C:\\prog\\muravelt";
+  previous_ = platform::Env::Default();
+  Install();
+}
+
+TempDrives::~TempDrives() {
+  platform::Env::SetDefault(previous_);
+  env_.reset();
+  for (char letter : linked_) {
+    RunLinux("/bin/rm", {"-f", DosDevice(letter)});
+    DeleteKindValue(letter);
+    const wchar_t root[] = {static_cast<wchar_t>(letter), L':', L'\\', 0};
+    for (int i = 0; i < 500 && GetDriveTypeW(root) != DRIVE_NO_ROOT_DIR; ++i) Sleep(10);
+  }
+  for (const std::string& entry : EntriesOfC()) {
+    if (std::find(cRootBefore_.begin(), cRootBefore_.end(), entry) == cRootBefore_.end())
+      RemoveTree(PathOf(entry));
+  }
+  RemoveTree("C:/prog");
+  RemoveTree(PathOf(root_));
+}
+
+std::string TempDrives::Map(char letter, platform::DriveKind kind) {
+  letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+  if (letter == 'c') return Host('c');  // Wine's own drive
+  const std::string folder = Host(letter);
+  RemoveTree(PathOf(folder));
+  MakeHostDirs(folder);
+  MapTo(letter, folder, kind);
+  return folder;
+}
+
+void TempDrives::MapTo(char letter, const std::string& hostFolder, platform::DriveKind kind) {
+  letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+  SetKindValue(letter, kind);
+  // Wine does not wait for a Linux program's end: a marker file shows when
+  // the letter leads to the new folder.
+  const std::string marker = ".muravelt-map-" + std::to_string(GetCurrentProcessId());
+  WriteHostFile(hostFolder + "/" + marker, "");
+  RunLinux("/bin/ln", {"-sfn", LinuxPath(hostFolder), DosDevice(letter)});
+  const std::wstring seen = Wide(std::string{letter, ':', '\\'} + marker);
+  for (int i = 0; i < 500 && GetFileAttributesW(seen.c_str()) == INVALID_FILE_ATTRIBUTES; ++i)
+    Sleep(10);
+  if (GetFileAttributesW(seen.c_str()) == INVALID_FILE_ATTRIBUTES)
+    throw std::runtime_error("drive " + std::string{letter, ':'} + " did not appear");
+  DeleteFileW(seen.c_str());
+  if (std::find(linked_.begin(), linked_.end(), letter) == linked_.end())
+    linked_.push_back(letter);
+  Install();
+}
+
+std::string TempDrives::Host(char letter, const std::string& relative) const {
+  letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+  std::string path = letter == 'c' ? std::string("C:") : root_ + "/" + letter;
+  if (!relative.empty()) path += "/" + relative;
+  return path;
+}
+
+void TempDrives::SetExeHostPath(const std::string& hostPath) {
+  MakeHostDirs(Utf8Of(PathOf(hostPath).parent_path()));
+  options_.exePath = DrivePathCp932(hostPath);
+  Install();
+}
+
+void TempDrives::SetClock(const platform::DateTime& now) {
+  options_.clock = [now] { return now; };
+  Install();
+}
+
+void TempDrives::Install() {
+  auto fresh = platform::NewWin32Env(options_);
+  platform::Env::SetDefault(fresh.get());
+  env_ = std::move(fresh);
+}
+
+void WriteHostFile(const std::string& path, const std::string& bytes) {
+  MakeHostDirs(Utf8Of(PathOf(path).parent_path()));
+  std::ofstream out(PathOf(path), std::ios::binary | std::ios::trunc);
+  out << bytes;
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+std::string ReadHostFile(const std::string& path) {
+  std::ifstream in(PathOf(path), std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void MakeHostDirs(const std::string& path) { fs::create_directories(PathOf(path)); }
+
+void SetHostMTime(const std::string& path, const platform::DateTime& local) {
+  SYSTEMTIME lt{}, utc;
+  lt.wYear = static_cast<WORD>(local.year);
+  lt.wMonth = static_cast<WORD>(local.month);
+  lt.wDay = static_cast<WORD>(local.day);
+  lt.wHour = static_cast<WORD>(local.hour);
+  lt.wMinute = static_cast<WORD>(local.minute);
+  lt.wSecond = static_cast<WORD>(local.second);
+  FILETIME ft;
+  HANDLE h = CreateFileW(PathOf(path).c_str(), FILE_WRITE_ATTRIBUTES,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                         FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const bool ok = h != INVALID_HANDLE_VALUE && TzSpecificLocalTimeToSystemTime(nullptr, &lt, &utc) &&
+                  SystemTimeToFileTime(&utc, &ft) && SetFileTime(h, nullptr, nullptr, &ft);
+  if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  if (!ok) throw std::runtime_error("cannot set time of " + path);
+}
+
+}  // namespace testing_support
