@@ -18,7 +18,11 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
 export TZ=Europe/Berlin
 
-[ -f "$WINEPREFIX/system.reg" ] || wineboot --init >/dev/null 2>&1
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  wineboot --init >/dev/null 2>&1
+  # The server wineboot started must be gone before a persistent one starts.
+  wineserver -w
+fi
 # One server for every test: without it each test pays for a start.
 wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT
