@@ -17,9 +17,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "the text survives the way back");
     fuzz::Check(cp932::ToUtf8Lossy(bytes) == utf8, "the lossy form of valid text is exact");
   }
-  // As UTF-8: what converts comes back byte for byte, nothing replaced.
+  // As UTF-8: what converts comes back as text of the same CP932 form. A
+  // few look-alikes share a form (U+00A5 and "\\"); host names check that
+  // themselves.
   if (cp932::FromUtf8(bytes, &cp932Text)) {
-    fuzz::Check(cp932::ToUtf8(cp932Text, &utf8) && utf8 == bytes, "UTF-8 survives CP932");
+    std::string again;
+    fuzz::Check(cp932::ToUtf8(cp932Text, &utf8) && cp932::FromUtf8(utf8, &again) &&
+                    again == cp932Text,
+                "UTF-8 keeps its CP932 form");
     fuzz::Check(cp932::FromUtf8Lossy(bytes) == cp932Text, "the lossy form of valid text is exact");
   }
   // The lossy forms always give valid text.
