@@ -10,6 +10,7 @@ packages=(
   fonts-ipafont-gothic
   xvfb xauth
   util-linux
+  clang libclang-rt-14-dev lld
 )
 
 missing=()
