@@ -12,6 +12,7 @@ packages=(
   util-linux
   dpkg-dev lintian
   g++-mingw-w64-x86-64-posix wine wine64 locales
+  clang libclang-rt-14-dev lld
 )
 
 sudo=()

@@ -5,6 +5,7 @@
 #include "ui/form_button.h"
 #include "ui/form_controls.h"
 #include "ui/form_font.h"
+#include "ui/guarded.h"
 #include "ui/start_folder.h"
 
 namespace ui {
@@ -31,9 +32,9 @@ TForm4::TForm4(QWidget* parent)
   Button2 = new FormButton(QStringLiteral("Button2"), QStringLiteral("Cancel"), this);
   Button2->setGeometry(280, 232, 81, 33);
 
-  connect(DirCombo, &DriveComboBox::DriveChanged, this, &TForm4::DirComboChange);
-  connect(Button1, &FormButton::clicked, this, &TForm4::Button1Click);
-  connect(Button2, &FormButton::clicked, this, &TForm4::Button2Click);
+  connect(DirCombo, &DriveComboBox::DriveChanged, this, Guarded(this, &TForm4::DirComboChange));
+  connect(Button1, &FormButton::clicked, this, Guarded(this, &TForm4::Button1Click));
+  connect(Button2, &FormButton::clicked, this, Guarded(this, &TForm4::Button2Click));
   setTabOrder(DirListBox, Button1);
   setTabOrder(Button1, Button2);
   setTabOrder(Button2, DirCombo);

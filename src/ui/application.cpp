@@ -3,8 +3,6 @@
 #include <QIcon>
 #include <QStyleFactory>
 
-#include "platform/dialogs.h"
-#include "platform/errors.h"
 #include "ui/form_font.h"
 
 // The resources live in a static library: nothing would pull them in.
@@ -21,16 +19,6 @@ MuraveltApplication::MuraveltApplication(int& argc, char** argv) : QApplication(
   setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   InstallFontSubstitution();
   setFont(FormFont(13));
-}
-
-bool MuraveltApplication::notify(QObject* receiver, QEvent* event) {
-  try {
-    return QApplication::notify(receiver, event);
-  } catch (const platform::PlatformError& error) {
-    if (event->type() == QEvent::Close) event->ignore();
-    platform::ShowErrorReport(error);
-    return false;
-  }
 }
 
 }  // namespace ui

@@ -16,6 +16,7 @@
 #include "ui/form_controls.h"
 #include "ui/form_font.h"
 #include "ui/gauge_shape.h"
+#include "ui/guarded.h"
 #include "ui/qcp932.h"
 
 namespace ui {
@@ -73,9 +74,9 @@ TForm5::TForm5(QWidget* parent)
   Timer1->setObjectName(QStringLiteral("Timer1"));
   Timer1->setInterval(100);
 
-  connect(Timer1, &QTimer::timeout, this, &TForm5::Timer1Timer);
-  connect(Button1, &FormButton::clicked, this, &TForm5::Button1Click);
-  connect(Button2, &FormButton::clicked, this, &TForm5::Button2Click);
+  connect(Timer1, &QTimer::timeout, this, Guarded(this, &TForm5::Timer1Timer));
+  connect(Button1, &FormButton::clicked, this, Guarded(this, &TForm5::Button1Click));
+  connect(Button2, &FormButton::clicked, this, Guarded(this, &TForm5::Button2Click));
   setTabOrder(ListBox1, Button1);
   setTabOrder(Button1, Button2);
 }
@@ -163,7 +164,11 @@ void TForm5::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  if (isVisible()) FormClose();
+  // A close whose log could not be written leaves the window open.
+  if (isVisible() && !Guard([this] { FormClose(); })) {
+    event->ignore();
+    return;
+  }
   FormDialog::closeEvent(event);
 }
 

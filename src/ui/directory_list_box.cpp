@@ -9,6 +9,7 @@
 #include "platform/errors.h"
 #include "ui/fixed_row_delegate.h"
 #include "ui/folder_path.h"
+#include "ui/guarded.h"
 #include "ui/qcp932.h"
 
 namespace ui {
@@ -38,7 +39,7 @@ DirectoryListBox::DirectoryListBox(const QString& objectName, const std::string&
   setObjectName(objectName);
   setItemDelegate(new FixedRowDelegate(kRowHeight, kIndentStep, this));
   setUniformItemSizes(true);
-  connect(this, &QListWidget::itemDoubleClicked, this, &DirectoryListBox::OpenItem);
+  connect(this, &QListWidget::itemDoubleClicked, this, Guarded(this, &DirectoryListBox::OpenItem));
   try {
     SetDirectory(startFolder);
   } catch (const platform::PlatformError&) {
@@ -88,7 +89,7 @@ void DirectoryListBox::OpenItem(QListWidgetItem* item) {
 
 void DirectoryListBox::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    OpenItem(currentItem());
+    Guard([this] { OpenItem(currentItem()); });
     return;
   }
   QListWidget::keyPressEvent(event);

@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QShowEvent>
 
+#include "ui/guarded.h"
+
 namespace ui {
 
 namespace {
@@ -24,7 +26,7 @@ void FormDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (event->spontaneous()) return;
   placement_.BeforeShow(this);
-  FormShow();
+  Guard([this] { FormShow(); });
 }
 
 void FormDialog::keyPressEvent(QKeyEvent* event) {

@@ -17,6 +17,7 @@
 #include "ui/form_controls.h"
 #include "ui/form_font.h"
 #include "ui/form_placement.h"
+#include "ui/guarded.h"
 #include "ui/qcp932.h"
 #include "ui/set_back_drv.h"
 #include "ui/set_target.h"
@@ -92,15 +93,15 @@ TForm1::TForm1(QWidget* parent)
   N5 = MenuItem(Help1, QStringLiteral("N5"), QStringLiteral("説明"));
   setFixedSize(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height());
 
-  connect(Button1, &FormButton::clicked, this, &TForm1::Button1Click);
-  connect(Button2, &FormButton::clicked, this, &TForm1::Button2Click);
-  connect(N1, &QAction::triggered, this, &TForm1::N1Click);
-  connect(N2, &QAction::triggered, this, &TForm1::N2Click);
-  connect(N3, &QAction::triggered, this, &TForm1::N3Click);
-  connect(N4, &QAction::triggered, this, &TForm1::N4Click);
-  connect(Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
-  connect(About1, &QAction::triggered, this, &TForm1::About1Click);
-  connect(N5, &QAction::triggered, this, &TForm1::N5Click);
+  connect(Button1, &FormButton::clicked, this, Guarded(this, &TForm1::Button1Click));
+  connect(Button2, &FormButton::clicked, this, Guarded(this, &TForm1::Button2Click));
+  connect(N1, &QAction::triggered, this, Guarded(this, &TForm1::N1Click));
+  connect(N2, &QAction::triggered, this, Guarded(this, &TForm1::N2Click));
+  connect(N3, &QAction::triggered, this, Guarded(this, &TForm1::N3Click));
+  connect(N4, &QAction::triggered, this, Guarded(this, &TForm1::N4Click));
+  connect(Exit1, &QAction::triggered, this, Guarded(this, &TForm1::Exit1Click));
+  connect(About1, &QAction::triggered, this, Guarded(this, &TForm1::About1Click));
+  connect(N5, &QAction::triggered, this, Guarded(this, &TForm1::N5Click));
   setTabOrder(Button1, Button2);
 
   FormCreate();
@@ -121,7 +122,7 @@ void TForm1::showEvent(QShowEvent* event) {
   shownOnce_ = true;
   move(CentredOnScreen(this, frameGeometry().size()));
   Button1->setFocus();
-  FormShow();
+  Guard([this] { FormShow(); });
 }
 
 // Runs before the window is first on screen, so that a first start asks

@@ -3,6 +3,7 @@
 #include "ui/drive_combo_box.h"
 #include "ui/form_button.h"
 #include "ui/form_font.h"
+#include "ui/guarded.h"
 #include "ui/start_folder.h"
 
 namespace ui {
@@ -18,7 +19,7 @@ TForm2::TForm2(QWidget* parent)
   DirBox1->setGeometry(24, 16, 177, 21);
   Button1 = new FormButton(QStringLiteral("Button1"), QStringLiteral("OK"), this);
   Button1->setGeometry(56, 56, 105, 33);
-  connect(Button1, &FormButton::clicked, this, &TForm2::Button1Click);
+  connect(Button1, &FormButton::clicked, this, Guarded(this, &TForm2::Button1Click));
   setTabOrder(DirBox1, Button1);
 }
 

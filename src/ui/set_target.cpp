@@ -12,6 +12,7 @@
 #include "ui/form_button.h"
 #include "ui/form_controls.h"
 #include "ui/form_font.h"
+#include "ui/guarded.h"
 #include "ui/qcp932.h"
 
 namespace ui {
@@ -42,10 +43,10 @@ TForm3::TForm3(QWidget* parent)
   // Every edit counts at once: the field is the comment itself.
   connect(Edit1, &QLineEdit::textEdited, this,
           [](const QString& text) { engine::FolderList.Comment = ToCp932(text); });
-  connect(Button1, &FormButton::clicked, this, &TForm3::Button1Click);
-  connect(Button2, &FormButton::clicked, this, &TForm3::Button2Click);
-  connect(Button3, &FormButton::clicked, this, &TForm3::Button3Click);
-  connect(Button4, &FormButton::clicked, this, &TForm3::Button4Click);
+  connect(Button1, &FormButton::clicked, this, Guarded(this, &TForm3::Button1Click));
+  connect(Button2, &FormButton::clicked, this, Guarded(this, &TForm3::Button2Click));
+  connect(Button3, &FormButton::clicked, this, Guarded(this, &TForm3::Button3Click));
+  connect(Button4, &FormButton::clicked, this, Guarded(this, &TForm3::Button4Click));
   setTabOrder(ListBox1, Button1);
   setTabOrder(Button1, Button2);
   setTabOrder(Button2, Button3);

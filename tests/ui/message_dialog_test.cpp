@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "text_forms.h"
+#include "ui/guarded.h"
 #include "ui/message_dialog.h"
 #include "ui_test_support.h"
 
@@ -23,17 +24,21 @@ Q_DECLARE_METATYPE(DialogResult)
 
 namespace {
 
-// Raises a platform error from its handlers: a mouse press, and a close.
+// Raises a platform error from its handlers, a mouse press and a close,
+// guarded as the program's windows guard theirs.
 class FailingWindow : public QWidget {
  public:
   bool failClose = true;
 
  protected:
   void mousePressEvent(QMouseEvent*) override {
-    throw platform::PlatformError(Cp932("書き込めません"));
+    ui::Guard([] { throw platform::PlatformError(Cp932("書き込めません")); });
   }
-  void closeEvent(QCloseEvent*) override {
-    if (failClose) throw platform::PlatformError(Cp932("閉じられません (5)"));
+  void closeEvent(QCloseEvent* event) override {
+    const bool closed = ui::Guard([this] {
+      if (failClose) throw platform::PlatformError(Cp932("閉じられません (5)"));
+    });
+    if (!closed) event->ignore();
   }
 };
 

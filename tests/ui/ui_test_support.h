@@ -35,8 +35,7 @@ struct Shown {
 // "Cancel" and records what it showed into *shown.
 void AnswerMessage(const QString& button, Shown* shown);
 
-// Clicks a button with the mouse, so that an error raised by its handler
-// takes the way of every event (the application's notify()).
+// Clicks a button with the mouse, as a user would.
 void Press(QWidget* button);
 
 // Types text into widget, one key press per character (any script).
@@ -83,8 +82,8 @@ class TestEnv : public platform::EnvWrapper {
 
 }  // namespace ui_test
 
-// main() of a window test: the program's own application object (its
-// notify() reports platform errors), its dialog hooks, then the test.
+// main() of a window test: the program's own application object, its
+// dialog hooks, then the test.
 #define MURAVELT_UI_TEST_MAIN(TestClass)                   \
   int main(int argc, char** argv) {                        \
     ui::MuraveltApplication app(argc, argv);               \
