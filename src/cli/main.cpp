@@ -1,5 +1,6 @@
 // muravelt-cli: the backup program without windows.
 #include <algorithm>
+#include <csignal>
 #include <exception>
 #include <iterator>
 #include <memory>
@@ -65,6 +66,9 @@ ExitStatus RunCommandLine(const Args& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file over the process's size limit fails its write (EFBIG), which the
+  // run reports, instead of ending the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   cli::InstallTerminalMessageHooks();
   const std::vector<std::string> args(argv + 1, argv + argc);
   try {
