@@ -62,7 +62,7 @@ ExitStatus RunAndLog() {
 
   switch (outcome) {
     case engine::RunOutcome::Complete:
-      return ExitStatus::Complete;
+      return state.SomeNotBackedUp ? ExitStatus::SomeNotBackedUp : ExitStatus::Complete;
     case engine::RunOutcome::Aborted:
       return ExitStatus::Aborted;
     case engine::RunOutcome::WriteFailed: {

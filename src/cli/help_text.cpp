@@ -42,8 +42,10 @@ Exit status:
   1  fatal error: the message is on standard error
   2  usage error: the message names the bad argument
   3  aborted with Ctrl-C
-  4  stopped by a failed write (the medium is full): the copy is removed
+  4  stopped by a failed write (the medium is full): the previous copy stays
   5  nothing to do: no backup drive chosen yet, or no folder list on the medium
+  6  complete, but some entries were not backed up: their report lines say
+     why (a cross mark)
 )",
              stdout);
 }

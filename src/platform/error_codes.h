@@ -23,6 +23,7 @@ enum : int {
   kErrInvalidName = 123,
   kErrDirNotEmpty = 145,
   kErrFilenameTooLong = 206,
+  kErrFileTooLarge = 223,
   kErrIoDevice = 1117,
   kErrCantResolveName = 1921,
 };

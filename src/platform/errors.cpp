@@ -44,6 +44,7 @@ std::string SystemErrorText(int systemError) {
     case kErrFileExists: return "ﾌｧｲﾙが既に存在します";
     case kErrInvalidName: return "ﾌｧｲﾙ名が正しくありません";
     case kErrFilenameTooLong: return "ﾌｧｲﾙ名が長すぎます";
+    case kErrFileTooLarge: return "ﾌｧｲﾙが大きすぎます";
     case kErrIoDevice: return "I/O ﾃﾞﾊﾞｲｽ ｴﾗｰです";
     default: return Format("ｴﾗｰ %d", systemError);
   }

@@ -1,7 +1,10 @@
 // "backup" and "backup --dry-run" through the executable: the report on
 // standard output, the log, the exit status, and the medium afterwards.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <regex>
@@ -180,8 +183,61 @@ TEST_F(Backup, AFullMediumStopsTheRunWithItsOwnStatus) {
                   cli_.Host('c', "list.txt"), cli_.Exe()});
   EXPECT_EQ(result.exitCode, 4) << result.err;
   EXPECT_NE(result.err.find("the run stopped: big.bin"), std::string::npos) << result.err;
+  EXPECT_FALSE(fs::exists(cli_.Host('e', "Data/~mvcopy.tmp")));
   EXPECT_NE(result.out.find("big.bin"), std::string::npos) << result.out;
   EXPECT_EQ(LogAsPrinted(cli_), result.out);
+}
+
+// A file larger than the process may write is told, the run goes on and
+// the exit status says that not everything was backed up.
+TEST_F(Backup, AFileOverTheSizeLimitIsReportedAndTheStatusSaysSo) {
+  WriteHostFile(cli_.Host('c', "src/Data/big.bin"), std::string(200 * 1024, 'x'));
+  const ProcessResult result = RunProcess({"prlimit", "--fsize=65536", cli_.Exe(), "backup"});
+  EXPECT_EQ(result.exitCode, 6) << "signal " << result.signal << "\n" << result.err;
+  EXPECT_NE(result.out.find("   big.bin ×書込み失敗 (ﾌｧｲﾙが大きすぎます)\n"), std::string::npos)
+      << result.out;
+  EXPECT_EQ(ReadHostFile(cli_.Host('e', "Data/Sub/b.txt")), "bravo!");
+  EXPECT_FALSE(fs::exists(cli_.Host('e', "Data/big.bin")));
+  EXPECT_FALSE(fs::exists(cli_.Host('e', "Data/~mvcopy.tmp")));
+  EXPECT_EQ(LogAsPrinted(cli_), result.out);
+}
+
+// kill -9 as soon as the replacing copy has begun: the medium holds one
+// whole version of the file, and the next run puts the new one in place.
+TEST_F(Backup, AKilledRunLeavesAWholeCopy) {
+  const std::string oldData(1 << 20, 'o');
+  const std::string newData(32 << 20, 'n');
+  WriteHostFile(cli_.Host('c', "src/Data/big.bin"), oldData);
+  ASSERT_EQ(cli_.Run({"backup"}).exitCode, 0);
+  WriteHostFile(cli_.Host('c', "src/Data/big.bin"), newData);
+  SetHostMTime(cli_.Host('c', "src/Data/big.bin"), {2004, 2, 1, 0, 0, 0});
+
+  const std::string exe = cli_.Exe();
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    freopen("/dev/null", "w", stdout);
+    execl(exe.c_str(), exe.c_str(), "backup", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  const std::string temp = cli_.Host('e', "Data/~mvcopy.tmp");
+  int status = 0;
+  for (;;) {
+    std::error_code ec;
+    if (fs::file_size(temp, ec) > 0 && !ec) {
+      kill(child, SIGKILL);
+      break;
+    }
+    if (waitpid(child, &status, WNOHANG) == child) break;  // done before it was seen
+  }
+  waitpid(child, &status, 0);
+
+  const std::string kept = ReadHostFile(cli_.Host('e', "Data/big.bin"));
+  EXPECT_TRUE(kept == oldData || kept == newData) << kept.size() << " bytes";
+  const ProcessResult again = cli_.Run({"backup"});
+  EXPECT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_TRUE(ReadHostFile(cli_.Host('e', "Data/big.bin")) == newData);
+  EXPECT_FALSE(fs::exists(temp));
 }
 
 }  // namespace

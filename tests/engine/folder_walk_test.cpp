@@ -79,10 +79,13 @@ TEST_P(WalkAgreesWithRun, StepMeetsTheFilesTheRunCopies) {
   EXPECT_EQ(walkView.lines, WalkLines(Body()));
   EXPECT_EQ(walkView.pumps, view_->pumps);
   EXPECT_EQ(walkState.AbortFlag, state_->AbortFlag);
-  // Every folder the run reports is one the step was asked to make.
+  // Every folder the run reports that the medium lacked is one the step
+  // was asked to make.
   Names folders;
   for (const std::string& path : step.folders) folders.push_back(LastName(path));
-  EXPECT_EQ(folders, Marked(view_->lines, " << Dir >>"));
+  Names missing = Marked(view_->lines, " << Dir >>");
+  std::erase(missing, "Data");  // on the medium already
+  EXPECT_EQ(folders, missing);
 }
 
 // 0 never stops; the full walk makes fewer than 16 pumps.
