@@ -24,7 +24,7 @@ enum : int {
   kErrDirNotEmpty = 145,
   kErrFilenameTooLong = 206,
   kErrIoDevice = 1117,
-  kErrCantResolveName = 1921,
+  kErrCantResolveName = 1921,  // also: a symbolic link in the way of a write
 };
 
 // The text-file machinery's own codes, beside the system codes it passes

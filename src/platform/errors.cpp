@@ -45,6 +45,7 @@ std::string SystemErrorText(int systemError) {
     case kErrInvalidName: return "ﾌｧｲﾙ名が正しくありません";
     case kErrFilenameTooLong: return "ﾌｧｲﾙ名が長すぎます";
     case kErrIoDevice: return "I/O ﾃﾞﾊﾞｲｽ ｴﾗｰです";
+    case kErrCantResolveName: return "ｼﾝﾎﾞﾘｯｸ ﾘﾝｸを経由しては書き込みません";
     default: return Format("ｴﾗｰ %d", systemError);
   }
 }
