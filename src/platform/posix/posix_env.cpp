@@ -221,10 +221,13 @@ PosixEnvOptions DefaultPosixEnvOptions() {
   const std::string exe = ReadLinkSelfExe();
   const ProgramFolder program =
       LocateProgramFolder(exe.empty() ? std::string("/") : posix::HostParentOf(exe));
-  // ExePath() gives the executable's name in the folder of its files.
-  options.exeHostPath = program.folder + (program.folder == "/" ? "" : "/") +
-                        exe.substr(exe.rfind('/') + 1);
   options.drives = LoadDriveTable(program.driveTables);
+  const posix::DriveTable drives(options.drives);
+  const std::string folder = LinkFreeFolder(program.folder, [&](const std::string& real) {
+    return drives.ToDrivePath(real).has_value();
+  });
+  // ExePath() gives the executable's name in the folder of its files.
+  options.exeHostPath = folder + (folder == "/" ? "" : "/") + exe.substr(exe.rfind('/') + 1);
   return options;
 }
 
