@@ -9,9 +9,18 @@
 // - Calls report failure by their return value (-1, false or nullptr) and
 //   leave a Windows-numbered error code for LastError() (2 not found, 3 path
 //   not found, 5 access denied, 21 not ready, 32 sharing violation, 39/112
-//   disk full, 80 file exists, 223 file too large ...; names in
+//   disk full, 80 file exists, 223 file too large, 1921 a link in a write's
+//   way ...; names in
 //   platform/error_codes.h). They
 //   never throw, except ExePath() and the first Env::Default().
+// - Writes never go through a link. A call that creates, writes (FileOpen
+//   for ReadWrite, FileCreate), renames, deletes or changes the attributes
+//   of a name never reaches it through a symbolic link (or folder link)
+//   below the drive's root, nor acts on such a link itself: it fails with
+//   1921 (kErrCantResolveName) and leaves the link and its target as they
+//   were. The drive's root may itself be reached through links. Reads
+//   (FileOpen for Read, listings, FileGetAttr, the Exists calls,
+//   FolderIdentity) follow links.
 // - All calls are made from one thread.
 //
 // One implementation per system, chosen by the build (src/platform/posix/
@@ -139,7 +148,9 @@ class Env {
   // Creates the file anew (empty) with normal attributes for reading and
   // writing. Refused with error 5 when an existing file is read-only,
   // hidden or system, as Windows refuses it. An existing file is locked
-  // before it is emptied, so a held file is never emptied (error 32).
+  // before it is emptied, so a held file is never emptied (error 32). An
+  // existing file with other names (hard links) is not emptied: this name
+  // gets a new file, and the others keep the old contents.
   virtual std::int32_t FileCreate(const std::string& path, Share share) = 0;
   // Bytes read (0 at the end) or -1. Reads until count bytes or the end.
   virtual std::int32_t FileRead(std::int32_t handle, void* buffer,

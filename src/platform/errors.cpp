@@ -46,6 +46,7 @@ std::string SystemErrorText(int systemError) {
     case kErrFilenameTooLong: return "ﾌｧｲﾙ名が長すぎます";
     case kErrFileTooLarge: return "ﾌｧｲﾙが大きすぎます";
     case kErrIoDevice: return "I/O ﾃﾞﾊﾞｲｽ ｴﾗｰです";
+    case kErrCantResolveName: return "ｼﾝﾎﾞﾘｯｸ ﾘﾝｸを経由しては書き込みません";
     default: return Format("ｴﾗｰ %d", systemError);
   }
 }
