@@ -22,7 +22,6 @@ class ListOnlyView : public engine::RunView {
  public:
   explicit ListOnlyView(engine::RunState& state) : state_(state) {}
 
-  void AddReportLine(const std::string&) override {}
   void ShowSourceFolder(const std::string&) override {}
   void ShowDestinationFolder(const std::string&) override {}
   void ShowFileName(const std::string&) override {}
@@ -30,6 +29,9 @@ class ListOnlyView : public engine::RunView {
   void PumpEvents() override {
     if (InterruptRequested()) state_.AbortFlag = true;
   }
+
+ protected:
+  void KeepReportLine(const std::string&) override {}
 
  private:
   engine::RunState& state_;

@@ -15,8 +15,9 @@ Commands:
                       line goes to standard output as the run adds it, and
                       the report is appended to Muravelt.log. On a terminal,
                       standard error shows the progress. The first Ctrl-C
-                      aborts the run (the report and the log are still
-                      written); a second one ends the program at once.
+                      (or SIGTERM, SIGHUP) aborts the run (the report and
+                      the log are still written); a second one ends the
+                      program at once.
   backup --dry-run    list the files a backup would copy, with the total
                       bytes against the medium's free space; changes nothing.
                       The first Ctrl-C stops it as it stops a backup.
@@ -41,7 +42,7 @@ Exit status:
   0  complete
   1  fatal error: the message is on standard error
   2  usage error: the message names the bad argument
-  3  aborted with Ctrl-C
+  3  aborted with Ctrl-C, SIGTERM or SIGHUP
   4  stopped by a failed write (the medium is full): the previous copy stays
   5  nothing to do: no backup drive chosen yet, or no folder list on the medium
   6  complete, but some entries were not backed up: their report lines say

@@ -17,9 +17,9 @@ void TerminalView::PrintNewLines() {
   std::fflush(stdout);
 }
 
-void TerminalView::AddReportLine(const std::string& text) {
-  report_.Add(text);
-  Print(text);
+void TerminalView::KeepReportLine(const std::string& line) {
+  report_.Add(line);
+  Print(line);
 }
 
 void TerminalView::ShowSourceFolder(const std::string& path) {

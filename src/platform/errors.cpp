@@ -59,7 +59,8 @@ EFOpenError::EFOpenError(const std::string& fileName, int systemError)
 
 EFCreateError::EFCreateError(const std::string& fileName, int systemError)
     : PlatformError("ファイル " + fileName + " を作成できません (" +
-                    SystemErrorText(systemError) + ")") {}
+                    SystemErrorText(systemError) + ")"),
+      systemError_(systemError) {}
 
 EListError::EListError(int index)
     : PlatformError(Format("リストのインデックスが範囲を超えています (%d)", index)) {}

@@ -38,7 +38,6 @@ class TForm5 : public FormDialog, public engine::RunView {
   void FormClose();
 
   // The run's view.
-  void AddReportLine(const std::string& text) override;
   void ShowSourceFolder(const std::string& path) override;
   void ShowDestinationFolder(const std::string& path) override;
   void ShowFileName(const std::string& name) override;
@@ -46,6 +45,7 @@ class TForm5 : public FormDialog, public engine::RunView {
   void PumpEvents() override;
 
  protected:
+  void KeepReportLine(const std::string& line) override;
   void FormShow() override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;

@@ -6,8 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <regex>
+#include <thread>
 
 #include "cli_sandbox.h"
 #include "platform/cp932.h"
@@ -135,22 +138,69 @@ TEST(BackupWithoutDrive, RefusesRatherThanBackingUpOntoC) {
   EXPECT_FALSE(fs::exists(cli.ExeFile("Muravelt.log")));
 }
 
-TEST_F(Backup, FirstCtrlCAbortsTheRunAndTheLogEndsWithTheMarker) {
+TEST(BackupSignals, TheFirstStopSignalAbortsTheRunAndASecondEndsTheProgram) {
   constexpr int kFiles = 3000;  // a report far larger than a pipe holds
-  for (int i = 0; i < kFiles; ++i)
-    WriteHostFile(cli_.Host('c', "src/Data/Many/file-" + std::to_string(10000 + i) +
-                                     "-with-a-long-name.txt"),
-                  "");
+  const std::vector<int> cases[] = {
+      {SIGINT}, {SIGTERM}, {SIGHUP}, {SIGINT, SIGINT}, {SIGTERM, SIGINT}, {SIGHUP, SIGTERM},
+  };
+  for (const std::vector<int>& signals : cases) {
+    SCOPED_TRACE(::testing::PrintToString(signals));
+    CliSandbox cli;
+    for (int i = 0; i < kFiles; ++i)
+      WriteHostFile(cli.Host('c', "src/Data/file-" + std::to_string(10000 + i) +
+                                      "-with-a-long-name.txt"),
+                    "");
+    cli.PrepareMedium("DIR=C:\\src\\Data\r\n");
 
-  const ProcessResult result = cli_.Run({"backup"}, {.interruptWhenOutputBlocks = true});
-  EXPECT_EQ(result.exitCode, 3) << result.err;
-  const std::vector<std::string> lines = Lines(result.out);
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back(), "◇◇◇  中断  ◇◇◇");
-  EXPECT_EQ(LogAsPrinted(cli_), result.out);
-  const auto copied = std::distance(fs::directory_iterator(cli_.Host('e', "Data/Many")),
-                                    fs::directory_iterator());
-  EXPECT_LT(copied, kFiles);
+    const ProcessResult result = cli.Run({"backup"}, {.signalsWhenOutputBlocks = signals});
+    if (signals.size() > 1) {
+      // Wherever the first left the program (the log may be written by
+      // then), the second ends it.
+      EXPECT_EQ(result.signal, signals.back());
+      continue;
+    }
+    EXPECT_EQ(result.exitCode, 3) << result.err;
+    const std::vector<std::string> lines = Lines(result.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "◇◇◇  中断  ◇◇◇");
+    EXPECT_EQ(LogAsPrinted(cli), result.out);
+    const auto copied = std::distance(fs::directory_iterator(cli.Host('e', "Data")),
+                                      fs::directory_iterator());
+    EXPECT_LT(copied, kFiles);
+  }
+}
+
+TEST_F(Backup, CopiesRunningAtOnceLogEachReportOnce) {
+  // Many folder lines make each report long to append.
+  for (int i = 0; i < 1500; ++i)
+    fs::create_directories(cli_.Host('c', "src/Data/Many/folder-" + std::to_string(10000 + i)));
+  const ProcessResult first = cli_.Run({"backup"});
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+
+  constexpr int kCopies = 3;
+  std::vector<ProcessResult> results(kCopies);
+  {
+    std::vector<std::thread> copies;
+    for (ProcessResult& result : results)
+      copies.emplace_back([&] { result = cli_.Run({"backup"}); });
+    for (std::thread& copy : copies) copy.join();
+  }
+  std::vector<std::string> outs;
+  for (const ProcessResult& result : results) {
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    outs.push_back(result.out);
+  }
+  // The blocks in any order, each whole and once.
+  const std::string log = LogAsPrinted(cli_);
+  ASSERT_TRUE(log.starts_with(first.out));
+  std::sort(outs.begin(), outs.end());
+  bool found = false;
+  do {
+    std::string blocks = first.out;
+    for (const std::string& out : outs) blocks += out;
+    found = found || blocks == log;
+  } while (std::next_permutation(outs.begin(), outs.end()));
+  EXPECT_TRUE(found) << log;
 }
 
 TEST_F(Backup, StatusLineOnlyWhenStandardErrorIsATerminal) {

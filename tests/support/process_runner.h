@@ -18,9 +18,10 @@ struct ProcessResult {
 struct ProcessOptions {
   // Standard error on a pseudo-terminal instead of a pipe.
   bool stderrOnTerminal = false;
-  // Sends SIGINT once the program is blocked on a full standard output:
-  // then it is certain to be in the middle of its work.
-  bool interruptWhenOutputBlocks = false;
+  // Sent once the program is blocked on a full standard output, when it is
+  // certain to be in the middle of its work; each later one only once the
+  // one before is no longer pending, so that two are never merged into one.
+  std::vector<int> signalsWhenOutputBlocks;
   // Closes the reading end of standard output at once, as "| head -0" would.
   bool closeOutput = false;
 };
