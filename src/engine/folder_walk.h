@@ -23,7 +23,11 @@
 //                    const std::string& destinationFile,
 //                    const platform::FindData& entry);
 //     a file that differs from the medium's copy (or has none; see
-//     MediumHasCopy).
+//     MediumHasCopy);
+//   void FileMatches(const std::string& sourceFile,
+//                    const std::string& destinationFile,
+//                    const platform::FindData& entry);
+//     a file whose copy has its DOS date-time and size.
 // A template, so that the run's step costs no call through a pointer.
 #pragma once
 
@@ -50,6 +54,10 @@ std::string MirrorFolderOf(const std::string& listedFolder);
 inline constexpr std::string_view kCopyTempName = "~mvcopy.tmp";
 bool IsCopyTempName(std::string_view name);
 
+// How the report line of a folder ends; the lines of entries not backed up
+// carry a cross mark and a reason instead.
+inline constexpr std::string_view kFolderMarker = " << Dir >>";
+
 class FolderWalk {
   // Why a folder is not entered.
   static constexpr const char* kMediumText = "バックアップ先のメディア";
@@ -62,6 +70,11 @@ class FolderWalk {
 
   template <class Step>
   void Walk(Step& step);
+  // One folder walked as a listed one into destination, which need not be
+  // a mirror folder of the medium (a restore).
+  template <class Step>
+  void WalkFolder(const std::string& source, const std::string& destination,
+                  Step& step);
 
   // Report lines of a file at the current depth, indent + name + a mark +
   // detail: one copied (detail: its date-time), one not copied (detail: the
@@ -157,6 +170,17 @@ void FolderWalk::Folder(const std::string& path, Step& step) {
 }
 
 template <class Step>
+void FolderWalk::WalkFolder(const std::string& source,
+                            const std::string& destination, Step& step) {
+  if (const char* reason = PrepareMirror(destination, step)) {
+    ReportFolderNotEntered(0, source, reason);
+    return;
+  }
+  ReportListedFolder(source);
+  Tree(source, destination, step);
+}
+
+template <class Step>
 const char* FolderWalk::PrepareMirror(const std::string& destination, Step& step) {
   switch (LookUpMirror(destination)) {
     case Mirror::Missing: step.MakeFolder(destination); return nullptr;
@@ -193,10 +217,14 @@ void FolderWalk::Tree(const std::string& source,
         ReportSubfolder(entry.Name);
         Tree(sourceItem, destinationItem, step);
       }
-    } else if (!IsSameFile(destinationItem, entry)) {
+    } else {
       JoinPath(sourceItem, source, entry.Name);
-      view_.ShowFileName(entry.Name);
-      step.FileDiffers(sourceItem, destinationItem, entry);
+      if (IsSameFile(destinationItem, entry)) {
+        step.FileMatches(sourceItem, destinationItem, entry);
+      } else {
+        view_.ShowFileName(entry.Name);
+        step.FileDiffers(sourceItem, destinationItem, entry);
+      }
     }
     view_.RefreshGauge();
     view_.PumpEvents();
