@@ -53,7 +53,7 @@ build_release() {
   local targets=(muravelt-cli muravelt_bench_tree)
   local known
   known=$(cmake --build "$build" --target help)
-  if grep -q muravelt_window_bench <<<"$known"; then
+  if [ "$only" != verify ] && grep -q muravelt_window_bench <<<"$known"; then
     targets+=(muravelt_window_bench)
   fi
   cmake --build "$build" -j2 --target "${targets[@]}"
