@@ -1,11 +1,12 @@
-// The walk of a backup over FolderList, shared by the run and the dry run so
-// that both see the same folders, entries, skips and stops.
+// The walk of a backup over FolderList, shared by the run, the dry run and
+// verify so that all see the same folders, entries, skips and stops.
 //
 // Every "DIR" folder that exists is walked in list order, each entry of a
 // folder in listing order. A folder gets its report line and is descended
 // into; an entry the listing marks (FindData::Issue) gets its report line
-// and is passed over; a file whose copy on the medium has the same DOS
-// date-time and size is passed over; every other file goes to the step.
+// and is passed over; every file goes to the step, as matching when its
+// copy on the medium has the same DOS date-time and size (the run passes
+// it over), else as differing.
 // After each handled entry the view refreshes its gauge and pumps events;
 // once RunState::Stopped() the walk ends after the entry in hand.
 //
