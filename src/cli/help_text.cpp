@@ -2,10 +2,12 @@
 
 #include <cstdio>
 
+#include "cli/terminal_output.h"
+
 namespace cli {
 
 void PrintHelp() {
-  std::fputs(R"(Usage: muravelt-cli COMMAND [ARGUMENTS]
+  WriteText(stdout, R"(Usage: muravelt-cli COMMAND [ARGUMENTS]
 
 Backs up the folders listed on the medium in the backup drive onto that
 medium, as the windowed program does, from a terminal, a script or a timer.
@@ -44,8 +46,7 @@ Exit status:
   3  aborted with Ctrl-C
   4  stopped by a failed write (the medium is full): the copy is removed
   5  nothing to do: no backup drive chosen yet, or no folder list on the medium
-)",
-             stdout);
+)");
 }
 
 }  // namespace cli
