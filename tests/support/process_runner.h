@@ -1,5 +1,5 @@
 // Runs a program with its standard output and error captured, or a piece
-// of the test in a child process of its own.
+// of the test in a child process of its own (Linux).
 #pragma once
 
 #include <functional>
@@ -16,9 +16,9 @@ struct ProcessResult {
 };
 
 struct ProcessOptions {
-  // Standard error on a pseudo-terminal instead of a pipe.
+  // Linux only: standard error on a pseudo-terminal instead of a pipe.
   bool stderrOnTerminal = false;
-  // Sends SIGINT once the program is blocked on a full standard output:
+  // Linux only: sends SIGINT once the program is blocked on a full standard output:
   // then it is certain to be in the middle of its work.
   bool interruptWhenOutputBlocks = false;
   // Closes the reading end of standard output at once, as "| head -0" would.
@@ -28,8 +28,10 @@ struct ProcessOptions {
 ProcessResult RunProcess(const std::vector<std::string>& argv,
                          const ProcessOptions& options = {});
 
+#ifndef _WIN32
 // Runs body in a forked child, which ends with body's return value as its
 // exit status; returns that status, or -1 when a signal ended the child.
 int RunInChild(const std::function<int()>& body);
+#endif
 
 }  // namespace testing_support
