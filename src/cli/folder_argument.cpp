@@ -32,7 +32,8 @@ std::string HostToDrivePath(const std::string& utf8, SystemEnv& env) {
 std::string FolderArgumentToDrivePath(const std::string& utf8,
                                       SystemEnv& env) {
   std::string drivePath;
-  if (StartsWithDriveLetter(utf8)) {
+  // On Windows a drive path is a host path too, which may be typed with "/".
+  if (StartsWithDriveLetter(utf8) && !env.IsFullHostPath(utf8)) {
     if (utf8.size() < 3 || utf8[2] != '\\')
       throw UsageError("FOLDER '" + utf8 +
                        "' is not a full drive path, such as C:\\Photos");

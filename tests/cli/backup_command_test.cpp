@@ -1,7 +1,6 @@
 // "backup" and "backup --dry-run" through the executable: the report on
 // standard output, the log, the exit status, and the medium afterwards.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <regex>
@@ -98,7 +97,7 @@ TEST_F(Backup, FatalErrorKeepsTheReportSoFarAndWritesNoLog) {
   ASSERT_EQ(cli_.Run({"backup"}).exitCode, 0);
   const std::string logAfterFirst = ReadHostFile(cli_.ExeFile("Muravelt.log"));
   // A read-only copy cannot be replaced when its source changes.
-  ASSERT_EQ(chmod(cli_.Host('e', "Data/a.txt").c_str(), 0444), 0);
+  CliSandbox::MakeReadOnly(cli_.Host('e', "Data/a.txt"));
   WriteHostFile(cli_.Host('c', "src/Data/a.txt"), "alpha 2");
 
   const ProcessResult result = cli_.Run({"backup"});
@@ -132,6 +131,8 @@ TEST(BackupWithoutDrive, RefusesRatherThanBackingUpOntoC) {
   EXPECT_FALSE(fs::exists(cli.ExeFile("Muravelt.log")));
 }
 
+#ifndef _WIN32
+// Linux by nature: SIGINT, a pseudo-terminal, a private mount namespace.
 TEST_F(Backup, FirstCtrlCAbortsTheRunAndTheLogEndsWithTheMarker) {
   constexpr int kFiles = 3000;  // a report far larger than a pipe holds
   for (int i = 0; i < kFiles; ++i)
@@ -183,6 +184,7 @@ TEST_F(Backup, AFullMediumStopsTheRunWithItsOwnStatus) {
   EXPECT_NE(result.out.find("big.bin"), std::string::npos) << result.out;
   EXPECT_EQ(LogAsPrinted(cli_), result.out);
 }
+#endif
 
 }  // namespace
 }  // namespace cli_test
