@@ -4,8 +4,6 @@
 
 #include <windows.h>
 
-#include <filesystem>
-
 #include "cli_sandbox.h"
 #include "held_file.h"
 #include "platform/win32/wide_text.h"
@@ -13,7 +11,6 @@
 namespace cli_test {
 namespace {
 
-namespace fs = std::filesystem;
 using testing_support::ReadHostFile;
 using testing_support::WriteHostFile;
 

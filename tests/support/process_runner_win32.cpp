@@ -1,7 +1,7 @@
 #include <windows.h>
 
+#include <algorithm>
 #include <stdexcept>
-#include <thread>
 
 #include "platform/win32/wide_text.h"
 #include "process_runner.h"
@@ -44,10 +44,18 @@ std::wstring CommandLine(const std::vector<std::string>& argv) {
   return line;
 }
 
-void ReadAll(HANDLE pipe, std::string* into) {
+// Reads what pipe holds now, without waiting; false once it is broken.
+bool ReadAvailable(HANDLE pipe, std::string* into) {
+  DWORD available = 0;
+  if (!PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr)) return false;
   char buffer[65536];
-  DWORD n = 0;
-  while (ReadFile(pipe, buffer, sizeof buffer, &n, nullptr) && n > 0) into->append(buffer, n);
+  while (available > 0) {
+    DWORD n = 0;
+    if (!ReadFile(pipe, buffer, std::min<DWORD>(available, sizeof buffer), &n, nullptr)) return false;
+    into->append(buffer, n);
+    available -= n;
+  }
+  return true;
 }
 
 // A pipe whose writing end the child inherits.
@@ -95,10 +103,15 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
     CloseHandle(outRead);
     outRead = nullptr;
   }
-  std::thread errReader([&] { ReadAll(errRead, &result.err); });
-  if (outRead) ReadAll(outRead, &result.out);
-  errReader.join();
-  WaitForSingleObject(pi.hProcess, INFINITE);
+  // Until the program ends, not until the pipes do: a process it starts
+  // (Wine's desktop, at the first use of a window call) inherits their
+  // writing ends and outlives it.
+  for (;;) {
+    const bool ended = WaitForSingleObject(pi.hProcess, 5) == WAIT_OBJECT_0;
+    if (outRead) ReadAvailable(outRead, &result.out);
+    ReadAvailable(errRead, &result.err);
+    if (ended) break;
+  }
   DWORD code = 0;
   Check(GetExitCodeProcess(pi.hProcess, &code), "GetExitCodeProcess");
   result.exitCode = static_cast<int>(code);
