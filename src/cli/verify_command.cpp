@@ -52,7 +52,10 @@ class ProblemView : public TerminalView {
   ProblemView(engine::RunState& state, StatusLine* status)
       : TerminalView(state, status), state_(state) {}
 
-  void AddReportLine(const std::string& text) override {
+  std::uint64_t Problems() const { return problems_; }
+
+ protected:
+  void KeepReportLine(const std::string& text) override {
     const auto depth = static_cast<std::size_t>(std::max(state_.Depth, 0));
     if (text.ends_with(engine::kFolderMarker)) {
       folders_.resize(std::min(depth, folders_.size()));
@@ -61,14 +64,12 @@ class ProblemView : public TerminalView {
     }
     for (std::size_t i = 0; i < std::min(depth, folders_.size()); ++i) {
       if (folders_[i].shown) continue;
-      TerminalView::AddReportLine(folders_[i].line);
+      TerminalView::KeepReportLine(folders_[i].line);
       folders_[i].shown = true;
     }
-    TerminalView::AddReportLine(text);
+    TerminalView::KeepReportLine(text);
     ++problems_;
   }
-
-  std::uint64_t Problems() const { return problems_; }
 
  private:
   struct Folder {
