@@ -200,7 +200,7 @@ TEST_F(Win32EnvTest, FolderIdentityIsTheSameThroughEveryPath) {
   testing_support::MakeHostDirs(drives.Host('e', "other"));
   WriteHostFile(drives.Host('e', "file"), "x");
   // f: leads to the same folder as e:.
-  drives.MapTo('f', drives.Host('e'));
+  drives.MapTo('f', drives.Host('e'), DriveKind::Fixed);
   FolderId direct, throughDots, throughF, other;
   ASSERT_TRUE(env()->FolderIdentity("E:\\dir", &direct));
   ASSERT_TRUE(env()->FolderIdentity("E:\\dir\\sub\\..", &throughDots));
