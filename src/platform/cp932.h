@@ -39,4 +39,9 @@ char AsciiLower(char byte);
 std::string AsciiUpper(std::string_view text);
 std::string AsciiLower(std::string_view text);
 
+// The form two names share when they differ only in case, as file names
+// compare: ASCII letters and the full-width Latin letters (0x8281-0x829A
+// as 0x8260-0x8279) go to upper case; other characters stay as they are.
+std::string FoldCase(std::string_view text);
+
 }  // namespace platform::cp932

@@ -11,6 +11,7 @@
 #include "platform/env_default.h"
 #include "platform/error_codes.h"
 #include "platform/errors.h"
+#include "platform/posix/case_names.h"
 #include "platform/posix/dos_attributes.h"
 #include "platform/posix/drive_paths.h"
 #include "platform/posix/error_state.h"
@@ -80,7 +81,7 @@ class PosixEnvImpl final : public PosixEnv {
 
   // --- files
   std::int32_t FileOpen(const std::string& path, Access access, Share share) override {
-    return OnHost(path, -1, [&](const HostPath& h) {
+    return OnFound(path, -1, [&](const HostPath& h) {
       return posix::OpenHostFile(h, access, share, writePaths_, errors_);
     });
   }
@@ -109,44 +110,44 @@ class PosixEnvImpl final : public PosixEnv {
 
   // --- names
   bool FileExists(const std::string& path) override {
-    return OnHost(path, false,
+    return OnFound(path, false,
                   [&](const HostPath& h) { return posix::HostFileExists(h, errors_); });
   }
   bool DirectoryExists(const std::string& path) override {
-    return OnHost(path, false,
+    return OnFound(path, false,
                   [&](const HostPath& h) { return posix::HostDirectoryExists(h, errors_); });
   }
   bool CreateDir(const std::string& path) override {
-    return OnHost(path, false, [&](const HostPath& h) {
+    return OnFitted(path, false, [&](const HostPath& h) {
       return posix::CreateHostDir(h, writePaths_, errors_);
     });
   }
   bool DeleteFile(const std::string& path) override {
-    return OnHost(path, false,
+    return OnFound(path, false,
                   [&](const HostPath& h) { return posix::DeleteHostFile(h, writePaths_, errors_); });
   }
   bool FileReplace(const std::string& from, const std::string& to) override {
-    return OnHost(from, false, [&](const HostPath& f) {
-      return OnHost(to, false,
+    return OnFound(from, false, [&](const HostPath& f) {
+      return OnFitted(to, false,
                     [&](const HostPath& t) { return posix::ReplaceHostFile(f, t, writePaths_, errors_); });
     });
   }
   bool FolderIdentity(const std::string& path, FolderId* id) override {
-    return OnHost(path, false,
+    return OnFound(path, false,
                   [&](const HostPath& h) { return posix::HostFolderIdentity(h, id, errors_); });
   }
   std::int32_t FileGetAttr(const std::string& path) override {
-    return OnHost(path, -1, [&](const HostPath& h) {
+    return OnFound(path, -1, [&](const HostPath& h) {
       return posix::HostFileAttr(h, dosFlags_, errors_);
     });
   }
   bool FileSetAttr(const std::string& path, std::int32_t attr) override {
-    return OnHost(path, false, [&](const HostPath& h) {
+    return OnFound(path, false, [&](const HostPath& h) {
       return posix::SetHostFileAttr(h, attr, dosFlags_, writePaths_, errors_);
     });
   }
   std::unique_ptr<Listing> FindFirst(const std::string& pattern, std::int32_t mask) override {
-    return posix::FindEntries(drives_, pattern, mask, dosFlags_, errors_);
+    return posix::FindEntries(drives_, caseNames_, pattern, mask, dosFlags_, errors_);
   }
 
   // --- the rest
@@ -197,7 +198,38 @@ class PosixEnvImpl final : public PosixEnv {
     return failure;
   }
 
+  // As OnHost, with a path that names nothing found again under the
+  // names that differ from it only in case.
+  template <typename Result, typename Call>
+  Result OnFound(const std::string& path, Result failure, Call call) {
+    HostPath host;
+    int error = 0;
+    if (!drives_.Resolve(path, &host, &error)) {
+      errors_.Set(error);
+      return failure;
+    }
+    Result r = call(host);
+    if (r != failure) return r;
+    if (!errors_.Missing() || !caseNames_.Fit(&host)) return r;
+    return call(host);
+  }
+
+  // As OnHost, for a call that makes its path: an entry that differs from
+  // it only in case is taken in its place.
+  template <typename Result, typename Call>
+  Result OnFitted(const std::string& path, Result failure, Call call) {
+    HostPath host;
+    int error = 0;
+    if (!drives_.Resolve(path, &host, &error)) {
+      errors_.Set(error);
+      return failure;
+    }
+    caseNames_.Fit(&host);
+    return call(host);
+  }
+
   posix::DriveTable drives_;
+  posix::CaseNames caseNames_;
   std::string exeHostPath_;
   std::function<DateTime()> clock_;
   posix::ErrorState errors_;
