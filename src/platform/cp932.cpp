@@ -66,4 +66,11 @@ std::string FoldCase(std::string_view text) {
   return out;
 }
 
+bool IsAscii(std::string_view text) {
+  for (unsigned char c : text) {
+    if (c >= 0x80) return false;
+  }
+  return true;
+}
+
 }  // namespace platform::cp932

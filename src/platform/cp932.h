@@ -12,6 +12,9 @@ namespace platform::cp932 {
 // True for a byte that starts a double-byte character (0x81-0x9F, 0xE0-0xFC).
 bool IsLeadByte(unsigned char byte);
 
+// True when every byte is below 0x80: the same text in CP932 and UTF-8.
+bool IsAscii(std::string_view text);
+
 // Converts CP932 to UTF-8. Returns false (and leaves *out unspecified) when
 // the bytes are not valid CP932.
 bool ToUtf8(std::string_view cp932, std::string* out);
