@@ -86,8 +86,10 @@ class PosixEnvImpl final : public PosixEnv {
     });
   }
   std::int32_t FileCreate(const std::string& path, Share /*share*/) override {
-    return OnHost(path, -1, [&](const HostPath& h) {
-      return posix::CreateHostFile(h, writePaths_, errors_);
+    return OnFitted(path, -1, [&](const HostPath& h) {
+      const std::int32_t handle = posix::CreateHostFile(h, writePaths_, errors_);
+      if (handle >= 0) caseNames_.Added(h, false);
+      return handle;
     });
   }
   std::int32_t FileRead(std::int32_t handle, void* buffer, std::int32_t count) override {
@@ -111,30 +113,39 @@ class PosixEnvImpl final : public PosixEnv {
   // --- names
   bool FileExists(const std::string& path) override {
     return OnFound(path, false,
-                  [&](const HostPath& h) { return posix::HostFileExists(h, errors_); });
+                   [&](const HostPath& h) { return posix::HostFileExists(h, errors_); });
   }
   bool DirectoryExists(const std::string& path) override {
     return OnFound(path, false,
-                  [&](const HostPath& h) { return posix::HostDirectoryExists(h, errors_); });
+                   [&](const HostPath& h) { return posix::HostDirectoryExists(h, errors_); });
   }
   bool CreateDir(const std::string& path) override {
     return OnFitted(path, false, [&](const HostPath& h) {
-      return posix::CreateHostDir(h, writePaths_, errors_);
+      if (!posix::CreateHostDir(h, writePaths_, errors_)) return false;
+      caseNames_.Added(h, true);
+      return true;
     });
   }
   bool DeleteFile(const std::string& path) override {
-    return OnFound(path, false,
-                  [&](const HostPath& h) { return posix::DeleteHostFile(h, writePaths_, errors_); });
+    return OnFound(path, false, [&](const HostPath& h) {
+      if (!posix::DeleteHostFile(h, writePaths_, errors_)) return false;
+      caseNames_.Removed(h);
+      return true;
+    });
   }
   bool FileReplace(const std::string& from, const std::string& to) override {
     return OnFound(from, false, [&](const HostPath& f) {
-      return OnFitted(to, false,
-                    [&](const HostPath& t) { return posix::ReplaceHostFile(f, t, writePaths_, errors_); });
+      return OnFitted(to, false, [&](const HostPath& t) {
+        if (!posix::ReplaceHostFile(f, t, writePaths_, errors_)) return false;
+        caseNames_.Removed(f);
+        caseNames_.Added(t, false);
+        return true;
+      });
     });
   }
   bool FolderIdentity(const std::string& path, FolderId* id) override {
     return OnFound(path, false,
-                  [&](const HostPath& h) { return posix::HostFolderIdentity(h, id, errors_); });
+                   [&](const HostPath& h) { return posix::HostFolderIdentity(h, id, errors_); });
   }
   std::int32_t FileGetAttr(const std::string& path) override {
     return OnFound(path, -1, [&](const HostPath& h) {
@@ -198,43 +209,36 @@ class PosixEnvImpl final : public PosixEnv {
     return failure;
   }
 
-  // As OnHost, with a path that names nothing found again under the
-  // names that differ from it only in case.
+  // As OnHost, with a path that names nothing tried again under the name
+  // that differs from it only in case (see case_names.h).
   template <typename Result, typename Call>
   Result OnFound(const std::string& path, Result failure, Call call) {
-    HostPath host;
-    int error = 0;
-    if (!drives_.Resolve(path, &host, &error)) {
-      errors_.Set(error);
-      return failure;
-    }
-    Result r = call(host);
-    if (r != failure) return r;
-    if (!errors_.Missing() || !caseNames_.Fit(&host)) return r;
-    return call(host);
+    return OnHost(path, failure, [&](const HostPath& h) {
+      Result r = call(h);
+      if (r != failure || !errors_.Missing()) return r;
+      HostPath fitted = h;
+      return caseNames_.Fit(&fitted) ? call(fitted) : r;
+    });
   }
 
   // As OnHost, for a call that makes its path: an entry that differs from
-  // it only in case is taken in its place.
+  // it only in case is taken in its place, as Windows takes it.
   template <typename Result, typename Call>
   Result OnFitted(const std::string& path, Result failure, Call call) {
-    HostPath host;
-    int error = 0;
-    if (!drives_.Resolve(path, &host, &error)) {
-      errors_.Set(error);
-      return failure;
-    }
-    caseNames_.Fit(&host);
-    return call(host);
+    return OnHost(path, failure, [&](const HostPath& h) {
+      HostPath fitted = h;
+      caseNames_.Fit(&fitted);
+      return call(fitted);
+    });
   }
 
   posix::DriveTable drives_;
-  posix::CaseNames caseNames_;
   std::string exeHostPath_;
   std::function<DateTime()> clock_;
   posix::ErrorState errors_;
   posix::DosFlags dosFlags_;
   posix::WritePaths writePaths_;
+  posix::CaseNames caseNames_{writePaths_};
 };
 
 Env* systemEnv = nullptr;
