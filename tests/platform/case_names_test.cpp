@@ -84,23 +84,38 @@ TEST_F(EnvCaseInsensitive, FindsTheEntryAsWindowsWould) {
   EXPECT_TRUE(listing != nullptr);
 }
 
-TEST_F(EnvCaseInsensitive, ACopyRenamedInCaseReplacesTheOldOneUnderItsName) {
+TEST_F(EnvCaseInsensitive, WritesTakeTheEntryThatDiffersOnlyInCase) {
   WriteHostFile(e + "/Data/new.tmp", "new report");
-  ASSERT_TRUE(env()->FileReplace("E:\\Data\\new.tmp", "E:\\DATA\\REPORT.txt"));
+  ASSERT_TRUE(env()->FileReplace("E:\\data\\new.tmp", "E:\\DATA\\REPORT.txt"));
   EXPECT_EQ(ReadHostFile(e + "/Data/Report.TXT"), "new report");
+
+  const std::int32_t h = env()->FileCreate("E:\\DATA\\ab.TXT", Share::Exclusive);
+  ASSERT_GT(h, 0);
+  env()->FileClose(h);
+  EXPECT_EQ(ReadHostFile(e + "/Data/AB.TXT"), "");  // the first in listing order
+  EXPECT_EQ(ReadHostFile(e + "/Data/ab.txt"), "lower");
+  ASSERT_TRUE(env()->FileSetAttr("E:\\DATA\\REPORT.TXT", faReadOnly));
+  EXPECT_EQ(env()->FileGetAttr("E:\\Data\\Report.TXT") & faReadOnly, faReadOnly);
+
   EXPECT_EQ(NamesIn(e + "/Data"), (std::set<std::string>{"Report.TXT", "ab.txt", "AB.TXT",
                                                          std::string(kFull + 6), "Lnk"}));
   EXPECT_FALSE(env()->CreateDir("E:\\target"));  // there already, under another case
+  // Never into a link found under another case.
+  EXPECT_FALSE(env()->CreateDir("E:\\Data\\LNK\\Sub"));
+  EXPECT_LT(env()->FileCreate("E:\\Data\\LNK\\y.txt", Share::Exclusive), 0);
   EXPECT_EQ(NamesIn(e), (std::set<std::string>{"Data", "Target"}));
+  EXPECT_EQ(NamesIn(e + "/Target"), (std::set<std::string>{"x.txt"}));
 }
 
+// Names kept from one look at a folder must not outlive what they describe.
 TEST_F(EnvCaseInsensitive, KeptNamesFollowTheFolder) {
   ASSERT_TRUE(env()->FileExists("E:\\Data\\REPORT.TXT"));  // Data's names are kept now
   WriteHostFile(e + "/Data/Added.txt", "added");
   EXPECT_TRUE(env()->FileExists("E:\\Data\\ADDED.TXT"));
   fs::remove(e + "/Data/Report.TXT");
   EXPECT_FALSE(env()->FileExists("E:\\Data\\REPORT.TXT"));
-  // Replaced by another folder of the same name, or its parent renamed.
+
+  // Replaced by another folder of the same name, then put back.
   fs::rename(e + "/Data", e + "/Old");
   WriteHostFile(e + "/Data/Other.txt", "other");
   EXPECT_FALSE(env()->FileExists("E:\\Data\\ADDED.TXT"));
@@ -108,7 +123,17 @@ TEST_F(EnvCaseInsensitive, KeptNamesFollowTheFolder) {
   fs::rename(e + "/Data", e + "/Gone");
   fs::rename(e + "/Old", e + "/Data");
   EXPECT_FALSE(env()->FileExists("E:\\Data\\OTHER.TXT"));
-  EXPECT_TRUE(env()->FileExists("E:\\Data\\ADDED.TXT"));
+  // A write right after the swap replaces the entry that is there now.
+  WriteHostFile(e + "/Data/x.tmp", "x");
+  ASSERT_TRUE(env()->FileReplace("E:\\Data\\x.tmp", "E:\\Data\\ADDED.TXT"));
+  EXPECT_EQ(ReadHostFile(e + "/Data/Added.txt"), "x");
+  EXPECT_EQ(NamesIn(e + "/Gone"), (std::set<std::string>{"Other.txt"}));
+
+  // A folder the Env made starts out empty, and sees what others put in.
+  ASSERT_TRUE(env()->CreateDir("E:\\Data\\New"));
+  EXPECT_FALSE(env()->FileExists("E:\\Data\\New\\A.TXT"));
+  WriteHostFile(e + "/Data/New/a.txt", "a");
+  EXPECT_TRUE(env()->FileExists("E:\\Data\\New\\A.TXT"));
 }
 
 }  // namespace
