@@ -93,7 +93,14 @@ CaseNames::Folder* CaseNames::NamesOf(const HostPath& folder) {
   struct stat st;
   if (::stat(folder.host.c_str(), &st) != 0) return nullptr;
   Folder* kept = Kept(folder.host);
-  if (kept != nullptr && kept->stamp == Stamp(st)) return kept;
+  // After a change of the Env's own, the folder's new times are taken at
+  // its next use, which saves a call per change.
+  if (kept != nullptr && (kept->stamp == Stamp(st) ||
+                          (kept->changedByUs && kept->stamp.SameFolder(Stamp(st))))) {
+    kept->stamp = Stamp(st);
+    kept->changedByUs = false;
+    return kept;
+  }
 
   const int fd = writePaths_.Open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return nullptr;
@@ -106,7 +113,7 @@ CaseNames::Folder* CaseNames::NamesOf(const HostPath& folder) {
     UniqueFd closed(fd);
     return nullptr;
   }
-  Folder listed{folder.host, Stamp(st), {}};
+  Folder listed{folder.host, Stamp(st), {}, false};
   Name n;
   while (struct dirent* ent = ::readdir(dir)) {
     // A name with no CP932 form is one no drive path can stand for.
@@ -123,29 +130,27 @@ CaseNames::Folder* CaseNames::NamesOf(const HostPath& folder) {
 void CaseNames::Added(const HostPath& path, bool folder) {
   if (path.depth == 0) return;
   const std::string parent = HostParentOf(path.host);
-  struct stat st;
   if (Folder* kept = Kept(parent)) {
     Name n;
     n.host = NameOf(path.host);
-    if (::stat(parent.c_str(), &st) != 0 || !Stamp(st).SameFolder(kept->stamp) ||
-        !HostNameToCp932(n.host, &n.cp932)) {
+    if (!HostNameToCp932(n.host, &n.cp932)) {
       Forget(parent);
     } else {
       n.folded = cp932::FoldCase(n.cp932);
       kept->names.insert(std::move(n));
-      kept->stamp = Stamp(st);
+      kept->changedByUs = true;
     }
   }
+  struct stat st;
   if (folder && ::lstat(path.host.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-    Keep(Folder{path.host, Stamp(st), {}});
+    Keep(Folder{path.host, Stamp(st), {}, false});
 }
 
 void CaseNames::Removed(const HostPath& path) {
   if (path.depth == 0) return;
   Folder* kept = Kept(HostParentOf(path.host));
   if (kept == nullptr) return;
-  // Its times are left as they were: unless an Added follows at once, the
-  // folder is listed again at its next use.
+  kept->changedByUs = true;
   const std::string name = NameOf(path.host);
   std::string cp;
   if (!HostNameToCp932(name, &cp)) return;

@@ -15,10 +15,10 @@
 //   folder (device and inode) with the same modification and change times;
 //   one renamed, replaced or changed by another program is listed again.
 // - The Env's own creates, renames and deletes are applied to the kept
-//   names (Added, Removed), its times taken again right after; a folder it
-//   makes starts out empty without a listing. A change by another program
-//   in that moment, or within the same tick of a file system whose times
-//   are coarse, can go unseen.
+//   names (Added, Removed), the folder's times taken again at its next use;
+//   a folder it makes starts out empty without a listing. A change by
+//   another program between the two, or within the same tick of a file
+//   system whose times are coarse, can go unseen.
 // - What goes unseen is bounded: a name found here is checked with lstat()
 //   before it is given out, and a failed check drops the kept names. So a
 //   stale listing can only miss an entry made meanwhile, which then gets a
@@ -82,6 +82,7 @@ class CaseNames {
     std::string host;
     Stamp stamp;
     std::set<Name, Order> names;
+    bool changedByUs;  // since stamp was taken
   };
 
   // The kept names of folder, listed again when they are stale; nullptr
