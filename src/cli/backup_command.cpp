@@ -1,7 +1,5 @@
 #include "cli/backup_command.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -12,6 +10,7 @@
 #include "cli/interrupt.h"
 #include "cli/status_line.h"
 #include "cli/stored_drive.h"
+#include "cli/terminal_output.h"
 #include "cli/terminal_text.h"
 #include "cli/terminal_view.h"
 #include "cli/usage_error.h"
@@ -29,7 +28,7 @@ namespace {
 ExitStatus RunAndLog() {
   engine::RunState state;
   std::optional<StatusLine> status;
-  if (isatty(STDERR_FILENO)) status.emplace(state);
+  if (IsTerminal(stderr)) status.emplace(state);
   TerminalView view(state, status ? &*status : nullptr);
   InstallInterruptHandler();
   // A reader of the report that goes away (| head) must not kill the run

@@ -5,6 +5,7 @@
 
 #include "FileSub/FileSub.h"
 #include "cli/stored_drive.h"
+#include "cli/terminal_output.h"
 #include "cli/terminal_text.h"
 #include "cli/usage_error.h"
 #include "engine/drive_entry_text.h"
@@ -49,7 +50,7 @@ ExitStatus RunDriveCommand(const std::vector<std::string>& args,
     throw UsageError("drive: unexpected argument '" + args[1] + "'");
   if (args.empty()) {
     if (!RequireStoredDrive()) return ExitStatus::NothingToDo;
-    std::printf("%s\n", ToTerminal(filesub::BackupDrive.Text()).c_str());
+    WriteText(stdout, ToTerminal(filesub::BackupDrive.Text()) + "\n");
     return ExitStatus::Complete;
   }
   const std::string drive = DriveArgument(args[0], env);
@@ -66,8 +67,8 @@ ExitStatus RunDrivesCommand(const std::vector<std::string>& args,
   if (!args.empty())
     throw UsageError("drives: unexpected argument '" + args[0] + "'");
   for (const platform::DriveInfo& drive : env.Drives()) {
-    std::printf("%s  %s\n", ToTerminal(engine::DriveEntryText(drive)).c_str(),
-                KindWord(drive.kind));
+    WriteText(stdout, ToTerminal(engine::DriveEntryText(drive)) + "  " +
+                          KindWord(drive.kind) + "\n");
   }
   return ExitStatus::Complete;
 }

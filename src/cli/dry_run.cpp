@@ -7,6 +7,7 @@
 
 #include "FileSub/FileSub.h"
 #include "cli/interrupt.h"
+#include "cli/terminal_output.h"
 #include "cli/terminal_text.h"
 #include "engine/folder_walk.h"
 #include "engine/gauge.h"
@@ -43,7 +44,9 @@ struct CountStep {
   void FileDiffers(const std::string& sourceFile, const std::string&,
                    const platform::FindData& entry) {
     const auto size = static_cast<std::uint32_t>(entry.Size);
-    std::printf("%12" PRIu32 "  %s\n", size, ToTerminal(sourceFile).c_str());
+    char column[16];
+    std::snprintf(column, sizeof column, "%12" PRIu32 "  ", size);
+    WriteText(stdout, column + ToTerminal(sourceFile) + "\n");
     ++files;
     bytes += size;
   }
@@ -57,17 +60,17 @@ struct CountStep {
 // The total against the free bytes of drive (such as "e:").
 void PrintTotal(const CountStep& count, const std::string& drive, engine::RunState& state) {
   const std::string name = ToTerminal(drive);
-  std::printf("%" PRIu64 " files, %" PRIu64 " bytes to copy", count.files,
-              count.bytes);
+  std::string total = std::to_string(count.files) + " files, " +
+                      std::to_string(count.bytes) + " bytes to copy";
   const std::int64_t free = state.FreeSize;
   if (free < 0) {
-    std::printf("; the free space of %s is unknown\n", name.c_str());
+    total += "; the free space of " + name + " is unknown\n";
   } else if (count.bytes > static_cast<std::uint64_t>(free)) {
-    std::printf("; %" PRId64 " bytes free on %s: does not fit\n", free,
-                name.c_str());
+    total += "; " + std::to_string(free) + " bytes free on " + name + ": does not fit\n";
   } else {
-    std::printf("; %" PRId64 " bytes free on %s\n", free, name.c_str());
+    total += "; " + std::to_string(free) + " bytes free on " + name + "\n";
   }
+  WriteText(stdout, total);
 }
 
 // Ends a walk that Ctrl-C may have stopped.

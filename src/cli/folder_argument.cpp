@@ -32,7 +32,9 @@ std::string HostToDrivePath(const std::string& utf8, const std::string& what,
 
 std::string ArgumentToDrivePath(const std::string& utf8, const std::string& what,
                                 SystemEnv& env) {
-  if (!StartsWithDriveLetter(utf8)) return HostToDrivePath(utf8, what, env);
+  // On Windows a drive path is a host path too, which may be typed with "/".
+  if (!StartsWithDriveLetter(utf8) || env.IsFullHostPath(utf8))
+    return HostToDrivePath(utf8, what, env);
   if (utf8.size() < 3 || utf8[2] != '\\')
     throw UsageError(what + " '" + utf8 +
                      "' is not a full drive path, such as C:\\Photos");

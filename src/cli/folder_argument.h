@@ -7,10 +7,10 @@
 
 namespace cli {
 
-// A drive path such as C:\Photos is taken as it stands; anything else is a
-// host path, made absolute and turned into its drive path through the drive
-// table. what names the argument in messages ("FOLDER"). Throws UsageError
-// when no drive holds it.
+// A drive path such as C:\Photos is taken as it stands (on Windows made full
+// as a host path is); anything else is a host path, made absolute and turned
+// into its drive path through the drive table. what names the argument in
+// messages ("FOLDER"). Throws UsageError when no drive holds it.
 std::string ArgumentToDrivePath(const std::string& utf8, const std::string& what,
                                 SystemEnv& env);
 

@@ -2,10 +2,12 @@
 
 #include <cstdio>
 
+#include "cli/terminal_output.h"
+
 namespace cli {
 
 void PrintHelp() {
-  std::fputs(R"(Usage: muravelt-cli COMMAND [ARGUMENTS]
+  WriteText(stdout, R"(Usage: muravelt-cli COMMAND [ARGUMENTS]
 
 Backs up the folders listed on the medium in the backup drive onto that
 medium, as the windowed program does, from a terminal, a script or a timer;
@@ -76,8 +78,7 @@ Exit status:
   5  nothing to do: no backup drive chosen yet, or no folder list on the medium
   6  complete, but some entries were not backed up: their report lines say
      why (a cross mark); for verify, a problem was found
-)",
-             stdout);
+)");
 }
 
 }  // namespace cli

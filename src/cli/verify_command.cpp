@@ -1,7 +1,6 @@
 #include "cli/verify_command.h"
 
 #include <algorithm>
-#include <cinttypes>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +12,7 @@
 #include "cli/interrupt.h"
 #include "cli/process_setup.h"
 #include "cli/status_line.h"
+#include "cli/terminal_output.h"
 #include "cli/stored_drive.h"
 #include "cli/terminal_text.h"
 #include "cli/terminal_view.h"
@@ -181,8 +181,9 @@ ExitStatus Verify(bool content) {
   }
   status.reset();
   std::fflush(stdout);
-  std::printf("%" PRIu64 " files checked, %" PRIu64 " bytes read, %" PRIu64 " problems\n",
-              step.Files(), step.BytesRead(), view.Problems());
+  WriteText(stdout, std::to_string(step.Files()) + " files checked, " +
+                        std::to_string(step.BytesRead()) + " bytes read, " +
+                        std::to_string(view.Problems()) + " problems\n");
   std::fflush(stdout);
   if (failed) return ExitStatus::Fatal;
   if (state.AbortFlag) {

@@ -1,10 +1,12 @@
 // "backup" and "backup --dry-run" through the executable: the report on
 // standard output, the log, the exit status, and the medium afterwards.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <csignal>
@@ -104,7 +106,7 @@ TEST_F(Backup, FatalErrorKeepsTheReportSoFarAndWritesNoLog) {
   ASSERT_EQ(cli_.Run({"backup"}).exitCode, 0);
   const std::string logAfterFirst = ReadHostFile(cli_.ExeFile("Muravelt.log"));
   // A read-only copy cannot be replaced when its source changes.
-  ASSERT_EQ(chmod(cli_.Host('e', "Data/a.txt").c_str(), 0444), 0);
+  CliSandbox::MakeReadOnly(cli_.Host('e', "Data/a.txt"));
   WriteHostFile(cli_.Host('c', "src/Data/a.txt"), "alpha 2");
 
   const ProcessResult result = cli_.Run({"backup"});
@@ -138,6 +140,9 @@ TEST(BackupWithoutDrive, RefusesRatherThanBackingUpOntoC) {
   EXPECT_FALSE(fs::exists(cli.ExeFile("Muravelt.log")));
 }
 
+#ifndef _WIN32
+// Linux by nature: signals, a pseudo-terminal, a private mount namespace,
+// prlimit and fork.
 TEST(BackupSignals, TheFirstStopSignalAbortsTheRunAndASecondEndsTheProgram) {
   constexpr int kFiles = 3000;  // a report far larger than a pipe holds
   const std::vector<int> cases[] = {
@@ -169,6 +174,8 @@ TEST(BackupSignals, TheFirstStopSignalAbortsTheRunAndASecondEndsTheProgram) {
     EXPECT_LT(copied, kFiles);
   }
 }
+
+#endif
 
 TEST_F(Backup, CopiesRunningAtOnceLogEachReportOnce) {
   // Many folder lines make each report long to append.
@@ -203,6 +210,7 @@ TEST_F(Backup, CopiesRunningAtOnceLogEachReportOnce) {
   EXPECT_TRUE(found) << log;
 }
 
+#ifndef _WIN32
 TEST_F(Backup, StatusLineOnlyWhenStandardErrorIsATerminal) {
   const ProcessResult onTerminal = cli_.Run({"backup"}, {.stderrOnTerminal = true});
   ASSERT_EQ(onTerminal.exitCode, 0) << onTerminal.err;
@@ -289,6 +297,8 @@ TEST_F(Backup, AKilledRunLeavesAWholeCopy) {
   EXPECT_TRUE(ReadHostFile(cli_.Host('e', "Data/big.bin")) == newData);
   EXPECT_FALSE(fs::exists(temp));
 }
+
+#endif
 
 }  // namespace
 }  // namespace cli_test
