@@ -1,0 +1,36 @@
+#include "ui/win32/forms.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include "ui/win32/muravelt_1.h"
+#include "ui/win32/panel.h"
+#include "ui/win32/set_back_drv.h"
+
+namespace ui::win32 {
+
+namespace {
+
+void RegisterControls() {
+  static bool registered = false;
+  if (registered) return;
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
+  RegisterPanelClass();
+  registered = true;
+}
+
+}  // namespace
+
+Forms::Forms() {
+  RegisterControls();
+  Form1 = std::make_unique<TForm1>();
+  Form2 = std::make_unique<TForm2>(Form1->Handle());
+  Form1->SetForms(Form2.get());
+}
+
+// The secondary windows go before the main window that owns them.
+Forms::~Forms() { Form2.reset(); }
+
+}  // namespace ui::win32

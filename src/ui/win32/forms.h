@@ -1,0 +1,22 @@
+// The windows of the program, created once at start-up in the order the
+// program has always made them, and living until it ends.
+#pragma once
+
+#include <memory>
+
+namespace ui::win32 {
+
+class TForm1;
+class TForm2;
+
+struct Forms {
+  Forms();
+  ~Forms();
+  Forms(const Forms&) = delete;
+  Forms& operator=(const Forms&) = delete;
+
+  std::unique_ptr<TForm1> Form1;
+  std::unique_ptr<TForm2> Form2;
+};
+
+}  // namespace ui::win32
