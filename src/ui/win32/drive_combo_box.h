@@ -4,15 +4,9 @@
 
 #include <windows.h>
 
-#include <string>
-
 #include "platform/env.h"
 
 namespace ui::win32 {
-
-// "e:" for a removable drive, "c: [label]" (label in lower case) for fixed,
-// CD-ROM and RAM drives, "n: name" for network drives (CP932).
-std::string DriveEntryText(const platform::DriveInfo& drive);
 
 class DriveComboBox {
  public:
