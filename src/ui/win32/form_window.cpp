@@ -37,10 +37,6 @@ void RegisterFormClass() {
   registered = true;
 }
 
-FormWindow* FormOf(HWND hwnd) {
-  return reinterpret_cast<FormWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-}
-
 bool IsButton(HWND window) {
   wchar_t name[16];
   return GetClassNameW(window, name, 16) > 0 && lstrcmpiW(name, L"Button") == 0;
@@ -90,6 +86,12 @@ FormWindow::~FormWindow() {
   DestroyWindow(hwnd_);
   for (auto& [control, colour] : backgrounds_) DeleteObject(colour.second);
   DeleteObject(font_);
+}
+
+FormWindow* FormWindow::Of(HWND window) {
+  wchar_t name[32];
+  if (GetClassNameW(window, name, 32) == 0 || lstrcmpW(name, kFormClass) != 0) return nullptr;
+  return reinterpret_cast<FormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
 HWND FormWindow::Control(const std::string& name) const {
@@ -179,7 +181,7 @@ void FormWindow::Close() { SendMessageW(hwnd_, WM_CLOSE, 0, 0); }
 std::optional<LRESULT> FormWindow::OnMessage(UINT, WPARAM, LPARAM) { return std::nullopt; }
 
 LRESULT CALLBACK FormWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  FormWindow* form = FormOf(hwnd);
+  auto* form = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (!form) return DefWindowProcW(hwnd, message, wParam, lParam);
   return form->Handle(message, wParam, lParam);
 }

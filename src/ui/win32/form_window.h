@@ -32,6 +32,9 @@ class FormWindow {
   FormWindow(const FormWindow&) = delete;
   FormWindow& operator=(const FormWindow&) = delete;
 
+  // The form of a top-level window of the program; nullptr for any other.
+  static FormWindow* Of(HWND window);
+
   HWND Handle() const { return hwnd_; }
   // A control by its name ("Button1"); nullptr when there is none.
   HWND Control(const std::string& name) const;
