@@ -4,9 +4,11 @@
 
 #include <commctrl.h>
 
+#include "ui/win32/backup_exec.h"
 #include "ui/win32/muravelt_1.h"
 #include "ui/win32/panel.h"
 #include "ui/win32/set_back_drv.h"
+#include "ui/win32/shape.h"
 
 namespace ui::win32 {
 
@@ -18,6 +20,7 @@ void RegisterControls() {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
   RegisterPanelClass();
+  RegisterShapeClass();
   registered = true;
 }
 
@@ -27,10 +30,14 @@ Forms::Forms() {
   RegisterControls();
   Form1 = std::make_unique<TForm1>();
   Form2 = std::make_unique<TForm2>(Form1->Handle());
-  Form1->SetForms(Form2.get());
+  Form5 = std::make_unique<TForm5>(Form1->Handle());
+  Form1->SetForms(this);
 }
 
 // The secondary windows go before the main window that owns them.
-Forms::~Forms() { Form2.reset(); }
+Forms::~Forms() {
+  Form5.reset();
+  Form2.reset();
+}
 
 }  // namespace ui::win32

@@ -8,6 +8,7 @@ namespace ui::win32 {
 
 class TForm1;
 class TForm2;
+class TForm5;
 
 struct Forms {
   Forms();
@@ -17,6 +18,7 @@ struct Forms {
 
   std::unique_ptr<TForm1> Form1;
   std::unique_ptr<TForm2> Form2;
+  std::unique_ptr<TForm5> Form5;
 };
 
 }  // namespace ui::win32

@@ -2,6 +2,8 @@
 
 #include "ui/common/form_texts.h"
 #include "ui/common/guard.h"
+#include "ui/win32/backup_exec.h"
+#include "ui/win32/forms.h"
 #include "ui/win32/panel.h"
 #include "ui/win32/set_back_drv.h"
 
@@ -56,7 +58,7 @@ TForm1::TForm1()
   FormCreate();
 }
 
-void TForm1::SetForms(TForm2* driveDialog) { form2_ = driveDialog; }
+void TForm1::SetForms(const Forms* forms) { forms_ = forms; }
 
 void TForm1::FormCreate() { flows::MainFormCreate(); }
 
@@ -75,13 +77,13 @@ bool TForm1::FormClose() {
 }
 
 std::string TForm1::RunDriveDialog() {
-  form2_->ShowModal();
-  return form2_->DriveText();
+  forms_->Form2->ShowModal();
+  return forms_->Form2->DriveText();
 }
 
 void TForm1::ShowBackupDrive(const std::string& driveCp932) { SetText(Edit1, driveCp932); }
 
-void TForm1::RunBackupWindow() {}
+void TForm1::RunBackupWindow() { forms_->Form5->ShowModal(); }
 
 void TForm1::Button1Click() { flows::BackupCommand(*this); }
 

@@ -7,14 +7,14 @@
 
 namespace ui::win32 {
 
-class TForm2;
+struct Forms;
 
 class TForm1 : public FormWindow, private flows::MainWindowSide {
  public:
   TForm1();
 
   // The windows the commands open; set once after all are created.
-  void SetForms(TForm2* driveDialog);
+  void SetForms(const Forms* forms);
 
   // Menu item ids, for WM_COMMAND.
   enum MenuItem : WORD { N1 = 1, N2, N3, N4, Exit1, About1, N5 };
@@ -37,7 +37,7 @@ class TForm1 : public FormWindow, private flows::MainWindowSide {
   void ShowBackupDrive(const std::string& driveCp932) override;
   void RunBackupWindow() override;
 
-  TForm2* form2_ = nullptr;
+  const Forms* forms_ = nullptr;
   bool shownOnce_ = false;
   HWND Edit1;
   HWND Panel1;
