@@ -117,8 +117,8 @@ HWND FormWindow::AddLabel(const std::string& name, const char* textCp932, layout
 }
 
 HWND FormWindow::AddDisplayField(const std::string& name, layout::Rect at,
-                                 std::uint32_t background) {
-  HWND field = AddControl(name, L"EDIT", "", ES_AUTOHSCROLL | ES_READONLY, at, WS_EX_CLIENTEDGE);
+                                 std::uint32_t background, DWORD style) {
+  HWND field = AddControl(name, L"EDIT", "", style | ES_READONLY, at, WS_EX_CLIENTEDGE);
   backgrounds_[field] = {background, CreateSolidBrush(background)};
   return field;
 }

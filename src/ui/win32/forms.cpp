@@ -8,6 +8,7 @@
 #include "ui/win32/muravelt_1.h"
 #include "ui/win32/panel.h"
 #include "ui/win32/set_back_drv.h"
+#include "ui/win32/setumei.h"
 #include "ui/win32/shape.h"
 
 namespace ui::win32 {
@@ -31,11 +32,13 @@ Forms::Forms() {
   Form1 = std::make_unique<TForm1>();
   Form2 = std::make_unique<TForm2>(Form1->Handle());
   Form5 = std::make_unique<TForm5>(Form1->Handle());
+  Form6 = std::make_unique<TForm6>(Form1->Handle());
   Form1->SetForms(this);
 }
 
 // The secondary windows go before the main window that owns them.
 Forms::~Forms() {
+  Form6.reset();
   Form5.reset();
   Form2.reset();
 }

@@ -9,6 +9,7 @@ namespace ui::win32 {
 class TForm1;
 class TForm2;
 class TForm5;
+class TForm6;
 
 struct Forms {
   Forms();
@@ -19,6 +20,7 @@ struct Forms {
   std::unique_ptr<TForm1> Form1;
   std::unique_ptr<TForm2> Form2;
   std::unique_ptr<TForm5> Form5;
+  std::unique_ptr<TForm6> Form6;
 };
 
 }  // namespace ui::win32

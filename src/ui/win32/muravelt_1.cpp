@@ -6,6 +6,7 @@
 #include "ui/win32/forms.h"
 #include "ui/win32/panel.h"
 #include "ui/win32/set_back_drv.h"
+#include "ui/win32/setumei.h"
 
 #ifndef MURAVELT_VERSION
 #error "MURAVELT_VERSION comes from the build"
@@ -93,6 +94,8 @@ void TForm1::N1Click() { flows::DriveCommand(*this); }
 
 void TForm1::N4Click() { flows::RestoreCommand(); }
 
+void TForm1::N5Click() { forms_->Form6->ShowModal(); }
+
 void TForm1::Exit1Click() { Close(); }
 
 void TForm1::About1Click() { flows::AboutCommand(MURAVELT_VERSION); }
@@ -105,6 +108,7 @@ std::optional<LRESULT> TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lPa
       case N4: Guard([this] { N4Click(); }); break;
       case Exit1: Guard([this] { Exit1Click(); }); break;
       case About1: Guard([this] { About1Click(); }); break;
+      case N5: Guard([this] { N5Click(); }); break;
       default: break;
     }
     return 0;

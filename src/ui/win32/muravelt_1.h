@@ -24,6 +24,7 @@ class TForm1 : public FormWindow, private flows::MainWindowSide {
   void Button2Click();
   void N1Click();
   void N4Click();
+  void N5Click();
   void Exit1Click();
   void About1Click();
 
