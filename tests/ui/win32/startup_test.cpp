@@ -76,5 +76,24 @@ TEST_F(StartupTest, LaterStartShowsTheStoredDrive) {
   EXPECT_EQ(filesub::BackupDrive.Text(), "e:");
 }
 
+// The windows' programs carry the icon the windows show and a version.
+TEST(ProgramResources, IconAndVersionInformation) {
+  EXPECT_NE(LoadIconW(GetModuleHandleW(nullptr), L"MAINICON"), nullptr);
+  wchar_t path[MAX_PATH];
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::string block(GetFileVersionInfoSizeW(path, nullptr), '\0');
+  ASSERT_FALSE(block.empty());
+  ASSERT_TRUE(GetFileVersionInfoW(path, 0, static_cast<DWORD>(block.size()), block.data()));
+  void* value = nullptr;
+  UINT size = 0;
+  auto text = [&](const wchar_t* name) {
+    const std::wstring key = std::wstring(L"\\StringFileInfo\\041104B0\\") + name;
+    if (!VerQueryValueW(block.data(), key.c_str(), &value, &size)) return std::string();
+    return ui::win32::Cp932(static_cast<const wchar_t*>(value));
+  };
+  EXPECT_EQ(text(L"ProductName"), "Muravelt");
+  EXPECT_EQ(text(L"ProductVersion"), MURAVELT_VERSION);
+}
+
 }  // namespace
 }  // namespace ui_test
