@@ -113,7 +113,8 @@ HWND FormWindow::AddControl(const std::string& name, const wchar_t* windowClass,
 }
 
 HWND FormWindow::AddLabel(const std::string& name, const char* textCp932, layout::Rect at) {
-  return AddControl(name, L"STATIC", textCp932, SS_LEFT | SS_NOPREFIX, at);
+  // Clipped at the designed width, never wrapped onto a hidden line.
+  return AddControl(name, L"STATIC", textCp932, SS_LEFTNOWORDWRAP | SS_NOPREFIX, at);
 }
 
 HWND FormWindow::AddDisplayField(const std::string& name, layout::Rect at,
