@@ -1,5 +1,7 @@
 #include "ui/add_target.h"
 
+#include "ui/common/form_layout.h"
+#include "ui/common/form_texts.h"
 #include "ui/directory_list_box.h"
 #include "ui/drive_combo_box.h"
 #include "ui/form_button.h"
@@ -11,26 +13,24 @@
 namespace ui {
 
 TForm4::TForm4(QWidget* parent)
-    : FormDialog(parent, FormBorder::Dialog, FormPlacement::At({200, 107})) {
+    : FormDialog(parent, FormBorder::Dialog, FormPlacement::At({layout::form4::kPlace.x, layout::form4::kPlace.y})) {
   setObjectName(QStringLiteral("Form4"));
-  setWindowTitle(QStringLiteral("バックアップ対象のフォルダ指定"));
-  setFont(FormFont(15));
-  setFixedSize(375, 278);
+  namespace lay = layout::form4;
+  setWindowTitle(Text(texts::kForm3Caption));
+  setFont(FormFont(lay::kFontHeight));
+  setFixedSize(lay::kClient.width, lay::kClient.height);
 
   const std::string startFolder = StartFolder();
   DirCombo = new DriveComboBox(QStringLiteral("DirCombo"), startFolder.front(), this);
-  DirCombo->setGeometry(8, 8, 257, 21);
-  Label1 = PlaceLabel(this, QStringLiteral("Label1"),
-                      QStringLiteral("目的のフォルダをダブルクリックして"), {8, 36, 255, 15});
-  Label2 = PlaceLabel(this, QStringLiteral("Label2"),
-                      QStringLiteral("アイコン表示を開いた形にして [OK]をクリック"),
-                      {8, 55, 325, 15});
+  DirCombo->setGeometry(At(lay::kDirCombo));
+  Label1 = PlaceLabel(this, QStringLiteral("Label1"), Text(texts::kForm4Label1), At(lay::kLabel1));
+  Label2 = PlaceLabel(this, QStringLiteral("Label2"), Text(texts::kForm4Label2), At(lay::kLabel2));
   DirListBox = new DirectoryListBox(QStringLiteral("DirListBox"), startFolder, this);
-  DirListBox->setGeometry(8, 76, 257, 189);
-  Button1 = new FormButton(QStringLiteral("Button1"), QStringLiteral("OK"), this);
-  Button1->setGeometry(280, 8, 81, 33);
-  Button2 = new FormButton(QStringLiteral("Button2"), QStringLiteral("Cancel"), this);
-  Button2->setGeometry(280, 232, 81, 33);
+  DirListBox->setGeometry(At(lay::kDirListBox));
+  Button1 = new FormButton(QStringLiteral("Button1"), Text(texts::kOk), this);
+  Button1->setGeometry(At(lay::kButton1));
+  Button2 = new FormButton(QStringLiteral("Button2"), Text(texts::kCancel), this);
+  Button2->setGeometry(At(lay::kButton2));
 
   connect(DirCombo, &DriveComboBox::DriveChanged, this, Guarded(this, &TForm4::DirComboChange));
   connect(Button1, &FormButton::clicked, this, Guarded(this, &TForm4::Button1Click));

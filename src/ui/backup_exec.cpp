@@ -10,8 +10,8 @@
 
 #include "engine/gauge.h"
 #include "engine/run_log.h"
-#include "platform/dialogs.h"
-#include "platform/env.h"
+#include "ui/common/form_layout.h"
+#include "ui/common/form_texts.h"
 #include "ui/form_button.h"
 #include "ui/form_controls.h"
 #include "ui/form_font.h"
@@ -23,48 +23,44 @@ namespace ui {
 
 namespace {
 
-// The window's outer size is 640 x 469 with a 4-pixel sizing border and a
-// 19-pixel caption; this is the client area it leaves.
-constexpr QSize kClientSize{632, 442};
-constexpr int kStatusBarHeight = 26;
-// A repaint costs far more than an entry of the run: draw at this pace.
-constexpr qint64 kScreenPaceMs = 40;
+namespace lay = layout::form5;
+
+constexpr QSize kClientSize{lay::kClient.width, lay::kClient.height};
+constexpr int kStatusBarHeight = lay::kStatusBarHeight;
+constexpr qint64 kScreenPaceMs = lay::kScreenPaceMs;
 constexpr qint64 kInputPollMs = 1;
 
-QString Number(std::int64_t value) { return QString::number(value); }
+QString Number(std::int64_t value) { return FromCp932(flows::SizeText(value)); }
 
 }  // namespace
 
 TForm5::TForm5(QWidget* parent)
-    : FormDialog(parent, FormBorder::Sizeable, FormPlacement::At({188, 153})) {
+    : FormDialog(parent, FormBorder::Sizeable, FormPlacement::At({lay::kPlace.x, lay::kPlace.y})) {
   setObjectName(QStringLiteral("Form5"));
-  setWindowTitle(QStringLiteral("バックアップ処理"));
-  setFont(FormFont(15));
+  setWindowTitle(Text(texts::kForm5Caption));
+  setFont(FormFont(lay::kFontHeight));
   resize(kClientSize);
 
-  Label1 = PlaceLabel(this, QStringLiteral("Label1"), QStringLiteral("送り元Dir："), {16, 16, 84, 15});
-  Edit1 = PlaceDisplayField(this, QStringLiteral("Edit1"), {104, 16, 521, 23}, kYellow);
-  Label2 = PlaceLabel(this, QStringLiteral("Label2"), QStringLiteral("送り先Dir："), {16, 48, 84, 15});
-  Edit2 = PlaceDisplayField(this, QStringLiteral("Edit2"), {104, 48, 521, 23}, kYellow);
-  Label3 = PlaceLabel(this, QStringLiteral("Label3"), QStringLiteral("転送ファイル名："),
-                      {16, 84, 120, 15});
-  Edit3 = PlaceDisplayField(this, QStringLiteral("Edit3"), {136, 80, 241, 23}, kYellow);
-  Label4 = PlaceLabel(this, QStringLiteral("Label4"), QStringLiteral("メディアサイズ："),
-                      {392, 84, 120, 15});
-  Edit4 = PlaceDisplayField(this, QStringLiteral("Edit4"), {512, 80, 113, 23}, kLime);
-  Label5 = PlaceLabel(this, QStringLiteral("Label5"), QStringLiteral("空きサイズ："),
-                      {420, 115, 90, 15});
-  Edit5 = PlaceDisplayField(this, QStringLiteral("Edit5"), {512, 112, 113, 23}, kLime);
-  Shape1 = new ShapeWidget(QStringLiteral("Shape1"), Qt::white, this);
-  Shape1->setGeometry(424, 152, 200, 25);
+  Label1 = PlaceLabel(this, QStringLiteral("Label1"), Text(texts::kForm5Label1), At(lay::kLabel1));
+  Edit1 = PlaceDisplayField(this, QStringLiteral("Edit1"), At(lay::kEdit1), kYellow);
+  Label2 = PlaceLabel(this, QStringLiteral("Label2"), Text(texts::kForm5Label2), At(lay::kLabel2));
+  Edit2 = PlaceDisplayField(this, QStringLiteral("Edit2"), At(lay::kEdit2), kYellow);
+  Label3 = PlaceLabel(this, QStringLiteral("Label3"), Text(texts::kForm5Label3), At(lay::kLabel3));
+  Edit3 = PlaceDisplayField(this, QStringLiteral("Edit3"), At(lay::kEdit3), kYellow);
+  Label4 = PlaceLabel(this, QStringLiteral("Label4"), Text(texts::kForm5Label4), At(lay::kLabel4));
+  Edit4 = PlaceDisplayField(this, QStringLiteral("Edit4"), At(lay::kEdit4), kLime);
+  Label5 = PlaceLabel(this, QStringLiteral("Label5"), Text(texts::kForm5Label5), At(lay::kLabel5));
+  Edit5 = PlaceDisplayField(this, QStringLiteral("Edit5"), At(lay::kEdit5), kLime);
+  Shape1 = new ShapeWidget(QStringLiteral("Shape1"), FromColorRef(layout::kWhite), this);
+  Shape1->setGeometry(At(lay::kShape1));
   Shape2 = new ShapeWidget(QStringLiteral("Shape2"),
                            FromColorRef(static_cast<std::uint32_t>(engine::GaugeColour::Blue)), this);
-  Shape2->setGeometry(424, 152, 17, 25);
-  ListBox1 = PlaceListBox(this, QStringLiteral("ListBox1"), {16, 120, 393, 289}, 15);
-  Button1 = new FormButton(QStringLiteral("Button1"), QStringLiteral("Close"), this);
-  Button1->setGeometry(536, 368, 81, 41);
-  Button2 = new FormButton(QStringLiteral("Button2"), QStringLiteral("中断"), this);
-  Button2->setGeometry(432, 368, 81, 41);
+  Shape2->setGeometry(At(lay::kShape2));
+  ListBox1 = PlaceListBox(this, QStringLiteral("ListBox1"), At(lay::kListBox1), lay::kItemHeight);
+  Button1 = new FormButton(QStringLiteral("Button1"), Text(texts::kForm5Button1), this);
+  Button1->setGeometry(At(lay::kButton1));
+  Button2 = new FormButton(QStringLiteral("Button2"), Text(texts::kForm5Button2), this);
+  Button2->setGeometry(At(lay::kButton2));
   StatusBar1 = new QStatusBar(this);
   StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
   StatusBar1->setSizeGripEnabled(true);
@@ -72,7 +68,7 @@ TForm5::TForm5(QWidget* parent)
                           kStatusBarHeight);
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
-  Timer1->setInterval(100);
+  Timer1->setInterval(lay::kTimerMs);
 
   connect(Timer1, &QTimer::timeout, this, Guarded(this, &TForm5::Timer1Timer));
   connect(Button1, &FormButton::clicked, this, Guarded(this, &TForm5::Button1Click));
@@ -105,9 +101,6 @@ void TForm5::Timer1Timer() {
   Timer1->stop();
   // A window closed before its timer fired runs nothing.
   if (!isVisible()) return;
-  Button1->setEnabled(false);
-  Button2->setEnabled(true);
-  StatusBar1->showMessage(QStringLiteral("コピー中"));
 
   struct RunScope {
     TForm5* form;
@@ -123,26 +116,15 @@ void TForm5::Timer1Timer() {
   running_ = true;
   sinceFlush_.start();
   sincePoll_.start();
-  engine::BackupRun run(runState_, *this);
-  const engine::RunOutcome outcome = run.RunBackup();
-
-  platform::Env::Default()->Beep();
-  StatusBar1->showMessage(QStringLiteral("コピー終了"));
-  Button1->setEnabled(true);
-  Button2->setEnabled(false);
-  if (outcome == engine::RunOutcome::WriteFailed) {
-    FlushView();
-    TellWriteFailure();
-  }
+  flows::RunInWindow(*this, runState_);
 }
 
-void TForm5::TellWriteFailure() {
-  const QString text =
-      QStringLiteral("メディアへの書き込みが途中で失敗したため、バックアップを中止しました。"
-                     "メディアの空き容量を確認してください。\n") +
-      FromCp932(runState_.WriteFailure);
-  platform::MessageDlg(ToCp932(text), platform::DialogKind::Error, platform::DialogButtons::Ok);
+void TForm5::ShowRunning(bool running) {
+  Button1->setEnabled(!running);
+  Button2->setEnabled(running);
 }
+
+void TForm5::ShowStatus(const char* textCp932) { StatusBar1->showMessage(FromCp932(textCp932)); }
 
 void TForm5::Button1Click() { close(); }
 

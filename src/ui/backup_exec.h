@@ -6,10 +6,9 @@
 #include <QElapsedTimer>
 #include <string>
 
-#include "engine/backup_run.h"
 #include "engine/run_state.h"
-#include "engine/run_view.h"
 #include "platform/string_list.h"
+#include "ui/common/form_flows.h"
 #include "ui/form_dialog.h"
 
 class QLabel;
@@ -23,7 +22,7 @@ namespace ui {
 class FormButton;
 class ShapeWidget;
 
-class TForm5 : public FormDialog, public engine::RunView {
+class TForm5 : public FormDialog, public flows::BackupWindowSide {
   Q_OBJECT
  public:
   explicit TForm5(QWidget* parent = nullptr);
@@ -43,6 +42,9 @@ class TForm5 : public FormDialog, public engine::RunView {
   void ShowFileName(const std::string& name) override;
   void RefreshGauge() override;
   void PumpEvents() override;
+  void ShowRunning(bool running) override;
+  void ShowStatus(const char* textCp932) override;
+  void DrawNow() override { FlushView(); }
 
  protected:
   void KeepReportLine(const std::string& line) override;
@@ -53,7 +55,6 @@ class TForm5 : public FormDialog, public engine::RunView {
  private:
   // Draws the latest fields, gauge and report lines.
   void FlushView();
-  void TellWriteFailure();
 
   engine::RunState runState_;
   platform::StringList reportList_;

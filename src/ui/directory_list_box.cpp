@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "platform/env.h"
+#include "ui/common/form_layout.h"
 #include "platform/error_codes.h"
 #include "platform/errors.h"
 #include "ui/fixed_row_delegate.h"
@@ -16,8 +17,8 @@ namespace ui {
 
 namespace {
 
-constexpr int kRowHeight = 16;
-constexpr int kIndentStep = 8;
+constexpr int kRowHeight = layout::form4::kItemHeight;
+constexpr int kIndentStep = layout::form4::kIndentStep;
 constexpr int kPathRole = Qt::UserRole;
 
 char Upper(char letter) {

@@ -5,6 +5,9 @@
 #include <QRect>
 #include <QString>
 
+#include "ui/common/form_layout.h"
+#include "ui/qcp932.h"
+
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -12,8 +15,17 @@ class QWidget;
 
 namespace ui {
 
-inline const QColor kLime{0x00, 0xFF, 0x00};
-inline const QColor kYellow{0xFF, 0xFF, 0x00};
+// A COLORREF of the shared layout as a colour.
+inline QColor FromColorRef(std::uint32_t colorRef) {
+  return QColor(static_cast<int>(colorRef & 0xFF), static_cast<int>((colorRef >> 8) & 0xFF),
+                static_cast<int>((colorRef >> 16) & 0xFF));
+}
+inline QRect At(layout::Rect r) { return {r.x, r.y, r.width, r.height}; }
+// A shared CP932 text.
+inline QString Text(const char* cp932) { return FromCp932(cp932); }
+
+inline const QColor kLime = FromColorRef(layout::kLime);
+inline const QColor kYellow = FromColorRef(layout::kYellow);
 
 QLabel* PlaceLabel(QWidget* parent, const QString& objectName, const QString& text, QRect at);
 

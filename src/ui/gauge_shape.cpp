@@ -2,12 +2,9 @@
 
 #include <QPainter>
 
-namespace ui {
+#include "ui/form_controls.h"
 
-QColor FromColorRef(std::uint32_t colorRef) {
-  return QColor(static_cast<int>(colorRef & 0xFF), static_cast<int>((colorRef >> 8) & 0xFF),
-                static_cast<int>((colorRef >> 16) & 0xFF));
-}
+namespace ui {
 
 ShapeWidget::ShapeWidget(const QString& objectName, QColor fill, QWidget* parent)
     : QWidget(parent), fill_(fill) {

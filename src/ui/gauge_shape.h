@@ -10,9 +10,6 @@
 
 namespace ui {
 
-// A Windows COLORREF (0x00BBGGRR) as a colour.
-QColor FromColorRef(std::uint32_t colorRef);
-
 class ShapeWidget : public QWidget {
   Q_OBJECT
  public:

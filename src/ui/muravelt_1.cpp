@@ -8,11 +8,9 @@
 #include <QMenuBar>
 #include <QShowEvent>
 
-#include "FileSub/FileSub.h"
-#include "engine/folder_list.h"
-#include "platform/dialogs.h"
-#include "platform/env.h"
 #include "ui/backup_exec.h"
+#include "ui/common/form_flows.h"
+#include "ui/common/form_texts.h"
 #include "ui/form_button.h"
 #include "ui/form_controls.h"
 #include "ui/form_font.h"
@@ -31,19 +29,41 @@ namespace ui {
 
 namespace {
 
-const QColor kPanelGrey{0x80, 0x80, 0x80};
-constexpr QSize kClientSize{396, 141};
+namespace lay = layout::form1;
 
-QAction* MenuItem(QMenu* menu, const QString& objectName, const QString& caption) {
-  QAction* item = menu->addAction(caption);
+const QColor kPanelGrey = FromColorRef(layout::kPanelGrey);
+constexpr QSize kClientSize{lay::kClient.width, lay::kClient.height};
+
+QAction* MenuItem(QMenu* menu, const QString& objectName, const char* caption) {
+  QAction* item = menu->addAction(Text(caption));
   item->setObjectName(objectName);
   return item;
 }
 
-void Inform(const QString& text) {
-  platform::MessageDlg(ToCp932(text), platform::DialogKind::Information,
-                       platform::DialogButtons::Ok);
-}
+// The toolkit's part of the main window's commands.
+class MainSide : public flows::MainWindowSide {
+ public:
+  MainSide(TForm2* driveDialog, TForm3* editor, TForm5* backupWindow, QLineEdit* driveField)
+      : driveDialog_(driveDialog), editor_(editor), backupWindow_(backupWindow),
+        driveField_(driveField) {}
+  std::string RunDriveDialog() override {
+    driveDialog_->exec();
+    return driveDialog_->DriveText();
+  }
+  void ShowBackupDrive(const std::string& driveCp932) override {
+    driveField_->setText(FromCp932(driveCp932));
+  }
+  void RunBackupWindow() override {
+    editor_->ShowFolderList();
+    backupWindow_->exec();
+  }
+
+ private:
+  TForm2* driveDialog_;
+  TForm3* editor_;
+  TForm5* backupWindow_;
+  QLineEdit* driveField_;
+};
 
 }  // namespace
 
@@ -52,45 +72,42 @@ TForm1::TForm1(QWidget* parent)
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("ＭＯ その他 リムーバブルメディアへの バックアップユーティリティ"));
-  setFont(FormFont(13));
+  setWindowTitle(Text(texts::kForm1Caption));
+  setFont(FormFont(lay::kFontHeight));
 
   auto* client = new QWidget(this);
   client->setObjectName(QStringLiteral("Client"));
   client->setFixedSize(kClientSize);
   setCentralWidget(client);
 
-  Label1 = PlaceLabel(client, QStringLiteral("Label1"),
-                      QStringLiteral("バックアップメディアのドライブ番号："), {16, 8, 234, 13});
-  Edit1 = PlaceDisplayField(client, QStringLiteral("Edit1"), {256, 4, 49, 21}, kLime);
-  Button1 = new FormButton(QStringLiteral("Button1"), QStringLiteral("バックアップ"), client);
-  Button1->setGeometry(8, 40, 121, 41);
-  Button2 = new FormButton(QStringLiteral("Button2"), QStringLiteral("終了"), client);
-  Button2->setGeometry(312, 40, 73, 33);
+  Label1 = PlaceLabel(client, QStringLiteral("Label1"), Text(texts::kForm1Label1), At(lay::kLabel1));
+  Edit1 = PlaceDisplayField(client, QStringLiteral("Edit1"), At(lay::kEdit1), kLime);
+  Button1 = new FormButton(QStringLiteral("Button1"), Text(texts::kForm1Button1), client);
+  Button1->setGeometry(At(lay::kButton1));
+  Button2 = new FormButton(QStringLiteral("Button2"), Text(texts::kForm1Button2), client);
+  Button2->setGeometry(At(lay::kButton2));
   Panel1 = new QFrame(client);
   Panel1->setObjectName(QStringLiteral("Panel1"));
-  Panel1->setGeometry(0, 88, 393, 49);
+  Panel1->setGeometry(At(lay::kPanel1));
   Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   Panel1->setAutoFillBackground(true);
   QPalette panelColours = Panel1->palette();
   panelColours.setColor(QPalette::Window, kPanelGrey);
   panelColours.setColor(QPalette::WindowText, kYellow);
   Panel1->setPalette(panelColours);
-  Label2 = PlaceLabel(Panel1, QStringLiteral("Label2"),
-                      QStringLiteral("（ 最大 2Gbyteまでの MO等のリムーバブルメディアに対応 ）"),
-                      {8, 8, 370, 13});
+  Label2 = PlaceLabel(Panel1, QStringLiteral("Label2"), Text(texts::kForm1Label2), At(lay::kLabel2));
 
-  File1 = menuBar()->addMenu(QStringLiteral("Menu"));
+  File1 = menuBar()->addMenu(Text(texts::kFile1));
   File1->setObjectName(QStringLiteral("File1"));
-  N1 = MenuItem(File1, QStringLiteral("N1"), QStringLiteral("バックアップメディアの ドライブ番号設定"));
-  N2 = MenuItem(File1, QStringLiteral("N2"), QStringLiteral("バックアップ対象の フォルダ指定"));
-  N3 = MenuItem(File1, QStringLiteral("N3"), QStringLiteral("バックアップ（退避）"));
-  N4 = MenuItem(File1, QStringLiteral("N4"), QStringLiteral("リストア（復元）"));
-  Exit1 = MenuItem(File1, QStringLiteral("Exit1"), QStringLiteral("終了"));
-  Help1 = menuBar()->addMenu(QStringLiteral("Help"));
+  N1 = MenuItem(File1, QStringLiteral("N1"), texts::kN1);
+  N2 = MenuItem(File1, QStringLiteral("N2"), texts::kN2);
+  N3 = MenuItem(File1, QStringLiteral("N3"), texts::kN3);
+  N4 = MenuItem(File1, QStringLiteral("N4"), texts::kN4);
+  Exit1 = MenuItem(File1, QStringLiteral("Exit1"), texts::kExit1);
+  Help1 = menuBar()->addMenu(Text(texts::kHelp1));
   Help1->setObjectName(QStringLiteral("Help1"));
-  About1 = MenuItem(Help1, QStringLiteral("About1"), QStringLiteral("バージョン情報"));
-  N5 = MenuItem(Help1, QStringLiteral("N5"), QStringLiteral("説明"));
+  About1 = MenuItem(Help1, QStringLiteral("About1"), texts::kAbout1);
+  N5 = MenuItem(Help1, QStringLiteral("N5"), texts::kN5);
   setFixedSize(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height());
 
   connect(Button1, &FormButton::clicked, this, Guarded(this, &TForm1::Button1Click));
@@ -114,7 +131,7 @@ void TForm1::SetForms(TForm2* driveDialog, TForm3* editor, TForm5* backupWindow,
   form6_ = help;
 }
 
-void TForm1::FormCreate() { filesub::SetBackupDrive("C:"); }
+void TForm1::FormCreate() { flows::MainFormCreate(); }
 
 void TForm1::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
@@ -128,11 +145,8 @@ void TForm1::showEvent(QShowEvent* event) {
 // Runs before the window is first on screen, so that a first start asks
 // for the drive before anything else appears.
 void TForm1::FormShow() {
-  if (filesub::LoadDriveSetting() == 0) {
-    form2_->exec();
-    TakeDriveFromDialog();
-  }
-  ShowBackupDrive();
+  MainSide side(form2_, form3_, form5_, Edit1);
+  flows::MainFormShow(side);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -140,30 +154,16 @@ void TForm1::closeEvent(QCloseEvent* event) {
   emit Closed();
 }
 
-void TForm1::ShowBackupDrive() { Edit1->setText(FromCp932(filesub::BackupDrive.Text())); }
-
-void TForm1::TakeDriveFromDialog() {
-  filesub::SetBackupDrive(form2_->DriveText());
-  filesub::SaveDriveSetting();
-}
-
 void TForm1::Button1Click() {
-  if (engine::LoadFolderList()) {
-    form3_->ShowFolderList();
-    form5_->exec();
-    return;
-  }
-  platform::Env::Default()->Beep();
-  platform::MessageDlg(engine::kNoFolderListMessage, platform::DialogKind::Error,
-                       platform::DialogButtons::Ok);
+  MainSide side(form2_, form3_, form5_, Edit1);
+  flows::BackupCommand(side);
 }
 
 void TForm1::Button2Click() { close(); }
 
 void TForm1::N1Click() {
-  form2_->exec();
-  TakeDriveFromDialog();
-  ShowBackupDrive();
+  MainSide side(form2_, form3_, form5_, Edit1);
+  flows::DriveCommand(side);
 }
 
 void TForm1::N2Click() {
@@ -177,16 +177,12 @@ void TForm1::N2Click() {
 
 void TForm1::N3Click() { Button1Click(); }
 
-void TForm1::N4Click() { Inform(QStringLiteral("すみません。未対応です。")); }
+void TForm1::N4Click() { flows::RestoreCommand(); }
 
 void TForm1::N5Click() { form6_->exec(); }
 
 void TForm1::Exit1Click() { close(); }
 
-void TForm1::About1Click() {
-  Inform(QStringLiteral("Muravelt  バージョン %1\n"
-                        "ＭＯ その他 リムーバブルメディアへの バックアップユーティリティ")
-             .arg(QStringLiteral(MURAVELT_VERSION)));
-}
+void TForm1::About1Click() { flows::AboutCommand(MURAVELT_VERSION); }
 
 }  // namespace ui

@@ -47,9 +47,6 @@ class TForm1 : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void ShowBackupDrive();
-  void TakeDriveFromDialog();
-
   TForm2* form2_ = nullptr;
   TForm3* form3_ = nullptr;
   TForm5* form5_ = nullptr;

@@ -1,6 +1,9 @@
 #include "ui/set_back_drv.h"
 
+#include "ui/common/form_layout.h"
+#include "ui/common/form_texts.h"
 #include "ui/drive_combo_box.h"
+#include "ui/form_controls.h"
 #include "ui/form_button.h"
 #include "ui/form_font.h"
 #include "ui/guarded.h"
@@ -11,14 +14,15 @@ namespace ui {
 TForm2::TForm2(QWidget* parent)
     : FormDialog(parent, FormBorder::Dialog, FormPlacement::Centred()) {
   setObjectName(QStringLiteral("Form2"));
-  setWindowTitle(QStringLiteral("バックアップメディアの ドライブ番号設定"));
-  setFont(FormFont(15));
-  setFixedSize(266, 101);
+  namespace lay = layout::form2;
+  setWindowTitle(Text(texts::kForm2Caption));
+  setFont(FormFont(lay::kFontHeight));
+  setFixedSize(lay::kClient.width, lay::kClient.height);
 
   DirBox1 = new DriveComboBox(QStringLiteral("DirBox1"), StartFolder().front(), this);
-  DirBox1->setGeometry(24, 16, 177, 21);
-  Button1 = new FormButton(QStringLiteral("Button1"), QStringLiteral("OK"), this);
-  Button1->setGeometry(56, 56, 105, 33);
+  DirBox1->setGeometry(At(lay::kDirBox1));
+  Button1 = new FormButton(QStringLiteral("Button1"), Text(texts::kOk), this);
+  Button1->setGeometry(At(lay::kButton1));
   connect(Button1, &FormButton::clicked, this, Guarded(this, &TForm2::Button1Click));
   setTabOrder(DirBox1, Button1);
 }

@@ -5,9 +5,9 @@
 #include <QListWidget>
 
 #include "engine/folder_list.h"
-#include "platform/dialogs.h"
-#include "platform/env.h"
 #include "ui/add_target.h"
+#include "ui/common/form_flows.h"
+#include "ui/common/form_texts.h"
 #include "ui/cp932_validator.h"
 #include "ui/form_button.h"
 #include "ui/form_controls.h"
@@ -17,28 +17,61 @@
 
 namespace ui {
 
+namespace {
+
+namespace lay = layout::form3;
+
+// The toolkit's part of the editor's commands.
+class EditorSide : public flows::EditorSide {
+ public:
+  EditorSide(TForm3* editor, TForm4* picker, QListWidget* list)
+      : editor_(editor), picker_(picker), list_(list) {}
+  std::string RunPicker() override {
+    picker_->exec();
+    return picker_->SelectedDir();
+  }
+  void ShowFolderList() override { editor_->ShowFolderList(); }
+  void AppendShownLine(const std::string& lineCp932) override {
+    list_->addItem(FromCp932(lineCp932));
+  }
+  void RemoveShownLine(int row) override {
+    delete list_->takeItem(row);
+    // Qt moves the selection to the next line; a second press must not
+    // delete a line the user never picked.
+    list_->clearSelection();
+    list_->setCurrentItem(nullptr);
+  }
+  void CloseEditor() override { editor_->close(); }
+
+ private:
+  TForm3* editor_;
+  TForm4* picker_;
+  QListWidget* list_;
+};
+
+}  // namespace
+
 TForm3::TForm3(QWidget* parent)
     : FormDialog(parent, FormBorder::Dialog, FormPlacement::Centred()) {
   setObjectName(QStringLiteral("Form3"));
-  setWindowTitle(QStringLiteral("バックアップ対象のフォルダ指定"));
-  setFont(FormFont(15));
-  setFixedSize(618, 383);
+  setWindowTitle(Text(texts::kForm3Caption));
+  setFont(FormFont(lay::kFontHeight));
+  setFixedSize(lay::kClient.width, lay::kClient.height);
 
-  Label1 = PlaceLabel(this, QStringLiteral("Label1"), QStringLiteral("コメント："),
-                      {16, 12, 75, 15});
+  Label1 = PlaceLabel(this, QStringLiteral("Label1"), Text(texts::kForm3Label1), At(lay::kLabel1));
   Edit1 = new QLineEdit(this);
   Edit1->setObjectName(QStringLiteral("Edit1"));
-  Edit1->setGeometry(96, 8, 513, 23);
+  Edit1->setGeometry(At(lay::kEdit1));
   Edit1->setValidator(new Cp932Validator(Edit1));
-  ListBox1 = PlaceListBox(this, QStringLiteral("ListBox1"), {8, 40, 601, 289}, 15);
-  Button1 = new FormButton(QStringLiteral("Button1"), QStringLiteral("追加"), this);
-  Button1->setGeometry(8, 344, 97, 33);
-  Button2 = new FormButton(QStringLiteral("Button2"), QStringLiteral("削除"), this);
-  Button2->setGeometry(120, 344, 97, 33);
-  Button3 = new FormButton(QStringLiteral("Button3"), QStringLiteral("OK"), this);
-  Button3->setGeometry(400, 344, 97, 33);
-  Button4 = new FormButton(QStringLiteral("Button4"), QStringLiteral("Cancel"), this);
-  Button4->setGeometry(512, 344, 97, 33);
+  ListBox1 = PlaceListBox(this, QStringLiteral("ListBox1"), At(lay::kListBox1), lay::kItemHeight);
+  Button1 = new FormButton(QStringLiteral("Button1"), Text(texts::kForm3Button1), this);
+  Button1->setGeometry(At(lay::kButton1));
+  Button2 = new FormButton(QStringLiteral("Button2"), Text(texts::kForm3Button2), this);
+  Button2->setGeometry(At(lay::kButton2));
+  Button3 = new FormButton(QStringLiteral("Button3"), Text(texts::kOk), this);
+  Button3->setGeometry(At(lay::kButton3));
+  Button4 = new FormButton(QStringLiteral("Button4"), Text(texts::kCancel), this);
+  Button4->setGeometry(At(lay::kButton4));
 
   // Every edit counts at once: the field is the comment itself.
   connect(Edit1, &QLineEdit::textEdited, this,
@@ -70,39 +103,19 @@ void TForm3::FormShow() {
 }
 
 void TForm3::Button1Click() {
-  picker_->exec();
-  const std::string& folder = picker_->SelectedDir();
-  if (folder.empty()) return;
-  engine::FolderList.Lines.Add("DIR=" + folder);
-  ListBox1->addItem(FromCp932(engine::FolderList.Lines.Lines().back()));
+  EditorSide side(this, picker_, ListBox1);
+  flows::AddFolder(side);
 }
 
 void TForm3::Button2Click() {
   const QList<QListWidgetItem*> selected = ListBox1->selectedItems();
-  if (selected.isEmpty()) return;
-  const int row = ListBox1->row(selected.front());
-  engine::FolderList.Lines.Delete(row);
-  delete ListBox1->takeItem(row);
-  // Qt moves the selection to the next line; a second press must not
-  // delete a line the user never picked.
-  ListBox1->clearSelection();
-  ListBox1->setCurrentItem(nullptr);
+  EditorSide side(this, picker_, ListBox1);
+  flows::DeleteLine(side, selected.isEmpty() ? -1 : ListBox1->row(selected.front()));
 }
 
 void TForm3::Button3Click() {
-  platform::Env::Default()->Beep();
-  const platform::DialogResult answer =
-      platform::MessageDlg(ToCp932(QStringLiteral("MO等のメディアの準備はOKですか。？")),
-                           platform::DialogKind::Warning, platform::DialogButtons::OkCancel);
-  if (answer == platform::DialogResult::Ok) {
-    // The comment line goes into the list even when the write fails.
-    struct ShowAfterwards {
-      TForm3* form;
-      ~ShowAfterwards() { form->ShowFolderList(); }
-    } refresh{this};
-    engine::SaveFolderList();
-  }
-  close();
+  EditorSide side(this, picker_, ListBox1);
+  flows::ConfirmAndSave(side);
 }
 
 void TForm3::Button4Click() { close(); }

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QPlainTextEdit>
 
+#include "ui/common/form_layout.h"
+#include "ui/common/form_texts.h"
 #include "ui/form_controls.h"
 #include "ui/form_font.h"
 
@@ -10,8 +12,9 @@ namespace ui {
 
 namespace {
 
-// 8454143 = 0x80FFFF as a COLORREF.
-const QColor kLightYellow{0xFF, 0xFF, 0x80};
+namespace lay = layout::form6;
+
+const QColor kLightYellow = FromColorRef(layout::kLightYellow);
 
 QString HelpText() {
   QFile file(QStringLiteral(":/muravelt/setumei.txt"));
@@ -22,15 +25,15 @@ QString HelpText() {
 }  // namespace
 
 TForm6::TForm6(QWidget* parent)
-    : FormDialog(parent, FormBorder::Dialog, FormPlacement::At({335, 250})) {
+    : FormDialog(parent, FormBorder::Dialog, FormPlacement::At({lay::kPlace.x, lay::kPlace.y})) {
   setObjectName(QStringLiteral("Form6"));
-  setWindowTitle(QStringLiteral("Form6"));
-  setFont(FormFont(13));
-  setFixedSize(577, 453);
+  setWindowTitle(Text(texts::kForm6Caption));
+  setFont(FormFont(lay::kFontHeight));
+  setFixedSize(lay::kClient.width, lay::kClient.height);
 
   Memo1 = new QPlainTextEdit(this);
   Memo1->setObjectName(QStringLiteral("Memo1"));
-  Memo1->setGeometry(8, 8, 561, 441);
+  Memo1->setGeometry(At(lay::kMemo1));
   Memo1->setReadOnly(true);
   Memo1->setFocusPolicy(Qt::ClickFocus);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -1,4 +1,4 @@
-#include "ui/guarded.h"
+#include "ui/common/guard.h"
 
 #include "platform/dialogs.h"
 #include "platform/errors.h"

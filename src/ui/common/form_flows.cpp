@@ -1,0 +1,101 @@
+#include "ui/common/form_flows.h"
+
+#include "FileSub/FileSub.h"
+#include "engine/backup_run.h"
+#include "engine/folder_list.h"
+#include "platform/dialogs.h"
+#include "platform/env.h"
+#include "ui/common/form_texts.h"
+
+namespace ui::flows {
+
+namespace {
+
+void TakeDrive(MainWindowSide& side) {
+  filesub::SetBackupDrive(side.RunDriveDialog());
+  filesub::SaveDriveSetting();
+}
+
+void Inform(const std::string& text) {
+  platform::MessageDlg(text, platform::DialogKind::Information, platform::DialogButtons::Ok);
+}
+
+}  // namespace
+
+void MainFormCreate() { filesub::SetBackupDrive("C:"); }
+
+void MainFormShow(MainWindowSide& side) {
+  if (filesub::LoadDriveSetting() == 0) TakeDrive(side);
+  side.ShowBackupDrive(filesub::BackupDrive.Text());
+}
+
+void DriveCommand(MainWindowSide& side) {
+  TakeDrive(side);
+  side.ShowBackupDrive(filesub::BackupDrive.Text());
+}
+
+void BackupCommand(MainWindowSide& side) {
+  if (engine::LoadFolderList()) {
+    side.RunBackupWindow();
+    return;
+  }
+  platform::Env::Default()->Beep();
+  platform::MessageDlg(engine::kNoFolderListMessage, platform::DialogKind::Error,
+                       platform::DialogButtons::Ok);
+}
+
+void RestoreCommand() { Inform(texts::kRestoreMessage); }
+
+std::string VersionMessage(const char* version) {
+  return std::string(texts::kVersionMessageBefore) + version + texts::kVersionMessageAfter;
+}
+
+void AboutCommand(const char* version) { Inform(VersionMessage(version)); }
+
+void AddFolder(EditorSide& side) {
+  const std::string folder = side.RunPicker();
+  if (folder.empty()) return;
+  engine::FolderList.Lines.Add("DIR=" + folder);
+  side.AppendShownLine(engine::FolderList.Lines.Lines().back());
+}
+
+void DeleteLine(EditorSide& side, int row) {
+  if (row < 0) return;
+  engine::FolderList.Lines.Delete(row);
+  side.RemoveShownLine(row);
+}
+
+void ConfirmAndSave(EditorSide& side) {
+  platform::Env::Default()->Beep();
+  const platform::DialogResult answer = platform::MessageDlg(
+      texts::kSaveQuestion, platform::DialogKind::Warning, platform::DialogButtons::OkCancel);
+  if (answer == platform::DialogResult::Ok) {
+    // The comment line goes into the list even when the write fails.
+    struct ShowAfterwards {
+      EditorSide& side;
+      ~ShowAfterwards() { side.ShowFolderList(); }
+    } refresh{side};
+    engine::SaveFolderList();
+  }
+  side.CloseEditor();
+}
+
+void RunInWindow(BackupWindowSide& side, engine::RunState& state) {
+  side.ShowRunning(true);
+  side.ShowStatus(texts::kCopying);
+  engine::BackupRun run(state, side);
+  const engine::RunOutcome outcome = run.RunBackup();
+
+  platform::Env::Default()->Beep();
+  side.ShowStatus(texts::kCopyDone);
+  side.ShowRunning(false);
+  if (outcome == engine::RunOutcome::WriteFailed) {
+    side.DrawNow();
+    platform::MessageDlg(texts::kWriteFailureMessage + state.WriteFailure,
+                         platform::DialogKind::Error, platform::DialogButtons::Ok);
+  }
+}
+
+std::string SizeText(std::int64_t bytes) { return std::to_string(bytes); }
+
+}  // namespace ui::flows

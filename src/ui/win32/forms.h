@@ -1,0 +1,26 @@
+// The windows of the program, created once at start-up in the order the
+// program has always made them, and living until it ends.
+#pragma once
+
+#include <memory>
+
+namespace ui::win32 {
+
+class TForm1;
+class TForm2;
+class TForm5;
+class TForm6;
+
+struct Forms {
+  Forms();
+  ~Forms();
+  Forms(const Forms&) = delete;
+  Forms& operator=(const Forms&) = delete;
+
+  std::unique_ptr<TForm1> Form1;
+  std::unique_ptr<TForm2> Form2;
+  std::unique_ptr<TForm5> Form5;
+  std::unique_ptr<TForm6> Form6;
+};
+
+}  // namespace ui::win32

@@ -1,0 +1,33 @@
+// The drive selection dialog: the user picks the drive of the backup
+// medium; DriveText is the result, kept between showings.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "ui/win32/drive_combo_box.h"
+#include "ui/win32/form_window.h"
+
+namespace ui::win32 {
+
+class TForm2 : public FormWindow {
+ public:
+  explicit TForm2(HWND owner);
+
+  // The drive letter in lower case followed by ":", such as "e:"; empty
+  // until the first OK.
+  const std::string& DriveText() const { return driveText_; }
+
+  void Button1Click();
+
+ protected:
+  void FormShow() override;
+  std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  std::unique_ptr<DriveComboBox> DirBox1;
+  HWND Button1;
+  std::string driveText_;
+};
+
+}  // namespace ui::win32
