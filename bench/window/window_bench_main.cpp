@@ -35,7 +35,6 @@ namespace fs = std::filesystem;
 class BareView : public engine::RunView {
  public:
   explicit BareView(engine::RunState& state) : state_(state) {}
-  void AddReportLine(const std::string& text) override { lines.Add(text); }
   void ShowSourceFolder(const std::string& path) override { source = path; }
   void ShowDestinationFolder(const std::string& path) override { destination = path; }
   void ShowFileName(const std::string& name) override { file = name; }
@@ -49,6 +48,9 @@ class BareView : public engine::RunView {
   platform::StringList lines;
   std::string source, destination, file;
   bool gaugeDirty = false;
+
+ protected:
+  void KeepReportLine(const std::string& line) override { lines.Add(line); }
 
  private:
   engine::RunState& state_;

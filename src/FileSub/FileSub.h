@@ -51,6 +51,12 @@ std::string ExeFolder();
 // Loads BackupDrive from "muravelt.pm" next to the executable; returns the
 // handle used, 0 when there is no settings file.
 std::int32_t LoadDriveSetting();
+// Stores BackupDrive in "muravelt.pm" whole or not at all: written first to
+// "muravelt.tm" next to it, which then replaces it. A settings file or a
+// new file that cannot be created ends the program as _FileOpen does; a
+// record that cannot be written, closed or put in place raises
+// platform::EFCreateError naming the settings file, which keeps its old
+// content.
 void SaveDriveSetting();
 // At most 7 bytes of text; bytes after them keep their old values.
 void SetBackupDrive(const std::string& text);

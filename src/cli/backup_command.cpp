@@ -1,7 +1,5 @@
 #include "cli/backup_command.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -12,6 +10,7 @@
 #include "cli/interrupt.h"
 #include "cli/status_line.h"
 #include "cli/stored_drive.h"
+#include "cli/terminal_output.h"
 #include "cli/terminal_text.h"
 #include "cli/terminal_view.h"
 #include "cli/usage_error.h"
@@ -29,7 +28,7 @@ namespace {
 ExitStatus RunAndLog() {
   engine::RunState state;
   std::optional<StatusLine> status;
-  if (isatty(STDERR_FILENO)) status.emplace(state);
+  if (IsTerminal(stderr)) status.emplace(state);
   TerminalView view(state, status ? &*status : nullptr);
   InstallInterruptHandler();
   // A reader of the report that goes away (| head) must not kill the run
@@ -60,9 +59,15 @@ ExitStatus RunAndLog() {
   view.PrintNewLines();
   if (failed) return ExitStatus::Fatal;
 
+  return ExitStatusOfRun(outcome, state);
+}
+
+}  // namespace
+
+ExitStatus ExitStatusOfRun(engine::RunOutcome outcome, const engine::RunState& state) {
   switch (outcome) {
     case engine::RunOutcome::Complete:
-      return ExitStatus::Complete;
+      return state.SomeNotBackedUp ? ExitStatus::SomeNotBackedUp : ExitStatus::Complete;
     case engine::RunOutcome::Aborted:
       return ExitStatus::Aborted;
     case engine::RunOutcome::WriteFailed: {
@@ -74,8 +79,6 @@ ExitStatus RunAndLog() {
   }
   return ExitStatus::Complete;
 }
-
-}  // namespace
 
 ExitStatus RunBackupCommand(const std::vector<std::string>& args) {
   bool dryRun = false;

@@ -7,6 +7,7 @@
 
 #include "FileSub/FileSub.h"
 #include "cli/interrupt.h"
+#include "cli/terminal_output.h"
 #include "cli/terminal_text.h"
 #include "engine/folder_walk.h"
 #include "engine/gauge.h"
@@ -22,7 +23,6 @@ class ListOnlyView : public engine::RunView {
  public:
   explicit ListOnlyView(engine::RunState& state) : state_(state) {}
 
-  void AddReportLine(const std::string&) override {}
   void ShowSourceFolder(const std::string&) override {}
   void ShowDestinationFolder(const std::string&) override {}
   void ShowFileName(const std::string&) override {}
@@ -30,6 +30,9 @@ class ListOnlyView : public engine::RunView {
   void PumpEvents() override {
     if (InterruptRequested()) state_.AbortFlag = true;
   }
+
+ protected:
+  void KeepReportLine(const std::string&) override {}
 
  private:
   engine::RunState& state_;
@@ -41,29 +44,42 @@ struct CountStep {
   void FileDiffers(const std::string& sourceFile, const std::string&,
                    const platform::FindData& entry) {
     const auto size = static_cast<std::uint32_t>(entry.Size);
-    std::printf("%12" PRIu32 "  %s\n", size, ToTerminal(sourceFile).c_str());
+    char column[16];
+    std::snprintf(column, sizeof column, "%12" PRIu32 "  ", size);
+    WriteText(stdout, column + ToTerminal(sourceFile) + "\n");
     ++files;
     bytes += size;
   }
+  void FileMatches(const std::string&, const std::string&,
+                   const platform::FindData&) {}
 
   std::uint64_t files = 0;
   std::uint64_t bytes = 0;
 };
 
-void PrintTotal(const CountStep& count, engine::RunState& state) {
-  const std::string drive = ToTerminal(filesub::BackupDrive.Text());
-  std::printf("%" PRIu64 " files, %" PRIu64 " bytes to copy", count.files,
-              count.bytes);
-  engine::StartGauge(state);
+// The total against the free bytes of drive (such as "e:").
+void PrintTotal(const CountStep& count, const std::string& drive, engine::RunState& state) {
+  const std::string name = ToTerminal(drive);
+  std::string total = std::to_string(count.files) + " files, " +
+                      std::to_string(count.bytes) + " bytes to copy";
   const std::int64_t free = state.FreeSize;
   if (free < 0) {
-    std::printf("; the free space of %s is unknown\n", drive.c_str());
+    total += "; the free space of " + name + " is unknown\n";
   } else if (count.bytes > static_cast<std::uint64_t>(free)) {
-    std::printf("; %" PRId64 " bytes free on %s: does not fit\n", free,
-                drive.c_str());
+    total += "; " + std::to_string(free) + " bytes free on " + name + ": does not fit\n";
   } else {
-    std::printf("; %" PRId64 " bytes free on %s\n", free, drive.c_str());
+    total += "; " + std::to_string(free) + " bytes free on " + name + "\n";
   }
+  WriteText(stdout, total);
+}
+
+// Ends a walk that Ctrl-C may have stopped.
+ExitStatus Finish(const engine::RunState& state) {
+  if (state.AbortFlag) {
+    PrintError("the dry run was stopped: the list above is not complete");
+    return ExitStatus::Aborted;
+  }
+  return ExitStatus::Complete;
 }
 
 }  // namespace
@@ -74,12 +90,20 @@ ExitStatus RunDryRun() {
   CountStep count;
   InstallInterruptHandler();
   engine::FolderWalk(state, view).Walk(count);
-  PrintTotal(count, state);
-  if (state.AbortFlag) {
-    PrintError("the dry run was stopped: the list above is not complete");
-    return ExitStatus::Aborted;
-  }
-  return ExitStatus::Complete;
+  engine::StartGauge(state);
+  PrintTotal(count, filesub::BackupDrive.Text(), state);
+  return Finish(state);
+}
+
+ExitStatus RunRestoreDryRun(const std::string& source, const std::string& target) {
+  engine::RunState state;
+  ListOnlyView view(state);
+  CountStep count;
+  InstallInterruptHandler();
+  engine::FolderWalk(state, view).WalkFolder(source, target, count);
+  engine::StartGaugeOn(state, engine::DriveNumberOf(target));
+  PrintTotal(count, target.substr(0, 2), state);
+  return Finish(state);
 }
 
 }  // namespace cli

@@ -7,6 +7,7 @@
 #include "FileSub/FileSub.h"
 #include "cli/folder_argument.h"
 #include "cli/stored_drive.h"
+#include "cli/terminal_output.h"
 #include "cli/terminal_text.h"
 #include "cli/usage_error.h"
 #include "engine/folder_list.h"
@@ -31,10 +32,13 @@ ExitStatus ShowList() {
                " yet; add a folder with: muravelt-cli list add FOLDER");
     return ExitStatus::NothingToDo;
   }
-  std::printf("コメント：%s\n", ToTerminal(FolderList.Comment).c_str());
+  WriteText(stdout, "コメント：" + ToTerminal(FolderList.Comment) + "\n");
   const platform::StringList& lines = FolderList.Lines;
-  for (int i = 0; i < lines.Count(); ++i)
-    std::printf("%3d  %s\n", i + 1, ToTerminal(lines.Get(i)).c_str());
+  for (int i = 0; i < lines.Count(); ++i) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%3d  ", i + 1);
+    WriteText(stdout, number + ToTerminal(lines.Get(i)) + "\n");
+  }
   return ExitStatus::Complete;
 }
 
@@ -65,7 +69,7 @@ ExitStatus RunListCommand(const std::vector<std::string>& args,
   const std::string& action = args[0];
   if (action == "add") {
     RequireArguments(args, 1, "list add FOLDER");
-    const std::string folder = FolderArgumentToDrivePath(args[1], env);
+    const std::string folder = FolderArgumentToDrivePath(args[1], "FOLDER", env);
     if (!RequireStoredDrive()) return ExitStatus::NothingToDo;
     engine::LoadFolderList();
     FolderList.Lines.Add("DIR=" + folder);

@@ -5,17 +5,12 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "platform/win32/wide_text.h"
 
 namespace cli {
 
 namespace {
-
-UINT originalOutputCodePage = 0;
-
-void RestoreConsole() { SetConsoleOutputCP(originalOutputCodePage); }
 
 // The status line is drawn with escape sequences.
 void EnableEscapes(DWORD which) {
@@ -31,10 +26,8 @@ std::vector<std::string> SetUpProcess(int, char**) {
   // carry their own line ends.
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
-  // A console shows the UTF-8 bytes as text whatever its own code page;
-  // a pipe or file gets them unchanged.
-  originalOutputCodePage = GetConsoleOutputCP();
-  if (originalOutputCodePage != 0 && SetConsoleOutputCP(CP_UTF8)) std::atexit(RestoreConsole);
+  // A console's own code page stays: text reaches it through the wide
+  // console call (terminal_output_win32.cpp).
   EnableEscapes(STD_OUTPUT_HANDLE);
   EnableEscapes(STD_ERROR_HANDLE);
 
@@ -47,5 +40,7 @@ std::vector<std::string> SetUpProcess(int, char**) {
   LocalFree(wide);
   return args;
 }
+
+bool ErrorIsTerminal() { return _isatty(_fileno(stderr)) != 0; }
 
 }  // namespace cli

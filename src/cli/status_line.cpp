@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "cli/terminal_output.h"
 #include "cli/terminal_text.h"
 #include "engine/gauge.h"
 
@@ -66,7 +67,7 @@ void StatusLine::Tick() {
 
 void StatusLine::Erase() {
   if (!visible_) return;
-  std::fputs("\r\x1b[K", stderr);
+  WriteText(stderr, "\r\x1b[K");
   std::fflush(stderr);
   visible_ = false;
 }
@@ -89,7 +90,7 @@ void StatusLine::Compose() {
 }
 
 void StatusLine::Show() {
-  std::fwrite(line_.data(), 1, line_.size(), stderr);
+  WriteText(stderr, line_);
   std::fflush(stderr);
   visible_ = true;
 }

@@ -16,6 +16,9 @@ class SystemEnv : public platform::EnvWrapper {
   // A host folder name (UTF-8) made absolute against the working folder,
   // in the host's own form, without a trailing separator.
   virtual std::string AbsoluteHostPath(const std::string& utf8) = 0;
+  // Whether utf8 is a full path in the host's own form: on Linux one from
+  // the root, on Windows a drive path with either separator ("C:/Photos").
+  virtual bool IsFullHostPath(const std::string& utf8) = 0;
   // The drive path of an absolute host path, or nullopt when no drive
   // holds it or it has no CP932 form.
   virtual std::optional<std::string> ToDrivePath(const std::string& absoluteUtf8) = 0;

@@ -18,6 +18,8 @@ class PosixSystemEnv final : public SystemEnv {
     return host;
   }
 
+  bool IsFullHostPath(const std::string& utf8) override { return utf8.starts_with('/'); }
+
   std::optional<std::string> ToDrivePath(const std::string& absoluteUtf8) override {
     return env_->ToDrivePath(absoluteUtf8);
   }

@@ -32,6 +32,10 @@ class Win32SystemEnv final : public SystemEnv {
     return platform::win32::WideToUtf8(full);
   }
 
+  bool IsFullHostPath(const std::string& utf8) override {
+    return utf8.size() >= 3 && utf8[1] == ':' && (utf8[2] == '\\' || utf8[2] == '/');
+  }
+
   // A drive path already; a UNC path (\\server\share) is on no drive.
   std::optional<std::string> ToDrivePath(const std::string& absoluteUtf8) override {
     std::wstring wide;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cli/status_line.h"
+#include "cli/terminal_output.h"
 #include "cli/usage_error.h"
 #include "platform/cp932.h"
 #include "platform/dialogs.h"
@@ -29,8 +30,7 @@ std::string ArgumentToCp932(const std::string& utf8, const std::string& what) {
 void PrintError(std::string_view utf8) {
   std::fflush(stdout);
   EraseActiveStatusLine();
-  std::fprintf(stderr, "muravelt-cli: %.*s\n", static_cast<int>(utf8.size()),
-               utf8.data());
+  WriteText(stderr, "muravelt-cli: " + std::string(utf8) + "\n");
   std::fflush(stderr);
 }
 

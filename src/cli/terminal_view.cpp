@@ -1,25 +1,24 @@
 #include "cli/terminal_view.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 
 #include "cli/interrupt.h"
+#include "cli/terminal_output.h"
 #include "cli/terminal_text.h"
 
 namespace cli {
 
 TerminalView::TerminalView(engine::RunState& state, StatusLine* status)
-    : state_(state), status_(status), stdoutIsTerminal_(isatty(STDOUT_FILENO) != 0) {}
+    : state_(state), status_(status), stdoutIsTerminal_(IsTerminal(stdout)) {}
 
 void TerminalView::PrintNewLines() {
   while (printed_ < report_.Count()) Print(report_.Get(printed_));
   std::fflush(stdout);
 }
 
-void TerminalView::AddReportLine(const std::string& text) {
-  report_.Add(text);
-  Print(text);
+void TerminalView::KeepReportLine(const std::string& line) {
+  report_.Add(line);
+  Print(line);
 }
 
 void TerminalView::ShowSourceFolder(const std::string& path) {
@@ -41,9 +40,7 @@ void TerminalView::PumpEvents() {
 
 void TerminalView::Print(const std::string& cp932) {
   if (status_ != nullptr && stdoutIsTerminal_) status_->Erase();
-  const std::string line = ToTerminal(cp932);
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fputc('\n', stdout);
+  WriteText(stdout, ToTerminal(cp932) + "\n");
   ++printed_;
 }
 

@@ -22,13 +22,15 @@ class TerminalView : public engine::RunView {
   // as the abort marker that the log adds.
   void PrintNewLines();
 
-  void AddReportLine(const std::string& text) override;
   void ShowSourceFolder(const std::string& path) override;
   // The terminal has no room for it; the source folder says where the run is.
   void ShowDestinationFolder(const std::string&) override {}
   void ShowFileName(const std::string& name) override;
   void RefreshGauge() override;
   void PumpEvents() override;
+
+ protected:
+  void KeepReportLine(const std::string& line) override;
 
  private:
   void Print(const std::string& cp932);

@@ -2,6 +2,7 @@
 
 #include "FileSub/FileSub.h"
 #include "engine/folder_list.h"
+#include "platform/cp932.h"
 #include "platform/date_time.h"
 #include "platform/error_codes.h"
 #include "platform/errors.h"
@@ -23,6 +24,27 @@ std::int32_t SourceDosFlags(const std::string& sourceFile) {
   return attr < 0 ? 0 : attr & (platform::faHidden | platform::faSysFile);
 }
 
+// What a create-anew with normal attributes refuses to replace, as Windows
+// refuses it.
+constexpr std::int32_t kNotReplaceable = platform::faReadOnly | platform::faHidden |
+                                         platform::faSysFile | platform::faDirectory;
+
+// What keeps a copy from being put in place.
+enum class Failure { None, Read, Changed, SetDate, SetAttr, TooLarge, Write };
+
+std::string FailureText(Failure failure, int error) {
+  switch (failure) {
+    case Failure::Read: return WithReason("読込み失敗", error);
+    case Failure::Changed: return "コピー中に変更された";
+    case Failure::SetDate: return WithReason("日付を設定できない", error);
+    case Failure::SetAttr: return WithReason("属性を設定できない", error);
+    case Failure::TooLarge:
+    case Failure::Write: return WithReason("書込み失敗", error);
+    case Failure::None: break;
+  }
+  return {};
+}
+
 }  // namespace
 
 RunOutcome BackupRun::RunBackup() {
@@ -35,13 +57,50 @@ RunOutcome BackupRun::RunBackup() {
     view_.AddReportLine("コメント： " + FolderList.Comment);
 
   walk_.Walk(*this);
+  return Outcome();
+}
+
+RunOutcome BackupRun::CopyFolder(const std::string& source,
+                                 const std::string& destination) {
+  walk_.WalkFolder(source, destination, *this);
+  return Outcome();
+}
+
+RunOutcome BackupRun::Outcome() const {
   if (state_.WriteFailed) return RunOutcome::WriteFailed;
   return state_.AbortFlag ? RunOutcome::Aborted : RunOutcome::Complete;
 }
 
 void BackupRun::MakeFolder(const std::string& destinationFolder) {
+  // A failure shows at the first copy into it.
+  Env::Default()->CreateDir(destinationFolder);
+}
+
+void BackupRun::CannotReplace(const std::string& destinationFile) {
+  filesub::FatalError("_FileOpen / [" + destinationFile + "] <c> オープン失敗");
+}
+
+std::int32_t BackupRun::CreateTemp(const std::string& destinationFile) {
+  // Not put through the 240-byte check: its folder with a name of at least
+  // one byte passed it, and the temporary name is short enough that the
+  // path also stays within Windows' 260 characters.
+  const std::size_t cut = platform::cp932::LastDelimiter(destinationFile, "\\");
+  temp_.assign(destinationFile, 0, cut + 1).append(kCopyTempName);
   Env* env = Env::Default();
-  if (!env->DirectoryExists(destinationFolder)) env->CreateDir(destinationFolder);
+  std::int32_t out = env->FileCreate(temp_, platform::Share::Exclusive);
+  // A leftover of a broken copy may carry the attributes its source gave
+  // it, which a create-anew refuses.
+  if (out <= 0 && env->LastError() == platform::kErrAccessDenied &&
+      env->FileSetAttr(temp_, 0))
+    out = env->FileCreate(temp_, platform::Share::Exclusive);
+  if (out <= 0) CannotReplace(destinationFile);
+  return out;
+}
+
+void BackupRun::RemoveTemp() {
+  Env* env = Env::Default();
+  // Read-only once it has its attributes.
+  if (!env->DeleteFile(temp_) && env->FileSetAttr(temp_, 0)) env->DeleteFile(temp_);
 }
 
 void BackupRun::FileDiffers(const std::string& sourceFile,
@@ -53,12 +112,20 @@ void BackupRun::FileDiffers(const std::string& sourceFile,
     walk_.ReportNotCopied(entry.Name, "コピー元が無い");
     return;
   }
-  const std::int32_t out = filesub::_FileOpen(destinationFile, "c");
-
+  filesub::CheckFileName("_FileOpen", destinationFile);
   Env* env = Env::Default();
+  const bool hadCopy = walk_.MediumHasCopy();
+  // The copy replaces the old one only where creating it anew could.
+  if (hadCopy) {
+    const std::int32_t attr = env->FileGetAttr(destinationFile);
+    if (attr >= 0 && (attr & kNotReplaceable) != 0) CannotReplace(destinationFile);
+  }
+  const std::int32_t out = CreateTemp(destinationFile);
+
   char* buffer = state_.CopyBuffer.get();
-  enum class Failure { None, Read, Write } failure = Failure::None;
+  Failure failure = Failure::None;
   int error = 0;
+  std::int64_t copied = 0;
   for (;;) {
     const std::int32_t got = env->FileRead(in, buffer, kCopyBufferSize);
     if (got == 0) break;
@@ -69,13 +136,33 @@ void BackupRun::FileDiffers(const std::string& sourceFile,
     }
     const std::int32_t put = env->FileWrite(out, buffer, got);
     if (put != got) {
-      failure = Failure::Write;
-      // A write that falls short means the medium is full.
-      error = put < 0 ? env->LastError() : platform::kErrDiskFull;
+      // A short count means the medium is full, unless the file has reached
+      // the largest size its file system allows.
+      const int last = env->LastError();
+      error = put < 0 || last == platform::kErrFileTooLarge ? last : platform::kErrDiskFull;
+      failure = error == platform::kErrFileTooLarge ? Failure::TooLarge : Failure::Write;
       break;
     }
+    copied += got;
   }
-  if (failure == Failure::None) env->FileSetDate(out, entry.Time);
+  if (failure == Failure::None) {
+    platform::DosDateTime time = 0;
+    std::int64_t size = 0;
+    if (!env->FileGetInfo(in, &time, &size)) {
+      failure = Failure::Read;
+      error = env->LastError();
+    } else if (time != entry.Time || size != copied ||
+               static_cast<std::int32_t>(static_cast<std::uint32_t>(size)) != entry.Size) {
+      // Written to since the listing: what was read may be half old, half new.
+      failure = Failure::Changed;
+    }
+  }
+  // An undated copy would not match its source at the next run anyway, so
+  // it is not put in place: the old copy stays and the file is tried again.
+  if (failure == Failure::None && !env->FileSetDate(out, entry.Time)) {
+    failure = Failure::SetDate;
+    error = env->LastError();
+  }
   // A failed close may mean the data never reached the medium.
   if (!env->FileClose(out) && failure == Failure::None) {
     failure = Failure::Write;
@@ -86,21 +173,36 @@ void BackupRun::FileDiffers(const std::string& sourceFile,
   if (failure == Failure::None) {
     // A file created anew already has just the archive attribute.
     const std::int32_t attr = entry.Attr | SourceDosFlags(sourceFile);
-    if (attr != platform::faArchive) env->FileSetAttr(destinationFile, attr);
-    walk_.ReportCopied(entry.Name,
-                       platform::FormatDateTime("yyyy-mm-dd hh:mm:ss",
-                                                platform::FromDos(entry.Time)));
-    return;
+    if (attr != platform::faArchive && !env->FileSetAttr(temp_, attr)) {
+      failure = Failure::SetAttr;
+      error = env->LastError();
+    }
   }
-  // Part of a file is never a valid backup.
-  env->DeleteFile(destinationFile);
-  if (failure == Failure::Read) {
-    walk_.ReportNotCopied(entry.Name, WithReason("読込み失敗", error));
-    return;
+  if (failure == Failure::None) {
+    if (env->FileReplace(temp_, destinationFile)) {
+      walk_.ReportCopied(entry.Name,
+                         platform::FormatDateTime("yyyy-mm-dd hh:mm:ss",
+                                                  platform::FromDos(entry.Time)));
+      return;
+    }
+    error = env->LastError();
+    // Held by another program, or made read-only since the check: as a
+    // create-anew of it would have.
+    if (error == platform::kErrSharingViolation || error == platform::kErrAccessDenied) {
+      RemoveTemp();
+      CannotReplace(destinationFile);
+    }
+    failure = Failure::Write;
   }
-  state_.WriteFailure =
-      walk_.ReportNotCopied(entry.Name, WithReason("書込み失敗", error));
-  state_.WriteFailed = true;
+
+  RemoveTemp();
+  std::string reason = FailureText(failure, error);
+  if (hadCopy) reason += " 前のコピーを残した";
+  const std::string line = walk_.ReportNotCopied(entry.Name, reason);
+  if (failure == Failure::Write) {
+    state_.WriteFailure = line;
+    state_.WriteFailed = true;
+  }
 }
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include "FileSub/FileSub.h"
 #include "platform/cp932.h"
+#include "platform/error_codes.h"
+#include "platform/errors.h"
 
 namespace engine {
 
@@ -11,7 +13,6 @@ using platform::FindData;
 
 namespace {
 
-constexpr std::string_view kFolderMarker = " << Dir >>";
 constexpr std::string_view kCopiedMarker = " ★";
 constexpr std::string_view kNotCopiedMarker = " ×";
 
@@ -26,6 +27,7 @@ const char* IssueText(EntryIssue issue) {
     case EntryIssue::LinkToFolder: return "フォルダへのリンク";
     case EntryIssue::DanglingLink: return "リンク先が無い";
     case EntryIssue::SpecialFile: return "特殊ファイル";
+    case EntryIssue::Unreadable: return "属性を読めない";
     case EntryIssue::None: break;
   }
   return "";
@@ -43,6 +45,51 @@ std::string MirrorFolderOf(const std::string& listedFolder) {
   return destination;
 }
 
+bool IsCopyTempName(std::string_view name) {
+  return name.size() == kCopyTempName.size() &&
+         platform::cp932::AsciiLower(name) == kCopyTempName;
+}
+
+void FolderWalk::FindMedium() {
+  mediumKnown_ = Env::Default()->FolderIdentity(filesub::BackupDrive.Text() + "\\",
+                                                &mediumId_);
+}
+
+bool FolderWalk::OnMedium(const std::string& path, const platform::FolderId& id) {
+  if (!mediumKnown_) return false;
+  if (id == mediumId_) return true;
+  std::string parent = path;
+  for (;;) {
+    while (!parent.empty() && parent.back() == '\\') parent.pop_back();
+    const std::size_t cut = platform::cp932::LastDelimiter(parent, "\\:");
+    if (cut == std::string::npos || (parent[cut] == ':' && cut + 1 == parent.size())) break;
+    parent.resize(cut + 1);
+    if (parent.back() == ':') parent += '\\';  // "C:Data" lies in "C:\"
+    if (IsMedium(parent)) return true;
+  }
+  return false;
+}
+
+bool FolderWalk::IsMedium(const std::string& folder) {
+  platform::FolderId id;
+  return mediumKnown_ && Env::Default()->FolderIdentity(folder, &id) && id == mediumId_;
+}
+
+FolderWalk::Mirror FolderWalk::LookUpMirror(const std::string& destination) {
+  // The medium's root ("e:\") is there whatever its host folder is.
+  if (destination.back() == '\\') return Mirror::Folder;
+  const auto listing =
+      Env::Default()->FindFirst(destination, kAllEntriesWithoutDosFlags);
+  if (!listing || !listing->Next(&found_)) return Mirror::Missing;
+  switch (found_.Issue) {
+    case EntryIssue::LinkToFolder:
+    case EntryIssue::DanglingLink: return Mirror::Link;
+    case EntryIssue::None: break;
+    default: return Mirror::NotFolder;
+  }
+  return (found_.Attr & platform::faDirectory) ? Mirror::Folder : Mirror::NotFolder;
+}
+
 bool FolderWalk::ListedFolder(int i, std::string& folder) {
   std::string key;
   filesub::SplitKeyValue(FolderList.Lines.Get(i), key, folder);
@@ -56,7 +103,20 @@ std::vector<FindData> FolderWalk::ListFolder(const std::string& source) {
   pattern.assign(source).append("\\*.*");
   const auto listing =
       Env::Default()->FindFirst(pattern, kAllEntriesWithoutDosFlags);
-  if (!listing) return entries;  // a folder that cannot be listed is empty
+  if (!listing) {
+    // Only a drive root has nothing at all, not even "." and "..".
+    const int error = Env::Default()->LastError();
+    if (error != platform::kErrFileNotFound) {
+      const std::size_t cut = platform::cp932::LastDelimiter(source, "\\");
+      const std::string_view name =
+          state_.Depth == 1 || cut == std::string::npos
+              ? std::string_view(source)
+              : std::string_view(source).substr(cut + 1);
+      ReportFolderNotEntered(state_.Depth - 1, name,
+                             "一覧を読めない (" + platform::SystemErrorText(error) + ")");
+    }
+    return entries;
+  }
   for (;;) {
     FindData& entry = entries.emplace_back();
     if (!listing->Next(&entry)) {
@@ -77,12 +137,17 @@ bool FolderWalk::IsSameFile(const std::string& destinationFile,
                             const FindData& entry) {
   const auto listing =
       Env::Default()->FindFirst(destinationFile, kAllEntriesWithoutDosFlags);
-  return listing && listing->Next(&found_) && found_.Time == entry.Time &&
-         found_.Size == entry.Size;
+  mediumHasCopy_ = listing && listing->Next(&found_);
+  return mediumHasCopy_ && found_.Time == entry.Time && found_.Size == entry.Size;
 }
 
 void FolderWalk::ReportListedFolder(const std::string& path) {
-  view_.AddReportLine(std::string(path).append(kFolderMarker));
+  ReportAt(0, path, kFolderMarker, {});
+}
+
+void FolderWalk::ReportFolderNotEntered(int depth, std::string_view name,
+                                        std::string_view reason) {
+  ReportAt(depth, name, kNotCopiedMarker, reason);
 }
 
 void FolderWalk::ReportSubfolder(const std::string& name) {
@@ -105,10 +170,17 @@ std::string FolderWalk::ReportNotCopied(const std::string& name,
 std::string FolderWalk::ReportEntry(const std::string& name,
                                     std::string_view marker,
                                     std::string_view detail) {
-  const auto indent = static_cast<std::size_t>(3 + 2 * (state_.Depth - 1));
+  return ReportAt(state_.Depth, name, marker, detail);
+}
+
+std::string FolderWalk::ReportAt(int depth, std::string_view name,
+                                 std::string_view marker,
+                                 std::string_view detail) {
+  const auto indent = depth == 0 ? std::size_t{0} : static_cast<std::size_t>(3 + 2 * (depth - 1));
   std::string line;
   line.reserve(indent + name.size() + marker.size() + detail.size());
   line.append(indent, ' ').append(name).append(marker).append(detail);
+  if (marker == kNotCopiedMarker) state_.SomeNotBackedUp = true;
   view_.AddReportLine(line);
   return line;
 }

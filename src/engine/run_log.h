@@ -1,10 +1,15 @@
 // The run log: every closed backup window's report appended to
 // "Muravelt.log" next to the executable, through "Muravelt.pad".
+//
+// Two copies of the program may share the executable's folder: each holds
+// "Muravelt.lck" there, opened for itself alone, for the whole append, and
+// waits a few seconds for the other copy to let go of it.
 #pragma once
 
 #include <string>
 
 #include "engine/run_state.h"
+#include "platform/errors.h"
 #include "platform/string_list.h"
 
 namespace engine {
@@ -12,10 +17,20 @@ namespace engine {
 // "◇◇◇  中断  ◇◇◇" in CP932.
 const std::string& AbortMarker();
 
+// The report was not appended to the log. The text says so and names the
+// file that failed and why; when the log could not be put back as it was
+// before the append, it says that its end may hold part of the report.
+class RunLogError : public platform::PlatformError {
+ public:
+  RunLogError(const std::string& fileName, const std::string& reason,
+              bool logIntact = true);
+};
+
 // Appends the abort marker to reportList when the run was aborted (once per
 // report), saves the report to the scratch file, then copies it line by
-// line to the log. Throws platform errors; the text files it opened are
-// closed again before the error leaves, so a repeat can succeed.
+// line to the log. On failure throws RunLogError, with the log as it was
+// before (no part of this report in it) and the text files it opened closed
+// again, so that a repeat can succeed and adds the report once.
 void WriteRunLog(platform::StringList& reportList, RunState& state);
 
 }  // namespace engine

@@ -26,6 +26,8 @@ struct RunState {
   // run stops as after an abort. WriteFailure holds the report line.
   bool WriteFailed = false;
   std::string WriteFailure;
+  // Set once the report holds a line of an entry that was not backed up.
+  bool SomeNotBackedUp = false;
   // Set by WriteRunLog once the abort marker is in the report.
   bool AbortMarked = false;
 
@@ -44,6 +46,7 @@ struct RunState {
     AbortFlag = false;
     WriteFailed = false;
     WriteFailure.clear();
+    SomeNotBackedUp = false;
     AbortMarked = false;
   }
 };

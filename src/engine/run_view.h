@@ -2,27 +2,36 @@
 // test.
 //
 // Protocol: the run calls these on its own thread, in order, and never
-// waits for drawing. AddReportLine is the record of the run: every call
-// must be kept. The Show* calls and RefreshGauge only update what is shown;
-// a view may draw them at its own pace as long as it shows the latest
-// values. PumpEvents is called after every listed and every handled entry;
+// waits for drawing. AddReportLine is the record of the run: every line it
+// hands on to KeepReportLine, in its visible form (report_text.h), must be
+// kept, so that what a view shows is what the log gets. The Show* calls
+// and RefreshGauge only update what is shown; a view may draw them at its
+// own pace as long as it shows the latest values. PumpEvents is called after every listed and every handled entry;
 // it is where the view lets its user act (the abort button sets
 // RunState::AbortFlag) and must return quickly.
 #pragma once
 
 #include <string>
 
+#include "engine/report_text.h"
+
 namespace engine {
 
 class RunView {
  public:
   virtual ~RunView() = default;
-  virtual void AddReportLine(const std::string& text) = 0;     // CP932
+  void AddReportLine(const std::string& text) {  // CP932
+    KeepReportLine(VisibleReportText(text));
+  }
   virtual void ShowSourceFolder(const std::string& path) = 0;
   virtual void ShowDestinationFolder(const std::string& path) = 0;
   virtual void ShowFileName(const std::string& name) = 0;
   virtual void RefreshGauge() = 0;
   virtual void PumpEvents() = 0;
+
+ protected:
+  // A report line without control bytes.
+  virtual void KeepReportLine(const std::string& line) = 0;
 };
 
 }  // namespace engine

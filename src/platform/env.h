@@ -9,8 +9,18 @@
 // - Calls report failure by their return value (-1, false or nullptr) and
 //   leave a Windows-numbered error code for LastError() (2 not found, 3 path
 //   not found, 5 access denied, 21 not ready, 32 sharing violation, 39/112
-//   disk full, 80 file exists ...; names in platform/error_codes.h). They
+//   disk full, 80 file exists, 223 file too large, 1921 a link in a write's
+//   way ...; names in
+//   platform/error_codes.h). They
 //   never throw, except ExePath() and the first Env::Default().
+// - Writes never go through a link. A call that creates, writes (FileOpen
+//   for ReadWrite, FileCreate), renames, deletes or changes the attributes
+//   of a name never reaches it through a symbolic link (or folder link)
+//   below the drive's root, nor acts on such a link itself: it fails with
+//   1921 (kErrCantResolveName) and leaves the link and its target as they
+//   were. The drive's root may itself be reached through links. Reads
+//   (FileOpen for Read, listings, FileGetAttr, the Exists calls,
+//   FolderIdentity) follow links.
 // - All calls are made from one thread.
 //
 // One implementation per system, chosen by the build (src/platform/posix/
@@ -63,6 +73,7 @@ enum class EntryIssue : std::uint8_t {
   LinkToFolder,         // symbolic link to a folder: not descended into
   DanglingLink,         // symbolic link whose target is missing
   SpecialFile,          // FIFO, socket or device
+  Unreadable,           // its kind, time and size could not be read
 };
 
 // One entry of a listing. A symbolic link to a file is listed as that file.
@@ -137,12 +148,16 @@ class Env {
   // Creates the file anew (empty) with normal attributes for reading and
   // writing. Refused with error 5 when an existing file is read-only,
   // hidden or system, as Windows refuses it. An existing file is locked
-  // before it is emptied, so a held file is never emptied (error 32).
+  // before it is emptied, so a held file is never emptied (error 32). An
+  // existing file with other names (hard links) is not emptied: this name
+  // gets a new file, and the others keep the old contents.
   virtual std::int32_t FileCreate(const std::string& path, Share share) = 0;
   // Bytes read (0 at the end) or -1. Reads until count bytes or the end.
   virtual std::int32_t FileRead(std::int32_t handle, void* buffer,
                                 std::int32_t count) = 0;
-  // Bytes written or -1. A short count means the medium is full.
+  // Bytes written or -1. A short count means the medium is full (112), or
+  // the file has reached the largest size the medium's file system allows
+  // when LastError() then gives 223.
   virtual std::int32_t FileWrite(std::int32_t handle, const void* buffer,
                                  std::int32_t count) = 0;
   // New position or -1.
@@ -189,8 +204,9 @@ class Env {
   // - An exact path looks the one entry up.
   // - Entries with an Issue (above) are listed like the others so that the
   //   caller can report them: a link to a folder carries faDirectory; a
-  //   dangling link, FIFO, socket or device has Attr 0.
-  // - Errors: 2 nothing matches, 3 the folder is missing, 21 no drive.
+  //   dangling link, FIFO, socket, device or unreadable entry has Attr 0.
+  // - Errors: 2 nothing matches, 3 the folder is missing, 5 it may not be
+  //   read, 21 no drive.
   virtual std::unique_ptr<Listing> FindFirst(const std::string& pattern,
                                              std::int32_t mask) = 0;
 

@@ -23,8 +23,9 @@ enum : int {
   kErrInvalidName = 123,
   kErrDirNotEmpty = 145,
   kErrFilenameTooLong = 206,
+  kErrFileTooLarge = 223,
   kErrIoDevice = 1117,
-  kErrCantResolveName = 1921,
+  kErrCantResolveName = 1921,  // also: a symbolic link in the way of a write
 };
 
 // The text-file machinery's own codes, beside the system codes it passes

@@ -44,7 +44,9 @@ std::string SystemErrorText(int systemError) {
     case kErrFileExists: return "ﾌｧｲﾙが既に存在します";
     case kErrInvalidName: return "ﾌｧｲﾙ名が正しくありません";
     case kErrFilenameTooLong: return "ﾌｧｲﾙ名が長すぎます";
+    case kErrFileTooLarge: return "ﾌｧｲﾙが大きすぎます";
     case kErrIoDevice: return "I/O ﾃﾞﾊﾞｲｽ ｴﾗｰです";
+    case kErrCantResolveName: return "ｼﾝﾎﾞﾘｯｸ ﾘﾝｸを経由しては書き込みません";
     default: return Format("ｴﾗｰ %d", systemError);
   }
 }
@@ -57,7 +59,8 @@ EFOpenError::EFOpenError(const std::string& fileName, int systemError)
 
 EFCreateError::EFCreateError(const std::string& fileName, int systemError)
     : PlatformError("ファイル " + fileName + " を作成できません (" +
-                    SystemErrorText(systemError) + ")") {}
+                    SystemErrorText(systemError) + ")"),
+      systemError_(systemError) {}
 
 EListError::EListError(int index)
     : PlatformError(Format("リストのインデックスが範囲を超えています (%d)", index)) {}

@@ -40,6 +40,10 @@ class EFOpenError : public PlatformError {
 class EFCreateError : public PlatformError {
  public:
   EFCreateError(const std::string& fileName, int systemError);
+  int SystemError() const noexcept { return systemError_; }
+
+ private:
+  int systemError_;
 };
 
 // A list index outside 0..Count-1.

@@ -159,7 +159,7 @@ void TForm5::resizeEvent(QResizeEvent* event) {
   StatusBar1->setGeometry(0, height() - kStatusBarHeight, width(), kStatusBarHeight);
 }
 
-void TForm5::AddReportLine(const std::string& text) { reportList_.Add(text); }
+void TForm5::KeepReportLine(const std::string& line) { reportList_.Add(line); }
 
 void TForm5::ShowSourceFolder(const std::string& path) {
   sourceFolder_ = path;

@@ -37,7 +37,6 @@ class TForm5 : public FormDialog, public flows::BackupWindowSide {
   void FormClose();
 
   // The run's view.
-  void AddReportLine(const std::string& text) override;
   void ShowSourceFolder(const std::string& path) override;
   void ShowDestinationFolder(const std::string& path) override;
   void ShowFileName(const std::string& name) override;
@@ -48,6 +47,7 @@ class TForm5 : public FormDialog, public flows::BackupWindowSide {
   void DrawNow() override { FlushView(); }
 
  protected:
+  void KeepReportLine(const std::string& line) override;
   void FormShow() override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;

@@ -1,4 +1,6 @@
 // The program entry: the application, its six windows and the event loop.
+#include <csignal>
+
 #include "platform/dialogs.h"
 #include "platform/env.h"
 #include "platform/errors.h"
@@ -8,6 +10,9 @@
 #include "ui/platform_hooks.h"
 
 int main(int argc, char** argv) {
+  // A file over the process's size limit fails its write (EFBIG), which the
+  // run reports, instead of ending the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   ui::MuraveltApplication app(argc, argv);
   ui::InstallDialogHooks();
 

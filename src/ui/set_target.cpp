@@ -34,7 +34,13 @@ class EditorSide : public flows::EditorSide {
   void AppendShownLine(const std::string& lineCp932) override {
     list_->addItem(FromCp932(lineCp932));
   }
-  void RemoveShownLine(int row) override { delete list_->takeItem(row); }
+  void RemoveShownLine(int row) override {
+    delete list_->takeItem(row);
+    // Qt moves the selection to the next line; a second press must not
+    // delete a line the user never picked.
+    list_->clearSelection();
+    list_->setCurrentItem(nullptr);
+  }
   void CloseEditor() override { editor_->close(); }
 
  private:

@@ -2,8 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "FileSub/FileSub.h"
 #include "fatal_capture.h"
+#include "platform/error_codes.h"
+#include "platform/errors.h"
+#include "scoped_env.h"
 #include "temp_drives.h"
 
 namespace {
@@ -45,6 +50,7 @@ TEST_F(DriveSettingTest, FirstStartSavesTheChosenDrive) {
   filesub::SetBackupDrive("e:");
   filesub::SaveDriveSetting();
   EXPECT_EQ(ReadHostFile(SettingsHostFile()), std::string("\x02" "e:\0\0\0\0\0", 8));
+  EXPECT_FALSE(std::filesystem::exists(drives_.ExeHostFolder() + "/muravelt.tm"));
 
   BackupDrive = {};
   EXPECT_GT(filesub::LoadDriveSetting(), 0);
@@ -83,6 +89,100 @@ TEST_F(DriveSettingTest, AReadOnlySettingsFileLoadsButCannotBeSaved) {
   EXPECT_EQ(BackupDrive.Text(), "f:");
   EXPECT_FATAL(drives_, filesub::SaveDriveSetting(),
                Utf8(u8"_FileOpen / [C:\\prog\\muravelt.pm] <c> オープン失敗"));
+}
+
+// The settings files' calls fail as chosen: the new file's write (all of it
+// or its second half), its close or its taking the old one's place; opens
+// of the settings file are refused as held by another copy a number of
+// times.
+class SettingsFaults : public platform::EnvWrapper {
+ public:
+  enum class Fault { None, Write, ShortWrite, Close, Replace };
+  SettingsFaults() : EnvWrapper(platform::Env::Default()) {}
+
+  Fault fault = Fault::None;
+  int heldOpens = 0;
+
+  std::int32_t FileOpen(const std::string& p, platform::Access a, platform::Share s) override {
+    if (p.ends_with("muravelt.pm") && heldOpens > 0) {
+      --heldOpens;
+      return Fail(platform::kErrSharingViolation);
+    }
+    return Clear(target()->FileOpen(p, a, s));
+  }
+  std::int32_t FileCreate(const std::string& p, platform::Share s) override {
+    const std::int32_t handle = Clear(target()->FileCreate(p, s));
+    if (p.ends_with("muravelt.tm")) newFile_ = handle;
+    return handle;
+  }
+  std::int32_t FileWrite(std::int32_t h, const void* b, std::int32_t n) override {
+    if (h == newFile_ && fault == Fault::Write) return Fail(platform::kErrWriteProtect);
+    if (h == newFile_ && fault == Fault::ShortWrite) return Clear(target()->FileWrite(h, b, n / 2));
+    return Clear(target()->FileWrite(h, b, n));
+  }
+  bool FileClose(std::int32_t h) override {
+    const bool closed = target()->FileClose(h);
+    if (h != newFile_) return Clear(closed);
+    newFile_ = 0;
+    return fault == Fault::Close ? Fail(platform::kErrIoDevice) == 0 : Clear(closed);
+  }
+  bool FileReplace(const std::string& f, const std::string& t) override {
+    if (fault == Fault::Replace) return Fail(platform::kErrSharingViolation) == 0;
+    return Clear(target()->FileReplace(f, t));
+  }
+  int LastError() override { return error_ ? error_ : target()->LastError(); }
+
+ private:
+  template <class T>
+  T Clear(T result) {
+    error_ = 0;
+    return result;
+  }
+  std::int32_t Fail(int code) {
+    error_ = code;
+    return -1;
+  }
+  std::int32_t newFile_ = 0;
+  int error_ = 0;
+  testing_support::ScopedEnv installed_{this};
+};
+
+TEST_F(DriveSettingTest, AFailedSaveIsToldAndKeepsTheOldSetting) {
+  const std::string old("\x02" "f:\0\0\0\0\0", 8);
+  using Fault = SettingsFaults::Fault;
+  const struct {
+    Fault fault;
+    const char* reason;
+  } cases[] = {
+      {Fault::Write, "ﾒﾃﾞｨｱは書き込み禁止になっています"},
+      {Fault::ShortWrite, "ﾃﾞｨｽｸがいっぱいです"},
+      {Fault::Close, "I/O ﾃﾞﾊﾞｲｽ ｴﾗｰです"},
+      {Fault::Replace, "ﾌｧｲﾙは別のﾌﾟﾛｾｽが使用中です"},
+  };
+  for (const auto& c : cases) {
+    WriteHostFile(SettingsHostFile(), old);
+    SettingsFaults faults;
+    faults.fault = c.fault;
+    filesub::SetBackupDrive("e:");
+    try {
+      filesub::SaveDriveSetting();
+      ADD_FAILURE() << "no error";
+    } catch (const platform::EFCreateError& error) {
+      EXPECT_EQ(error.what(),
+                std::string("ファイル C:\\prog\\muravelt.pm を作成できません (") + c.reason + ")");
+    }
+    EXPECT_EQ(ReadHostFile(SettingsHostFile()), old);
+    EXPECT_FALSE(std::filesystem::exists(drives_.ExeHostFolder() + "/muravelt.tm"));
+  }
+}
+
+TEST_F(DriveSettingTest, LoadWaitsForAnotherCopyThatHoldsTheFile) {
+  WriteHostFile(SettingsHostFile(), std::string("\x02" "g:\0\0\0\0\0", 8));
+  SettingsFaults faults;
+  faults.heldOpens = 3;
+  EXPECT_GT(filesub::LoadDriveSetting(), 0);
+  EXPECT_EQ(BackupDrive.Text(), "g:");
+  EXPECT_EQ(faults.heldOpens, 0);
 }
 
 }  // namespace

@@ -1,10 +1,18 @@
 // "backup" and "backup --dry-run" through the executable: the report on
 // standard output, the log, the exit status, and the medium afterwards.
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <regex>
+#include <thread>
 
 #include "cli_sandbox.h"
 #include "platform/cp932.h"
@@ -98,7 +106,7 @@ TEST_F(Backup, FatalErrorKeepsTheReportSoFarAndWritesNoLog) {
   ASSERT_EQ(cli_.Run({"backup"}).exitCode, 0);
   const std::string logAfterFirst = ReadHostFile(cli_.ExeFile("Muravelt.log"));
   // A read-only copy cannot be replaced when its source changes.
-  ASSERT_EQ(chmod(cli_.Host('e', "Data/a.txt").c_str(), 0444), 0);
+  CliSandbox::MakeReadOnly(cli_.Host('e', "Data/a.txt"));
   WriteHostFile(cli_.Host('c', "src/Data/a.txt"), "alpha 2");
 
   const ProcessResult result = cli_.Run({"backup"});
@@ -132,24 +140,77 @@ TEST(BackupWithoutDrive, RefusesRatherThanBackingUpOntoC) {
   EXPECT_FALSE(fs::exists(cli.ExeFile("Muravelt.log")));
 }
 
-TEST_F(Backup, FirstCtrlCAbortsTheRunAndTheLogEndsWithTheMarker) {
+#ifndef _WIN32
+// Linux by nature: signals, a pseudo-terminal, a private mount namespace,
+// prlimit and fork.
+TEST(BackupSignals, TheFirstStopSignalAbortsTheRunAndASecondEndsTheProgram) {
   constexpr int kFiles = 3000;  // a report far larger than a pipe holds
-  for (int i = 0; i < kFiles; ++i)
-    WriteHostFile(cli_.Host('c', "src/Data/Many/file-" + std::to_string(10000 + i) +
-                                     "-with-a-long-name.txt"),
-                  "");
+  const std::vector<int> cases[] = {
+      {SIGINT}, {SIGTERM}, {SIGHUP}, {SIGINT, SIGINT}, {SIGTERM, SIGINT}, {SIGHUP, SIGTERM},
+  };
+  for (const std::vector<int>& signals : cases) {
+    SCOPED_TRACE(::testing::PrintToString(signals));
+    CliSandbox cli;
+    for (int i = 0; i < kFiles; ++i)
+      WriteHostFile(cli.Host('c', "src/Data/file-" + std::to_string(10000 + i) +
+                                      "-with-a-long-name.txt"),
+                    "");
+    cli.PrepareMedium("DIR=C:\\src\\Data\r\n");
 
-  const ProcessResult result = cli_.Run({"backup"}, {.interruptWhenOutputBlocks = true});
-  EXPECT_EQ(result.exitCode, 3) << result.err;
-  const std::vector<std::string> lines = Lines(result.out);
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back(), "◇◇◇  中断  ◇◇◇");
-  EXPECT_EQ(LogAsPrinted(cli_), result.out);
-  const auto copied = std::distance(fs::directory_iterator(cli_.Host('e', "Data/Many")),
-                                    fs::directory_iterator());
-  EXPECT_LT(copied, kFiles);
+    const ProcessResult result = cli.Run({"backup"}, {.signalsWhenOutputBlocks = signals});
+    if (signals.size() > 1) {
+      // Wherever the first left the program (the log may be written by
+      // then), the second ends it.
+      EXPECT_EQ(result.signal, signals.back());
+      continue;
+    }
+    EXPECT_EQ(result.exitCode, 3) << result.err;
+    const std::vector<std::string> lines = Lines(result.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "◇◇◇  中断  ◇◇◇");
+    EXPECT_EQ(LogAsPrinted(cli), result.out);
+    const auto copied = std::distance(fs::directory_iterator(cli.Host('e', "Data")),
+                                      fs::directory_iterator());
+    EXPECT_LT(copied, kFiles);
+  }
 }
 
+#endif
+
+TEST_F(Backup, CopiesRunningAtOnceLogEachReportOnce) {
+  // Many folder lines make each report long to append.
+  for (int i = 0; i < 1500; ++i)
+    fs::create_directories(cli_.Host('c', "src/Data/Many/folder-" + std::to_string(10000 + i)));
+  const ProcessResult first = cli_.Run({"backup"});
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+
+  constexpr int kCopies = 3;
+  std::vector<ProcessResult> results(kCopies);
+  {
+    std::vector<std::thread> copies;
+    for (ProcessResult& result : results)
+      copies.emplace_back([&] { result = cli_.Run({"backup"}); });
+    for (std::thread& copy : copies) copy.join();
+  }
+  std::vector<std::string> outs;
+  for (const ProcessResult& result : results) {
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    outs.push_back(result.out);
+  }
+  // The blocks in any order, each whole and once.
+  const std::string log = LogAsPrinted(cli_);
+  ASSERT_TRUE(log.starts_with(first.out));
+  std::sort(outs.begin(), outs.end());
+  bool found = false;
+  do {
+    std::string blocks = first.out;
+    for (const std::string& out : outs) blocks += out;
+    found = found || blocks == log;
+  } while (std::next_permutation(outs.begin(), outs.end()));
+  EXPECT_TRUE(found) << log;
+}
+
+#ifndef _WIN32
 TEST_F(Backup, StatusLineOnlyWhenStandardErrorIsATerminal) {
   const ProcessResult onTerminal = cli_.Run({"backup"}, {.stderrOnTerminal = true});
   ASSERT_EQ(onTerminal.exitCode, 0) << onTerminal.err;
@@ -180,9 +241,64 @@ TEST_F(Backup, AFullMediumStopsTheRunWithItsOwnStatus) {
                   cli_.Host('c', "list.txt"), cli_.Exe()});
   EXPECT_EQ(result.exitCode, 4) << result.err;
   EXPECT_NE(result.err.find("the run stopped: big.bin"), std::string::npos) << result.err;
+  EXPECT_FALSE(fs::exists(cli_.Host('e', "Data/~mvcopy.tmp")));
   EXPECT_NE(result.out.find("big.bin"), std::string::npos) << result.out;
   EXPECT_EQ(LogAsPrinted(cli_), result.out);
 }
+
+// A file larger than the process may write is told, the run goes on and
+// the exit status says that not everything was backed up.
+TEST_F(Backup, AFileOverTheSizeLimitIsReportedAndTheStatusSaysSo) {
+  WriteHostFile(cli_.Host('c', "src/Data/big.bin"), std::string(200 * 1024, 'x'));
+  const ProcessResult result = RunProcess({"prlimit", "--fsize=65536", cli_.Exe(), "backup"});
+  EXPECT_EQ(result.exitCode, 6) << "signal " << result.signal << "\n" << result.err;
+  EXPECT_NE(result.out.find("   big.bin ×書込み失敗 (ﾌｧｲﾙが大きすぎます)\n"), std::string::npos)
+      << result.out;
+  EXPECT_EQ(ReadHostFile(cli_.Host('e', "Data/Sub/b.txt")), "bravo!");
+  EXPECT_FALSE(fs::exists(cli_.Host('e', "Data/big.bin")));
+  EXPECT_FALSE(fs::exists(cli_.Host('e', "Data/~mvcopy.tmp")));
+  EXPECT_EQ(LogAsPrinted(cli_), result.out);
+}
+
+// kill -9 as soon as the replacing copy has begun: the medium holds one
+// whole version of the file, and the next run puts the new one in place.
+TEST_F(Backup, AKilledRunLeavesAWholeCopy) {
+  const std::string oldData(1 << 20, 'o');
+  const std::string newData(32 << 20, 'n');
+  WriteHostFile(cli_.Host('c', "src/Data/big.bin"), oldData);
+  ASSERT_EQ(cli_.Run({"backup"}).exitCode, 0);
+  WriteHostFile(cli_.Host('c', "src/Data/big.bin"), newData);
+  SetHostMTime(cli_.Host('c', "src/Data/big.bin"), {2004, 2, 1, 0, 0, 0});
+
+  const std::string exe = cli_.Exe();
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    freopen("/dev/null", "w", stdout);
+    execl(exe.c_str(), exe.c_str(), "backup", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  const std::string temp = cli_.Host('e', "Data/~mvcopy.tmp");
+  int status = 0;
+  for (;;) {
+    std::error_code ec;
+    if (fs::file_size(temp, ec) > 0 && !ec) {
+      kill(child, SIGKILL);
+      break;
+    }
+    if (waitpid(child, &status, WNOHANG) == child) break;  // done before it was seen
+  }
+  waitpid(child, &status, 0);
+
+  const std::string kept = ReadHostFile(cli_.Host('e', "Data/big.bin"));
+  EXPECT_TRUE(kept == oldData || kept == newData) << kept.size() << " bytes";
+  const ProcessResult again = cli_.Run({"backup"});
+  EXPECT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_TRUE(ReadHostFile(cli_.Host('e', "Data/big.bin")) == newData);
+  EXPECT_FALSE(fs::exists(temp));
+}
+
+#endif
 
 }  // namespace
 }  // namespace cli_test

@@ -1,6 +1,7 @@
-// A copy of muravelt-cli in a temporary folder, with its own drives.conf:
-// c: (fixed) holds the executable at C:\prog\muravelt-cli, e: (removable)
-// is the medium.
+// A copy of muravelt-cli in a temporary folder: c: (fixed) holds the
+// executable at C:\prog, e: (removable) is the medium. On Linux the drives
+// are the copy's own drives.conf; under Wine they are the fixture's drive
+// letters.
 #pragma once
 
 #include <string>
@@ -16,11 +17,17 @@ using testing_support::ProcessOptions;
 using testing_support::ProcessResult;
 using testing_support::RunProcess;
 
+#ifdef _WIN32
+inline constexpr const char* kExeName = "muravelt-cli.exe";
+#else
+inline constexpr const char* kExeName = "muravelt-cli";
+#endif
+
 class CliSandbox {
  public:
   CliSandbox();
 
-  // Maps another drive and rewrites drives.conf; returns its host folder.
+  // Maps another drive; returns its host folder.
   std::string Map(char letter, platform::DriveKind kind,
                   const std::string& hostFolder = "");
 
@@ -32,7 +39,7 @@ class CliSandbox {
   std::string Host(char letter, const std::string& relative = "") const {
     return drives_.Host(letter, relative);
   }
-  std::string Exe() const { return drives_.ExeHostFolder() + "/muravelt-cli"; }
+  std::string Exe() const { return ExeFile(kExeName); }
   std::string ExeFile(const std::string& name) const {
     return drives_.ExeHostFolder() + "/" + name;
   }
@@ -40,16 +47,21 @@ class CliSandbox {
   // Chooses e: and writes the medium's list.
   void PrepareMedium(const std::string& listUtf8);
 
+  // Makes a host file read-only as the system keeps it.
+  static void MakeReadOnly(const std::string& hostPath);
+
  private:
+  testing_support::TempDrives drives_;
+#ifndef _WIN32
   void WriteDriveTable() const;
 
-  testing_support::TempDrives drives_;
   struct Drive {
     char letter;
     platform::DriveKind kind;
     std::string hostFolder;
   };
   std::vector<Drive> table_;
+#endif
 };
 
 // The lines of a text, split at "\n" (a "\r" before it dropped).

@@ -49,6 +49,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, DriveArgumentError,
                                          // a letter the drive table lacks
                                          "q:"));
 
+#ifndef _WIN32
+// The kinds and labels of a drives.conf.
 TEST(DrivesCommand, ShowsEachDriveAsTheDriveListDoes) {
   CliSandbox cli;
   // The label of a mapped drive is its folder's name; "アA" has a second
@@ -66,6 +68,7 @@ TEST(DrivesCommand, ShowsEachDriveAsTheDriveListDoes) {
             "n: " + share + "  network\n"
             "r: [cdrom]  cdrom\n");
 }
+#endif
 
 }  // namespace
 }  // namespace cli_test

@@ -62,6 +62,13 @@ TEST_F(ListCommands, ShowingAMediumWithoutAListIsNothingToDo) {
   EXPECT_NE(result.err.find("list add"), std::string::npos) << result.err;
 }
 
+// A folder that no drive leads to.
+#ifdef _WIN32
+constexpr const char* kOffDrive = "\\\\server\\share";
+#else
+constexpr const char* kOffDrive = "/proc";
+#endif
+
 struct BadEdit {
   std::vector<std::string> args;
   std::string named;  // what the message must name
@@ -92,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BadEdit{{"add", "C:\\src\\none"}, "'C:\\src\\none' is not a folder"},
                     BadEdit{{"add", "<file>"}, "file.txt' is not a folder"},
                     BadEdit{{"add", "C:src"}, "'C:src'"},
-                    BadEdit{{"add", "/proc"}, "'/proc' is on no drive"},
+                    BadEdit{{"add", kOffDrive}, std::string("'") + kOffDrive + "' is on no drive"},
                     BadEdit{{"add"}, "list add FOLDER"},
                     BadEdit{{"add", "C:\\src", "C:\\x"}, "'C:\\x'"},
                     // A line end would smuggle lines into the file.

@@ -127,7 +127,7 @@ TEST_F(EntryProblemsTest, AReadErrorRemovesThePartialCopyAndGoesOn) {
   EXPECT_FALSE(platform::Env::Default()->FileExists("e:\\Data\\a.bin"));
 }
 
-TEST_F(EntryProblemsTest, AFullMediumRemovesThePartialCopyAndStopsTheRun) {
+TEST_F(EntryProblemsTest, AFullMediumKeepsThePreviousCopyAndStopsTheRun) {
   List({"DIR=C:\\More"});
   Source("Data/a.txt", "alpha");
   Source("Data/b.bin", std::string(40000, 'b'));
@@ -137,13 +137,14 @@ TEST_F(EntryProblemsTest, AFullMediumRemovesThePartialCopyAndStopsTheRun) {
   FailingCopy failing;
   failing.writeBudget = 5 + 20000;  // a.txt fits, b.bin does not
   EXPECT_EQ(Run(), engine::RunOutcome::WriteFailed);
-  const std::string failure = "   b.bin ×書込み失敗 (ﾃﾞｨｽｸがいっぱいです)";
+  const std::string failure = "   b.bin ×書込み失敗 (ﾃﾞｨｽｸがいっぱいです) 前のコピーを残した";
   EXPECT_EQ(Body(), (Lines{"C:\\Data << Dir >>", "   a.txt ★2004-01-20 09:00:00", failure}));
   EXPECT_TRUE(state_->WriteFailed);
   EXPECT_EQ(state_->WriteFailure, failure);
   EXPECT_FALSE(state_->AbortFlag);
   EXPECT_EQ(Medium("Data/a.txt"), "alpha");
-  EXPECT_FALSE(platform::Env::Default()->FileExists("e:\\Data\\b.bin"));
+  EXPECT_EQ(Medium("Data/b.bin"), "old copy");
+  EXPECT_FALSE(platform::Env::Default()->FileExists("e:\\Data\\~mvcopy.tmp"));
   EXPECT_FALSE(platform::Env::Default()->FileExists("e:\\Data\\c.txt"));
   EXPECT_FALSE(platform::Env::Default()->DirectoryExists("e:\\More"));
   // The entry in hand is finished as after an abort.

@@ -23,8 +23,15 @@ struct RecordingStep {
     EXPECT_EQ(LastName(sourceFile), entry.Name);
     files.push_back(entry.Name);
   }
+  void FileMatches(const std::string& sourceFile, const std::string& destinationFile,
+                   const platform::FindData& entry) {
+    EXPECT_EQ(LastName(sourceFile), entry.Name);
+    EXPECT_EQ(LastName(destinationFile), entry.Name);
+    matched.push_back(entry.Name);
+  }
   Names folders;
   Names files;
+  Names matched;
 };
 
 
@@ -79,10 +86,15 @@ TEST_P(WalkAgreesWithRun, StepMeetsTheFilesTheRunCopies) {
   EXPECT_EQ(walkView.lines, WalkLines(Body()));
   EXPECT_EQ(walkView.pumps, view_->pumps);
   EXPECT_EQ(walkState.AbortFlag, state_->AbortFlag);
-  // Every folder the run reports is one the step was asked to make.
+  // Every folder the run reports that the medium lacked is one the step
+  // was asked to make.
   Names folders;
   for (const std::string& path : step.folders) folders.push_back(LastName(path));
-  EXPECT_EQ(folders, Marked(view_->lines, " << Dir >>"));
+  Names missing = Marked(view_->lines, " << Dir >>");
+  std::erase(missing, "Data");  // on the medium already
+  EXPECT_EQ(folders, missing);
+  // Each file is handed over once, as differing or as matching.
+  if (abortAtPump == 0) EXPECT_EQ(step.matched, Names{"a.txt"});
 }
 
 // 0 never stops; the full walk makes fewer than 16 pumps.

@@ -21,7 +21,7 @@ constexpr const char* kMediumVariable = "MURAVELT_TEST_SMALL_MEDIUM";
 
 class FullMediumTest : public RunFixture {};
 
-TEST_F(FullMediumTest, TheFileThatDoesNotFitIsRemovedAndTheRunStops) {
+TEST_F(FullMediumTest, TheCopyThatDoesNotFitLeavesThePreviousOneAndTheRunStops) {
   const char* medium = std::getenv(kMediumVariable);
   if (medium == nullptr) {
     const std::string mountPoint = drives_.Host('m');
@@ -49,15 +49,17 @@ TEST_F(FullMediumTest, TheFileThatDoesNotFitIsRemovedAndTheRunStops) {
   Source("Data/c.bin", std::string(600 * 1024, 'c'));
   Source("Data/d.txt", "small");
   Source("More/m.txt", "mike");
+  testing_support::WriteHostFile(std::string(medium) + "/Data/c.bin", "old c");
 
   EXPECT_EQ(Run(), engine::RunOutcome::WriteFailed);
   ASSERT_EQ(Body().size(), 4u);
   EXPECT_EQ(Body()[1], "   a.bin ★2004-01-20 09:00:00");
   EXPECT_EQ(Body()[2], "   b.bin ★2004-01-20 09:00:00");
-  EXPECT_EQ(Body()[3], "   c.bin ×書込み失敗 (ﾃﾞｨｽｸがいっぱいです)");
+  EXPECT_EQ(Body()[3], "   c.bin ×書込み失敗 (ﾃﾞｨｽｸがいっぱいです) 前のコピーを残した");
   EXPECT_EQ(state_->WriteFailure, Body()[3]);
   platform::Env* env = platform::Env::Default();
-  EXPECT_FALSE(env->FileExists("e:\\Data\\c.bin"));
+  EXPECT_EQ(testing_support::ReadHostFile(std::string(medium) + "/Data/c.bin"), "old c");
+  EXPECT_FALSE(env->FileExists("e:\\Data\\~mvcopy.tmp"));
   EXPECT_FALSE(env->FileExists("e:\\Data\\d.txt"));
   EXPECT_FALSE(env->DirectoryExists("e:\\More"));
   EXPECT_EQ(testing_support::ReadHostFile(std::string(medium) + "/Data/b.bin"),

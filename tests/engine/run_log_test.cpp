@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <set>
 
 #include "FileSub/FileSub.h"
 #include "engine/run_log.h"
@@ -49,8 +52,16 @@ TEST_F(RunLogTest, AFailedAppendCanBeRepeated) {
   std::filesystem::create_directory(log);
   report_.SetText("\r\n***  Muravelt  aborted  ***\r\n");
   state_.AbortFlag = true;
-  EXPECT_THROW(engine::WriteRunLog(report_, state_), platform::EInOutError);
-  EXPECT_THROW(engine::WriteRunLog(report_, state_), platform::EInOutError);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    try {
+      engine::WriteRunLog(report_, state_);
+      ADD_FAILURE() << "no error";
+    } catch (const engine::RunLogError& error) {
+      EXPECT_STREQ(error.what(),
+                   "レポートはログに記録されていません (ファイル C:\\prog\\Muravelt.log: "
+                   "ﾌｧｲﾙへのｱｸｾｽが拒否されました)");
+    }
+  }
 
   std::filesystem::remove(log);
   engine::WriteRunLog(report_, state_);  // the scratch file was let go
@@ -63,53 +74,143 @@ TEST_F(RunLogTest, AFailedAppendCanBeRepeated) {
   filesub::_fclose(id);
 }
 
-// Writes to the log fail as on a full disk while failLog is set.
-class FailingLog : public platform::EnvWrapper {
+// The log as on a medium that holds no more than limit bytes of it: a write
+// past that is cut short as on a full disk. Truncating it can be made to
+// fail, and the lock file can be held by another copy for a number of
+// attempts (-1: for good).
+class LogFaults : public platform::EnvWrapper {
  public:
-  FailingLog() : EnvWrapper(platform::Env::Default()) {}
+  LogFaults() : EnvWrapper(platform::Env::Default()) {}
 
-  bool failLog = true;
+  std::int64_t limit = INT64_MAX;
+  bool failTruncate = false;
+  int lockHeld = 0;
+  int lockAttempts = 0;
 
   std::int32_t FileOpen(const std::string& p, platform::Access a, platform::Share s) override {
     return Note(p, target()->FileOpen(p, a, s));
   }
   std::int32_t FileCreate(const std::string& p, platform::Share s) override {
+    if (p.ends_with("Muravelt.lck")) {
+      ++lockAttempts;
+      if (lockHeld != 0) {
+        if (lockHeld > 0) --lockHeld;
+        return Fail(platform::kErrSharingViolation);
+      }
+    }
     return Note(p, target()->FileCreate(p, s));
   }
   std::int32_t FileWrite(std::int32_t h, const void* b, std::int32_t n) override {
-    if (failLog && h == log_) {
-      failed_ = true;
-      return -1;
-    }
-    failed_ = false;
-    return target()->FileWrite(h, b, n);
+    error_ = 0;
+    if (!logs_.contains(h)) return target()->FileWrite(h, b, n);
+    const std::int64_t at = target()->FileSeek(0, h, platform::SeekOrigin::Current);
+    const auto room = static_cast<std::int32_t>(std::clamp<std::int64_t>(limit - at, 0, n));
+    if (room == 0) return Fail(platform::kErrDiskFull);
+    const std::int32_t written = target()->FileWrite(h, b, room);
+    if (written == room && room < n) error_ = platform::kErrDiskFull;
+    return written;
   }
-  int LastError() override { return failed_ ? platform::kErrDiskFull : target()->LastError(); }
+  bool FileTruncate(std::int32_t h) override {
+    if (failTruncate && logs_.contains(h)) return Fail(platform::kErrIoDevice) == 0;
+    return target()->FileTruncate(h);
+  }
+  bool FileClose(std::int32_t h) override {
+    logs_.erase(h);
+    return target()->FileClose(h);
+  }
+  int LastError() override { return error_ ? error_ : target()->LastError(); }
 
  private:
   std::int32_t Note(const std::string& path, std::int32_t handle) {
-    if (path.ends_with("Muravelt.log")) log_ = handle;
+    error_ = 0;
+    if (path.ends_with("Muravelt.log") && handle > 0) logs_.insert(handle);
     return handle;
   }
-  std::int32_t log_ = 0;
-  bool failed_ = false;
+  std::int32_t Fail(int code) {
+    error_ = code;
+    return -1;
+  }
+  std::set<std::int32_t> logs_;
+  int error_ = 0;
   testing_support::ScopedEnv installed_{this};
 };
 
-TEST_F(RunLogTest, ALogThatCannotBeWrittenIsClosedAgain) {
-  FailingLog failing;
-  // Longer than the text buffer, so that writing fails before the close.
-  for (const char* line : {"", "***  Muravelt  full disk  ***"})
-    report_.Add(line);
-  report_.Add(std::string(200, 'x'));
-  report_.Add("short");
-  EXPECT_THROW(engine::WriteRunLog(report_, state_), platform::EInOutError);
-  report_.Delete(2);  // now within one buffer: the close fails
-  EXPECT_THROW(engine::WriteRunLog(report_, state_), platform::EInOutError);
+// A report of many lines, longer than the text buffer.
+platform::StringList LongReport(const std::string& title) {
+  platform::StringList report;
+  report.Add("");
+  report.Add("***  Muravelt  " + title + "  ***");
+  for (int i = 0; i < 40; ++i) report.Add("   file-" + std::to_string(i) + ".txt ★2004-01-20 09:00:00");
+  return report;
+}
 
-  failing.failLog = false;
+TEST_F(RunLogTest, AnAppendThatFailsPartWayLeavesTheLogAsItWas) {
+  // The earlier block ends with the 0x1A that the append cuts off first.
+  const std::string earlier = "\r\n***  Muravelt  earlier  ***\r\n\x1A";
+  testing_support::WriteHostFile(drives_.ExeHostFolder() + "/Muravelt.log", earlier);
+  LogFaults faults;
+  faults.limit = 300;
+  report_ = LongReport("full disk");
+  try {
+    engine::WriteRunLog(report_, state_);
+    ADD_FAILURE() << "no error";
+  } catch (const engine::RunLogError& error) {
+    EXPECT_STREQ(error.what(),
+                 "レポートはログに記録されていません (ファイル C:\\prog\\Muravelt.log: "
+                 "ﾃﾞｨｽｸがいっぱいです)");
+  }
+  EXPECT_EQ(Log(), earlier);
+
+  // Within one buffer: the close is what fails.
+  report_.SetText("\r\n***  Muravelt  short  ***\r\n");
+  faults.limit = static_cast<std::int64_t>(earlier.size());
+  EXPECT_THROW(engine::WriteRunLog(report_, state_), engine::RunLogError);
+  EXPECT_EQ(Log(), earlier);
+
+  // Room again: the block is appended once, after the cut.
+  faults.limit = INT64_MAX;
+  report_ = LongReport("room");
   engine::WriteRunLog(report_, state_);
-  EXPECT_EQ(Log(), "\r\n***  Muravelt  full disk  ***\r\nshort\r\n");
+  EXPECT_EQ(Log(), earlier.substr(0, earlier.size() - 1) + report_.Text());
+}
+
+TEST_F(RunLogTest, ALogThatCannotBePutBackIsSaidToHoldPartOfTheReport) {
+  testing_support::WriteHostFile(drives_.ExeHostFolder() + "/Muravelt.log", "\r\nearlier\r\n");
+  LogFaults faults;
+  faults.limit = 200;
+  faults.failTruncate = true;
+  report_ = LongReport("full disk");
+  try {
+    engine::WriteRunLog(report_, state_);
+    ADD_FAILURE() << "no error";
+  } catch (const engine::RunLogError& error) {
+    EXPECT_STREQ(error.what(),
+                 "レポートはログに記録されていません。ログの末尾にレポートの一部が残っている"
+                 "可能性があります (ファイル C:\\prog\\Muravelt.log: ﾃﾞｨｽｸがいっぱいです)");
+  }
+}
+
+TEST_F(RunLogTest, WaitsForAnotherCopyThatHoldsTheLog) {
+  LogFaults faults;
+  faults.lockHeld = 3;
+  report_.SetText("\r\n***  Muravelt  waited  ***\r\n");
+  engine::WriteRunLog(report_, state_);
+  EXPECT_EQ(faults.lockAttempts, 4);
+  EXPECT_EQ(Log(), report_.Text());
+
+  // Held for good: given up after a while, with nothing written.
+  faults.lockHeld = -1;
+  report_.SetText("\r\n***  Muravelt  given up  ***\r\n");
+  try {
+    engine::WriteRunLog(report_, state_);
+    ADD_FAILURE() << "no error";
+  } catch (const engine::RunLogError& error) {
+    EXPECT_STREQ(error.what(),
+                 "レポートはログに記録されていません (ファイル C:\\prog\\Muravelt.lck: "
+                 "ﾌｧｲﾙは別のﾌﾟﾛｾｽが使用中です)");
+  }
+  EXPECT_EQ(Log(), "\r\n***  Muravelt  waited  ***\r\n");
+  EXPECT_EQ(Pad(), Log());
 }
 
 }  // namespace

@@ -109,6 +109,21 @@ std::string MakeUnwritable(const std::string& folder) {
   return "";
 }
 
+TEST(ProgramFolder, OwnFilesAreNamedByTheirFoldersRealPathWhenADriveHoldsIt) {
+  TempFolder temp;
+  ASSERT_FALSE(temp.path().empty());
+  std::filesystem::create_directories(temp.path() + "/real/data");
+  ASSERT_EQ(::symlink((temp.path() + "/real").c_str(), (temp.path() + "/link").c_str()), 0);
+  const std::string viaLink = temp.path() + "/link/data";
+  const std::string real = std::filesystem::canonical(viaLink).string();
+  ASSERT_NE(real, viaLink);
+  auto onADrive = [](const std::string&) { return true; };
+  auto onNoDrive = [](const std::string&) { return false; };
+  EXPECT_EQ(LinkFreeFolder(viaLink, onADrive), real);
+  EXPECT_EQ(LinkFreeFolder(viaLink, onNoDrive), viaLink);
+  EXPECT_EQ(LinkFreeFolder(temp.path() + "/missing", onADrive), temp.path() + "/missing");
+}
+
 // The real rule on a real folder: run in a child so that the mount
 // namespace and the environment stay its own. The child writes "skip: why"
 // or the failure to the pipe.

@@ -1,5 +1,5 @@
 // Runs a program with its standard output and error captured, or a piece
-// of the test in a child process of its own.
+// of the test in a child process of its own (Linux).
 #pragma once
 
 #include <functional>
@@ -16,11 +16,12 @@ struct ProcessResult {
 };
 
 struct ProcessOptions {
-  // Standard error on a pseudo-terminal instead of a pipe.
+  // Linux only: standard error on a pseudo-terminal instead of a pipe.
   bool stderrOnTerminal = false;
-  // Sends SIGINT once the program is blocked on a full standard output:
-  // then it is certain to be in the middle of its work.
-  bool interruptWhenOutputBlocks = false;
+  // Linux only: sent once the program is blocked on a full standard output,
+  // when it is certain to be in the middle of its work; each later one only
+  // once the one before is no longer pending, so that two are never merged.
+  std::vector<int> signalsWhenOutputBlocks;
   // Closes the reading end of standard output at once, as "| head -0" would.
   bool closeOutput = false;
 };
@@ -28,8 +29,10 @@ struct ProcessOptions {
 ProcessResult RunProcess(const std::vector<std::string>& argv,
                          const ProcessOptions& options = {});
 
+#ifndef _WIN32
 // Runs body in a forked child, which ends with body's return value as its
 // exit status; returns that status, or -1 when a signal ended the child.
 int RunInChild(const std::function<int()>& body);
+#endif
 
 }  // namespace testing_support

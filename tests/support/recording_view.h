@@ -18,7 +18,6 @@ class RecordingView : public engine::RunView {
   explicit RecordingView(engine::RunState& state, int abortAtPump = 0)
       : state_(state), abortAtPump_(abortAtPump) {}
 
-  void AddReportLine(const std::string& text) override { lines.push_back(text); }
   void ShowSourceFolder(const std::string& path) override { sourceFolder = path; }
   void ShowDestinationFolder(const std::string& path) override {
     destinationFolder = path;
@@ -40,6 +39,9 @@ class RecordingView : public engine::RunView {
   std::string fileName;
   int pumps = 0;
   int gaugeRefreshes = 0;
+
+ protected:
+  void KeepReportLine(const std::string& line) override { lines.push_back(line); }
 
  private:
   engine::RunState& state_;

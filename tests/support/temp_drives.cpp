@@ -78,6 +78,11 @@ void TempDrives::SetClock(const platform::DateTime& now) {
   Install();
 }
 
+void TempDrives::UseOpenat2(bool use) {
+  options_.useOpenat2 = use;
+  Install();
+}
+
 void TempDrives::Install() {
   auto fresh = platform::NewPosixEnv(options_);
   // The Env before the drives stays the one to put back at the end.

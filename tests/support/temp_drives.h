@@ -43,6 +43,8 @@ class TempDrives {
 
   // Fixes the local clock of the Env.
   void SetClock(const platform::DateTime& now);
+  // false: write paths take the walk of kernels without openat2().
+  void UseOpenat2(bool use);
 
   platform::PosixEnv* env() const { return env_.get(); }
 

@@ -76,18 +76,18 @@ std::int32_t DosFlags::ReadOpen(int fd) {
   return ReadFlags(nullptr, fd, &unsupported);
 }
 
-bool DosFlags::Write(const char* hostPath, dev_t dev, std::int32_t flags) {
+bool DosFlags::Write(int fd, dev_t dev, std::int32_t flags) {
   flags &= faHidden | faSysFile;
   if (flags != 0) {
     char value[16];
     int n = std::snprintf(value, sizeof value, "0x%x", static_cast<unsigned>(flags));
-    if (::setxattr(hostPath, kDosAttribName, value, static_cast<std::size_t>(n), 0) == 0)
+    if (::fsetxattr(fd, kDosAttribName, value, static_cast<std::size_t>(n), 0) == 0)
       return true;
     if (errno != ENOTSUP && errno != ENOSYS) return false;
     MarkNotKept(dev);  // the flags cannot be kept here: not an error
     return true;
   }
-  if (Kept(dev) && ::removexattr(hostPath, kDosAttribName) != 0 && errno != ENODATA &&
+  if (Kept(dev) && ::fremovexattr(fd, kDosAttribName) != 0 && errno != ENODATA &&
       errno != ENOTSUP && errno != ENOSYS)
     return false;
   return true;

@@ -29,10 +29,10 @@ class DosFlags {
   std::int32_t Read(const char* hostPath, dev_t dev);
   // Hidden and system of an open file.
   static std::int32_t ReadOpen(int fd);
-  // Stores hidden and system of flags for hostPath on device dev. False
-  // with errno set when the file system refused for another reason than
-  // keeping no user xattrs.
-  bool Write(const char* hostPath, dev_t dev, std::int32_t flags);
+  // Stores hidden and system of flags for the open file fd on device dev.
+  // False with errno set when the file system refused for another reason
+  // than keeping no user xattrs.
+  bool Write(int fd, dev_t dev, std::int32_t flags);
 
  private:
   bool Kept(dev_t dev) const;

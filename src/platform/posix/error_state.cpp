@@ -19,6 +19,7 @@ int WindowsCodeOf(int e) {
     case EROFS: return kErrWriteProtect;
     case ENOSPC:
     case EDQUOT: return kErrDiskFull;
+    case EFBIG: return kErrFileTooLarge;
     case EEXIST: return kErrFileExists;
     case ENOTEMPTY: return kErrDirNotEmpty;
     case EWOULDBLOCK: return kErrSharingViolation;

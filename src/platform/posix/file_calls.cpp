@@ -53,18 +53,18 @@ std::int32_t LockAndRegister(int fd, bool exclusive, ErrorState& errors) {
 
 // An existing file opened to be created anew: refused, as Windows refuses
 // it, when it is no regular file, or is read-only, hidden or system.
-bool MayReplace(int fd) {
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !HasWriteBit(st.st_mode)) return false;
+bool MayReplace(int fd, struct stat* st) {
+  if (::fstat(fd, st) != 0 || !S_ISREG(st->st_mode) || !HasWriteBit(st->st_mode)) return false;
   return DosFlags::ReadOpen(fd) == 0;
 }
 
 // Opens path for creating it: a new file (*created), or the existing one
 // without emptying it. -1 with the error set.
-int OpenForCreate(const HostPath& path, bool* created, ErrorState& errors) {
+int OpenForCreate(const HostPath& path, WritePaths& writePaths, bool* created,
+                  ErrorState& errors) {
   const int flags = O_RDWR | kOpenFlags;
   for (int attempt = 0; attempt < 3; ++attempt) {
-    int fd = OpenRetry(path.host.c_str(), flags | O_CREAT | O_EXCL, 0666);
+    int fd = writePaths.Open(path, flags | O_CREAT | O_EXCL, 0666);
     if (fd >= 0) {
       *created = true;
       return fd;
@@ -73,7 +73,7 @@ int OpenForCreate(const HostPath& path, bool* created, ErrorState& errors) {
       errors.SetFromErrno(errno, path.host, path.drive->hostFolder);
       return -1;
     }
-    fd = OpenRetry(path.host.c_str(), flags);
+    fd = writePaths.Open(path, flags);
     if (fd >= 0) return fd;
     if (errno != ENOENT) {  // else gone again since: another try
       errors.SetFromErrno(errno, path.host, path.drive->hostFolder);
@@ -82,6 +82,26 @@ int OpenForCreate(const HostPath& path, bool* created, ErrorState& errors) {
   }
   errors.Set(kErrAccessDenied);
   return -1;
+}
+
+// Gives path a new empty file in place of the one held as handle, which
+// has other names: they keep it as it is. The new file's handle, or -1.
+std::int32_t NewFileInPlace(std::int32_t handle, const HostPath& path, WritePaths& writePaths,
+                            ErrorState& errors) {
+  std::string name;
+  UniqueFd folder(writePaths.OpenFolderOf(path, &name));
+  int fd = -1;
+  if (folder.get() >= 0 && ::unlinkat(folder.get(), name.c_str(), 0) == 0)
+    fd = ::openat(folder.get(), name.c_str(), O_RDWR | kOpenFlags | O_CREAT | O_EXCL | O_NOFOLLOW,
+                  0666);
+  const int e = errno;
+  RemoveHandle(handle);
+  ::close(handle);
+  if (fd < 0) {
+    errors.SetFromErrno(e, path.host, path.drive->hostFolder);
+    return -1;
+  }
+  return LockAndRegister(fd, true, errors);
 }
 
 bool CheckHandle(std::int32_t handle, ErrorState& errors) {
@@ -107,8 +127,11 @@ int TransferErrorOf(int e) { return e == EBADF ? kErrAccessDenied : WindowsCodeO
 
 }  // namespace
 
-std::int32_t OpenHostFile(const HostPath& path, Access access, Share share, ErrorState& errors) {
-  int fd = OpenRetry(path.host.c_str(), (access == Access::Read ? O_RDONLY : O_RDWR) | kOpenFlags);
+std::int32_t OpenHostFile(const HostPath& path, Access access, Share share,
+                          WritePaths& writePaths, ErrorState& errors) {
+  // A source is read through its links; what is written, through none.
+  int fd = access == Access::Read ? OpenRetry(path.host.c_str(), O_RDONLY | kOpenFlags)
+                                  : writePaths.Open(path, O_RDWR | kOpenFlags);
   if (fd < 0) {
     errors.SetFromErrno(errno, path.host, path.drive->hostFolder);
     return -1;
@@ -127,11 +150,12 @@ std::int32_t OpenHostFile(const HostPath& path, Access access, Share share, Erro
   return LockAndRegister(fd, exclusive, errors);
 }
 
-std::int32_t CreateHostFile(const HostPath& path, ErrorState& errors) {
+std::int32_t CreateHostFile(const HostPath& path, WritePaths& writePaths, ErrorState& errors) {
   bool created = false;
-  int fd = OpenForCreate(path, &created, errors);
+  int fd = OpenForCreate(path, writePaths, &created, errors);
   if (fd < 0) return -1;
-  if (!created && !MayReplace(fd)) {
+  struct stat st;
+  if (!created && !MayReplace(fd, &st)) {
     ::close(fd);
     errors.Set(kErrAccessDenied);
     return -1;
@@ -139,6 +163,7 @@ std::int32_t CreateHostFile(const HostPath& path, ErrorState& errors) {
   // Locked before it is emptied, so that a held file is never emptied.
   std::int32_t h = LockAndRegister(fd, true, errors);
   if (h < 0 || created) return h;
+  if (st.st_nlink > 1) return NewFileInPlace(h, path, writePaths, errors);
   if (::ftruncate(h, 0) != 0) {
     int e = errno;
     RemoveHandle(h);

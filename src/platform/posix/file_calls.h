@@ -4,7 +4,9 @@
 // read-only Share::DenyWrite open. They bind only programs that take flock
 // locks too (see src/platform/README.md); where a file system refuses
 // locks for a reason other than a conflict, the open goes ahead without.
-// Every call leaves its error in errors when it fails.
+// Opens for writing and creates reach the file through writePaths, never
+// through a link (write_paths.h). Every call leaves its error in errors
+// when it fails.
 #pragma once
 
 #include <cstdint>
@@ -12,11 +14,15 @@
 #include "platform/env.h"
 #include "platform/posix/drive_paths.h"
 #include "platform/posix/error_state.h"
+#include "platform/posix/write_paths.h"
 
 namespace platform::posix {
 
-std::int32_t OpenHostFile(const HostPath& path, Access access, Share share, ErrorState& errors);
-std::int32_t CreateHostFile(const HostPath& path, ErrorState& errors);
+std::int32_t OpenHostFile(const HostPath& path, Access access, Share share,
+                          WritePaths& writePaths, ErrorState& errors);
+// An existing file that has other names (hard links) is not emptied: the
+// name is given a new file, and the other names keep the old contents.
+std::int32_t CreateHostFile(const HostPath& path, WritePaths& writePaths, ErrorState& errors);
 std::int32_t ReadHandle(std::int32_t handle, void* buffer, std::int32_t count, ErrorState& errors);
 std::int32_t WriteHandle(std::int32_t handle, const void* buffer, std::int32_t count,
                          ErrorState& errors);

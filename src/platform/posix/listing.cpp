@@ -14,24 +14,11 @@
 #include "platform/error_codes.h"
 #include "platform/posix/host_names.h"
 #include "platform/posix/local_time.h"
+#include "platform/vector_listing.h"
 
 namespace platform::posix {
 
 namespace {
-
-class VectorListing : public Listing {
- public:
-  explicit VectorListing(std::vector<FindData> entries) : entries_(std::move(entries)) {}
-  bool Next(FindData* entry) override {
-    if (next_ >= entries_.size()) return false;
-    *entry = std::move(entries_[next_++]);
-    return true;
-  }
-
- private:
-  std::vector<FindData> entries_;
-  std::size_t next_ = 0;
-};
 
 bool MaskAllows(std::int32_t attr, std::int32_t mask) {
   return (attr & (faHidden | faSysFile | faDirectory) & ~mask) == 0;
@@ -107,6 +94,17 @@ std::unique_ptr<Listing> FindExact(const HostPath& path, std::string_view name,
   return Single(std::move(e));
 }
 
+// An entry whose stat failed: gone since the folder was read (false), or
+// there but unreadable (a folder without search permission, an I/O error).
+bool DescribeUnreadable(int statErrno, FindData* e) {
+  if (statErrno == ENOENT) return false;
+  e->Time = 0;
+  e->Size = 0;
+  e->Attr = 0;
+  if (e->Issue == EntryIssue::None) e->Issue = EntryIssue::Unreadable;
+  return true;
+}
+
 // Describes the entry hostName of the folder dfd (hostPath its full path,
 // type its type from the folder). False when it is gone since the folder
 // was read, or is a folder that wantDirs leaves out.
@@ -115,13 +113,17 @@ bool DescribeFolderEntry(int dfd, const char* hostName, unsigned char type, bool
   struct stat st;
   bool link = type == DT_LNK;
   if (type == DT_UNKNOWN) {
-    if (::fstatat(dfd, hostName, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    if (::fstatat(dfd, hostName, &st, AT_SYMLINK_NOFOLLOW) != 0)
+      return DescribeUnreadable(errno, e);
     link = S_ISLNK(st.st_mode);
   }
   if (type != DT_UNKNOWN || link) {
     if (::fstatat(dfd, hostName, &st, 0) != 0) {
+      const int followErrno = errno;
       struct stat linkStat;
-      if (!link || ::fstatat(dfd, hostName, &linkStat, AT_SYMLINK_NOFOLLOW) != 0) return false;
+      if (!link) return DescribeUnreadable(followErrno, e);
+      if (::fstatat(dfd, hostName, &linkStat, AT_SYMLINK_NOFOLLOW) != 0)
+        return DescribeUnreadable(errno, e);
       DescribeDanglingLink(linkStat, e);
       return true;
     }

@@ -26,10 +26,15 @@ bool StatHost(const HostPath& path, struct stat* st, ErrorState& errors) {
   return false;
 }
 
-bool Chmod(const HostPath& path, mode_t mode, ErrorState& errors) {
-  if (::chmod(path.host.c_str(), mode) == 0) return true;
+bool Fchmod(int fd, mode_t mode, const HostPath& path, ErrorState& errors) {
+  if (::fchmod(fd, mode) == 0) return true;
   SetFromErrno(path, errors);
   return false;
+}
+
+bool IsLink(int folder, const std::string& name) {
+  struct stat st;
+  return ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
 }
 
 }  // namespace
@@ -54,16 +59,27 @@ bool HostDirectoryExists(const HostPath& path, ErrorState& errors) {
   return true;
 }
 
-bool CreateHostDir(const HostPath& path, ErrorState& errors) {
-  if (::mkdir(path.host.c_str(), 0777) == 0) return true;
-  SetFromErrno(path, errors);
+bool CreateHostDir(const HostPath& path, WritePaths& writePaths, ErrorState& errors) {
+  std::string name;
+  UniqueFd folder(writePaths.OpenFolderOf(path, &name));
+  if (folder.get() >= 0 && ::mkdirat(folder.get(), name.c_str(), 0777) == 0) return true;
+  int e = errno;
+  // A link of that name is told as a link, not as a folder that exists.
+  if (e == EEXIST && IsLink(folder.get(), name)) e = ELOOP;
+  errors.SetFromErrno(e, path.host, path.drive->hostFolder);
   return false;
 }
 
-bool DeleteHostFile(const HostPath& path, ErrorState& errors) {
+bool DeleteHostFile(const HostPath& path, WritePaths& writePaths, ErrorState& errors) {
+  std::string name;
+  UniqueFd folder(writePaths.OpenFolderOf(path, &name));
   struct stat st;
-  if (::lstat(path.host.c_str(), &st) != 0) {
+  if (folder.get() < 0 || ::fstatat(folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
     SetFromErrno(path, errors);
+    return false;
+  }
+  if (S_ISLNK(st.st_mode)) {
+    errors.Set(kErrCantResolveName);
     return false;
   }
   // Windows deletes neither a folder nor a read-only file this way.
@@ -71,34 +87,65 @@ bool DeleteHostFile(const HostPath& path, ErrorState& errors) {
     errors.Set(kErrAccessDenied);
     return false;
   }
-  if (::unlink(path.host.c_str()) == 0) return true;
+  if (::unlinkat(folder.get(), name.c_str(), 0) == 0) return true;
   SetFromErrno(path, errors);
   return false;
 }
 
-bool ReplaceHostFile(const HostPath& from, const HostPath& to, ErrorState& errors) {
-  int held = ::open(to.host.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-  if (held >= 0) {
-    struct stat st;
-    const bool readOnly = ::fstat(held, &st) == 0 && S_ISREG(st.st_mode) && !HasWriteBit(st.st_mode);
+bool ReplaceHostFile(const HostPath& from, const HostPath& to, WritePaths& writePaths,
+                     ErrorState& errors) {
+  std::string toName, fromName;
+  UniqueFd toFolder(writePaths.OpenFolderOf(to, &toName));
+  if (toFolder.get() < 0) {
+    SetFromErrno(to, errors);
+    return false;
+  }
+  // Mostly both names are in one folder, opened once.
+  UniqueFd otherFolder;
+  int fromFolder = toFolder.get();
+  if (from.depth == 0 || from.drive != to.drive || HostParentOf(from.host) != HostParentOf(to.host)) {
+    otherFolder.reset(writePaths.OpenFolderOf(from, &fromName));
+    if (otherFolder.get() < 0) {
+      SetFromErrno(from, errors);
+      return false;
+    }
+    fromFolder = otherFolder.get();
+  } else {
+    fromName.assign(from.host, from.host.rfind('/') + 1);
+  }
+  struct stat st;
+  if (::fstatat(fromFolder, fromName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    SetFromErrno(from, errors);
+    return false;
+  }
+  if (S_ISLNK(st.st_mode)) {
+    errors.Set(kErrCantResolveName);
+    return false;
+  }
+  UniqueFd held(::openat(toFolder.get(), toName.c_str(),
+                         O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  if (held.get() < 0 && errno == ELOOP) {
+    errors.Set(kErrCantResolveName);
+    return false;
+  }
+  if (held.get() >= 0) {
+    const bool readOnly =
+        ::fstat(held.get(), &st) == 0 && S_ISREG(st.st_mode) && !HasWriteBit(st.st_mode);
     int locked;
     do {
-      locked = ::flock(held, LOCK_EX | LOCK_NB);
+      locked = ::flock(held.get(), LOCK_EX | LOCK_NB);
     } while (locked != 0 && errno == EINTR);
     const int code = readOnly ? kErrAccessDenied
                      : (locked != 0 && errno == EWOULDBLOCK) ? kErrSharingViolation
                                                              : 0;
     if (code != 0) {
-      ::close(held);
       errors.Set(code);
       return false;
     }
   }
-  const bool renamed = ::rename(from.host.c_str(), to.host.c_str()) == 0;
-  const int renameErrno = errno;
-  if (held >= 0) ::close(held);
-  if (renamed) return true;
-  errors.SetFromErrno(renameErrno, to.host, to.drive->hostFolder);
+  // The lock on to is held until the new file has its name.
+  if (::renameat(fromFolder, fromName.c_str(), toFolder.get(), toName.c_str()) == 0) return true;
+  SetFromErrno(to, errors);
   return false;
 }
 
@@ -120,20 +167,25 @@ std::int32_t HostFileAttr(const HostPath& path, DosFlags& flags, ErrorState& err
 }
 
 bool SetHostFileAttr(const HostPath& path, std::int32_t attr, DosFlags& flags,
-                     ErrorState& errors) {
+                     WritePaths& writePaths, ErrorState& errors) {
+  // Through a descriptor of the file itself: no link is followed.
+  UniqueFd fd(writePaths.Open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   struct stat st;
-  if (!StatHost(path, &st, errors)) return false;
+  if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) {
+    SetFromErrno(path, errors);
+    return false;
+  }
   const mode_t mode = st.st_mode & 07777;
   mode_t wanted = mode;
   if (!S_ISDIR(st.st_mode)) wanted = (attr & faReadOnly) ? mode & ~kWriteBits : mode | S_IWUSR;
   const bool makeReadOnly = !HasWriteBit(wanted) && HasWriteBit(mode);
   // Write access first, read-only last: a user xattr needs write permission.
-  if (wanted != mode && !makeReadOnly && !Chmod(path, wanted, errors)) return false;
-  if (!flags.Write(path.host.c_str(), st.st_dev, attr)) {
+  if (wanted != mode && !makeReadOnly && !Fchmod(fd.get(), wanted, path, errors)) return false;
+  if (!flags.Write(fd.get(), st.st_dev, attr)) {
     SetFromErrno(path, errors);
     return false;
   }
-  if (wanted != mode && makeReadOnly && !Chmod(path, wanted, errors)) return false;
+  if (wanted != mode && makeReadOnly && !Fchmod(fd.get(), wanted, path, errors)) return false;
   return true;
 }
 

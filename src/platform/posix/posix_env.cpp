@@ -20,6 +20,7 @@
 #include "platform/posix/name_calls.h"
 #include "platform/posix/posix_env.h"
 #include "platform/posix/program_folder.h"
+#include "platform/posix/write_paths.h"
 
 namespace platform {
 
@@ -55,7 +56,8 @@ class PosixEnvImpl final : public PosixEnv {
   explicit PosixEnvImpl(PosixEnvOptions options)
       : drives_(std::move(options.drives)),
         exeHostPath_(std::move(options.exeHostPath)),
-        clock_(std::move(options.clock)) {}
+        clock_(std::move(options.clock)),
+        writePaths_(options.useOpenat2) {}
 
   // --- drives
   std::vector<DriveInfo> Drives() override { return drives_.Drives(); }
@@ -79,11 +81,13 @@ class PosixEnvImpl final : public PosixEnv {
   // --- files
   std::int32_t FileOpen(const std::string& path, Access access, Share share) override {
     return OnHost(path, -1, [&](const HostPath& h) {
-      return posix::OpenHostFile(h, access, share, errors_);
+      return posix::OpenHostFile(h, access, share, writePaths_, errors_);
     });
   }
   std::int32_t FileCreate(const std::string& path, Share /*share*/) override {
-    return OnHost(path, -1, [&](const HostPath& h) { return posix::CreateHostFile(h, errors_); });
+    return OnHost(path, -1, [&](const HostPath& h) {
+      return posix::CreateHostFile(h, writePaths_, errors_);
+    });
   }
   std::int32_t FileRead(std::int32_t handle, void* buffer, std::int32_t count) override {
     return posix::ReadHandle(handle, buffer, count, errors_);
@@ -113,16 +117,18 @@ class PosixEnvImpl final : public PosixEnv {
                   [&](const HostPath& h) { return posix::HostDirectoryExists(h, errors_); });
   }
   bool CreateDir(const std::string& path) override {
-    return OnHost(path, false, [&](const HostPath& h) { return posix::CreateHostDir(h, errors_); });
+    return OnHost(path, false, [&](const HostPath& h) {
+      return posix::CreateHostDir(h, writePaths_, errors_);
+    });
   }
   bool DeleteFile(const std::string& path) override {
     return OnHost(path, false,
-                  [&](const HostPath& h) { return posix::DeleteHostFile(h, errors_); });
+                  [&](const HostPath& h) { return posix::DeleteHostFile(h, writePaths_, errors_); });
   }
   bool FileReplace(const std::string& from, const std::string& to) override {
     return OnHost(from, false, [&](const HostPath& f) {
       return OnHost(to, false,
-                    [&](const HostPath& t) { return posix::ReplaceHostFile(f, t, errors_); });
+                    [&](const HostPath& t) { return posix::ReplaceHostFile(f, t, writePaths_, errors_); });
     });
   }
   bool FolderIdentity(const std::string& path, FolderId* id) override {
@@ -136,7 +142,7 @@ class PosixEnvImpl final : public PosixEnv {
   }
   bool FileSetAttr(const std::string& path, std::int32_t attr) override {
     return OnHost(path, false, [&](const HostPath& h) {
-      return posix::SetHostFileAttr(h, attr, dosFlags_, errors_);
+      return posix::SetHostFileAttr(h, attr, dosFlags_, writePaths_, errors_);
     });
   }
   std::unique_ptr<Listing> FindFirst(const std::string& pattern, std::int32_t mask) override {
@@ -196,6 +202,7 @@ class PosixEnvImpl final : public PosixEnv {
   std::function<DateTime()> clock_;
   posix::ErrorState errors_;
   posix::DosFlags dosFlags_;
+  posix::WritePaths writePaths_;
 };
 
 Env* systemEnv = nullptr;
@@ -214,10 +221,13 @@ PosixEnvOptions DefaultPosixEnvOptions() {
   const std::string exe = ReadLinkSelfExe();
   const ProgramFolder program =
       LocateProgramFolder(exe.empty() ? std::string("/") : posix::HostParentOf(exe));
-  // ExePath() gives the executable's name in the folder of its files.
-  options.exeHostPath = program.folder + (program.folder == "/" ? "" : "/") +
-                        exe.substr(exe.rfind('/') + 1);
   options.drives = LoadDriveTable(program.driveTables);
+  const posix::DriveTable drives(options.drives);
+  const std::string folder = LinkFreeFolder(program.folder, [&](const std::string& real) {
+    return drives.ToDrivePath(real).has_value();
+  });
+  // ExePath() gives the executable's name in the folder of its files.
+  options.exeHostPath = folder + (folder == "/" ? "" : "/") + exe.substr(exe.rfind('/') + 1);
   return options;
 }
 

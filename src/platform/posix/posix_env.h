@@ -46,6 +46,9 @@ struct PosixEnvOptions {
   // the folder that keeps the program's files (posix/program_folder.h).
   std::string exeHostPath;
   std::function<DateTime()> clock;        // local clock; empty: the system's
+  // Write paths are resolved with openat2() where the kernel has it; false
+  // takes the walk that older kernels get (posix/write_paths.h).
+  bool useOpenat2 = true;
 };
 
 class PosixEnv : public Env {

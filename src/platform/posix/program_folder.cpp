@@ -114,6 +114,15 @@ bool CanCreateFilesIn(const std::string& folder) {
   return true;
 }
 
+std::string LinkFreeFolder(const std::string& folder,
+                           const std::function<bool(const std::string&)>& isOnADrive) {
+  char* resolved = ::realpath(folder.c_str(), nullptr);
+  if (resolved == nullptr) return folder;
+  const std::string real = resolved;
+  std::free(resolved);
+  return isOnADrive(real) ? real : folder;
+}
+
 ProgramFolder LocateProgramFolder(const std::string& exeFolder) {
   // The one place the program reads its environment. A copy next to its
   // executable needs nothing from it; an installed one must find the user's

@@ -51,6 +51,12 @@ ProgramFolder ChooseProgramFolder(const std::string& exeFolder, const UserFolder
 // user's, and the write that fails later says why.
 bool CanCreateFilesIn(const std::string& folder);
 
+// Writes beneath a drive's folder follow no link, so the program's own
+// files are named by their folder's real path (no link on the way) when
+// isOnADrive accepts it; else, or when it cannot be resolved, by folder.
+std::string LinkFreeFolder(const std::string& folder,
+                           const std::function<bool(const std::string&)>& isOnADrive);
+
 // The folder of the running program from its executable's host folder:
 // reads the environment, probes the folder and creates the data folder.
 // Throws PlatformError when the data folder cannot be made.

@@ -242,13 +242,27 @@ bool FileReplace(const std::string& from, const std::string& to) {
   std::wstring wideFrom;
   std::wstring wideTo;
   if (!WidePath(from, &wideFrom) || !WidePath(to, &wideTo)) return false;
-  // Without MOVEFILE_COPY_ALLOWED the move stays a rename within the volume.
-  if (!MoveFileExW(wideFrom.c_str(), wideTo.c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    SetPathError(to);
+  // Windows refuses to replace a read-only file; Wine's rename does not.
+  const DWORD existing = GetFileAttributesW(wideTo.c_str());
+  if (existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_READONLY) != 0) {
+    SetError(kErrAccessDenied);
     return false;
   }
-  return true;
+  // Without MOVEFILE_COPY_ALLOWED the move stays a rename within the volume.
+  if (MoveFileExW(wideFrom.c_str(), wideTo.c_str(),
+                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return true;
+  const DWORD error = GetLastError();
+  SetPathError(to);
+  // A target another open holds says only "access denied"; the delete
+  // access the rename needs tells a sharing violation apart.
+  if (error == ERROR_ACCESS_DENIED && existing != INVALID_FILE_ATTRIBUTES) {
+    HANDLE probe = CreateFileW(wideTo.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (probe != INVALID_HANDLE_VALUE) CloseHandle(probe);
+    else if (GetLastError() == ERROR_SHARING_VIOLATION) SetError(kErrSharingViolation);
+  }
+  return false;
 }
 
 bool FolderIdentity(const std::string& path, FolderId* id) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/cp932.h"
+#include "held_file.h"
 #include "platform/env.h"
 #include "temp_drives.h"
 
@@ -111,6 +112,26 @@ TEST_F(Win32EnvTest, SharingViolations) {
   EXPECT_EQ(ReadHostFile(drives.Host('e', "held")), "data");
 }
 
+// Another program's handle without sharing refuses every open, and no
+// create or replace empties the file under it.
+TEST_F(Win32EnvTest, AFileAnotherProcessHoldsIsASharingViolation) {
+  WriteHostFile(drives.Host('e', "held"), "data");
+  WriteHostFile(drives.Host('e', "new"), "fresh");
+  {
+    const testing_support::HeldFile held(drives.Host('e', "held"));
+    for (const Access access : {Access::Read, Access::ReadWrite}) {
+      EXPECT_EQ(env()->FileOpen("E:\\held", access, Share::DenyWrite), -1);
+      EXPECT_EQ(env()->LastError(), 32);
+    }
+    EXPECT_EQ(env()->FileCreate("E:\\held", Share::Exclusive), -1);
+    EXPECT_EQ(env()->LastError(), 32);
+    EXPECT_FALSE(env()->FileReplace("E:\\new", "E:\\held"));
+    EXPECT_EQ(env()->LastError(), 32);
+    EXPECT_TRUE(env()->FileExists("E:\\held"));
+  }
+  EXPECT_EQ(ReadHostFile(drives.Host('e', "held")), "data");
+}
+
 TEST_F(Win32EnvTest, AttributesAsWindowsKeepsThem) {
   WriteHostFile(drives.Host('e', "f"), "x");
   const std::int32_t cases[] = {faReadOnly, faHidden, faSysFile, faHidden | faSysFile | faReadOnly};
@@ -147,6 +168,68 @@ TEST_F(Win32EnvTest, ListingOrderMaskAndNames) {
   ASSERT_TRUE(list->Next(&e));
   EXPECT_EQ(e.Name, "caf?");
   EXPECT_EQ(e.Issue, EntryIssue::UnrepresentableName);
+}
+
+TEST_F(Win32EnvTest, ReplaceRenamesOverAFileUnlessItIsHeldOrReadOnly) {
+  WriteHostFile(drives.Host('e', "new"), "fresh");
+  WriteHostFile(drives.Host('e', "old"), "stale");
+  ASSERT_TRUE(env()->FileReplace("E:\\new", "E:\\old"));
+  EXPECT_EQ(ReadHostFile(drives.Host('e', "old")), "fresh");
+  EXPECT_FALSE(env()->FileExists("E:\\new"));
+  // A missing target is a plain rename.
+  ASSERT_TRUE(env()->FileReplace("E:\\old", "E:\\other"));
+  EXPECT_EQ(ReadHostFile(drives.Host('e', "other")), "fresh");
+
+  WriteHostFile(drives.Host('e', "new"), "fresh");
+  const std::int32_t held = env()->FileOpen("E:\\other", Access::Read, Share::DenyWrite);
+  ASSERT_GT(held, 0);
+  EXPECT_FALSE(env()->FileReplace("E:\\new", "E:\\other"));
+  EXPECT_EQ(env()->LastError(), 32);
+  ASSERT_TRUE(env()->FileClose(held));
+
+  ASSERT_TRUE(env()->FileSetAttr("E:\\other", faReadOnly));
+  EXPECT_FALSE(env()->FileReplace("E:\\new", "E:\\other"));
+  EXPECT_EQ(env()->LastError(), 5);
+  // Both files are as they were.
+  EXPECT_EQ(ReadHostFile(drives.Host('e', "new")), "fresh");
+  env()->FileSetAttr("E:\\other", 0);
+}
+
+TEST_F(Win32EnvTest, FolderIdentityIsTheSameThroughEveryPath) {
+  testing_support::MakeHostDirs(drives.Host('e', "dir/sub"));
+  testing_support::MakeHostDirs(drives.Host('e', "other"));
+  WriteHostFile(drives.Host('e', "file"), "x");
+  // f: leads to the same folder as e:.
+  drives.MapTo('f', drives.Host('e'));
+  FolderId direct, throughDots, throughF, other;
+  ASSERT_TRUE(env()->FolderIdentity("E:\\dir", &direct));
+  ASSERT_TRUE(env()->FolderIdentity("E:\\dir\\sub\\..", &throughDots));
+  ASSERT_TRUE(env()->FolderIdentity("F:\\DIR", &throughF));
+  ASSERT_TRUE(env()->FolderIdentity("E:\\other", &other));
+  EXPECT_EQ(direct, throughDots);
+  EXPECT_EQ(direct, throughF);
+  EXPECT_FALSE(direct == other);
+
+  EXPECT_FALSE(env()->FolderIdentity("E:\\file", &other));
+  EXPECT_EQ(env()->LastError(), 3);
+  EXPECT_FALSE(env()->FolderIdentity("E:\\none", &other));
+  EXPECT_EQ(env()->LastError(), 2);
+}
+
+TEST_F(Win32EnvTest, InfoOfAnOpenFile) {
+  WriteHostFile(drives.Host('e', "f"), "12345");
+  const DateTime when{2010, 7, 1, 8, 30, 14};
+  testing_support::SetHostMTime(drives.Host('e', "f"), when);
+  const std::int32_t h = env()->FileOpen("E:\\f", Access::Read, Share::DenyWrite);
+  ASSERT_GT(h, 0);
+  DosDateTime time = 0;
+  std::int64_t size = 0;
+  ASSERT_TRUE(env()->FileGetInfo(h, &time, &size));
+  EXPECT_EQ(FromDos(time), when);
+  EXPECT_EQ(size, 5);
+  EXPECT_TRUE(env()->FileClose(h));
+  EXPECT_FALSE(env()->FileGetInfo(h, &time, &size));
+  EXPECT_EQ(env()->LastError(), 6);
 }
 
 // Windows' own tables: "\" is 0x5C both ways; U+00A5 has no CP932 form.

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 
 namespace testing_support {
@@ -55,6 +57,19 @@ void WaitForFullPipe(int outFd, int errFd, pid_t pid, std::string* err) {
   }
 }
 
+// Whether sig waits to be delivered to pid, from the pending masks of its
+// status (the process's and its thread's).
+bool Pending(pid_t pid, int sig) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (!line.starts_with("SigPnd:") && !line.starts_with("ShdPnd:")) continue;
+    const unsigned long long pending = std::stoull(line.substr(7), nullptr, 16);
+    if ((pending >> (sig - 1)) & 1) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 ProcessResult RunProcess(const std::vector<std::string>& argv,
@@ -93,9 +108,14 @@ ProcessResult RunProcess(const std::vector<std::string>& argv,
     close(outPipe[0]);
     outPipe[0] = -1;
   }
-  if (options.interruptWhenOutputBlocks) {
+  if (!options.signalsWhenOutputBlocks.empty()) {
     WaitForFullPipe(outPipe[0], errPipe[0], pid, &result.err);
-    kill(pid, SIGINT);
+    int previous = 0;
+    for (const int sig : options.signalsWhenOutputBlocks) {
+      while (previous != 0 && Pending(pid, previous)) sched_yield();
+      kill(pid, sig);
+      previous = sig;
+    }
   }
   pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
   while (fds[0].fd >= 0 || (!options.stderrOnTerminal && fds[1].fd >= 0)) {
