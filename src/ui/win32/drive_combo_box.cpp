@@ -4,6 +4,7 @@
 
 #include <cctype>
 
+#include "engine/drive_entry_text.h"
 #include "ui/win32/form_window.h"
 
 namespace ui::win32 {
@@ -12,20 +13,6 @@ namespace {
 
 char Lower(char letter) {
   return static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
-}
-
-std::string LowerText(std::string text) {
-  // Only single-byte letters: the second byte of a double-byte character
-  // may look like one.
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if ((byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC)) {
-      ++i;
-      continue;
-    }
-    text[i] = Lower(text[i]);
-  }
-  return text;
 }
 
 // The shell's small icon of the drive's kind.
@@ -37,24 +24,6 @@ HICON PictureOf(char letter) {
 }
 
 }  // namespace
-
-std::string DriveEntryText(const platform::DriveInfo& drive) {
-  std::string text{Lower(drive.letter), ':'};
-  switch (drive.kind) {
-    case platform::DriveKind::Fixed:
-    case platform::DriveKind::CdRom:
-    case platform::DriveKind::Ram:
-      if (!drive.label.empty()) text += " [" + LowerText(drive.label) + "]";
-      break;
-    case platform::DriveKind::Network:
-      if (!drive.networkName.empty()) text += " " + drive.networkName;
-      break;
-    case platform::DriveKind::Removable:
-    case platform::DriveKind::Unknown:
-      break;
-  }
-  return text;
-}
 
 DriveComboBox::DriveComboBox(HWND combo, char startDrive) : combo_(combo), drive_(Lower(startDrive)) {
   Reload();
@@ -72,7 +41,7 @@ void DriveComboBox::Reload() {
   LRESULT selected = CB_ERR;
   for (const platform::DriveInfo& drive : platform::Env::Default()->Drives()) {
     if (drive.kind == platform::DriveKind::Unknown) continue;
-    const std::wstring text = Wide(DriveEntryText(drive));
+    const std::wstring text = Wide(engine::DriveEntryText(drive));
     const LRESULT index = SendMessageW(combo_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
     SendMessageW(combo_, CB_SETITEMDATA, static_cast<WPARAM>(index), Lower(drive.letter));
     if (Lower(drive.letter) == drive_) selected = index;

@@ -1,18 +1,13 @@
 // The drive list as an owner-drawn combo box: one entry per drive of the
-// platform's table in letter order, with the shell's picture of its kind.
+// platform's table in letter order, its text as engine::DriveEntryText
+// gives it, with the shell's picture of its kind.
 #pragma once
 
 #include <windows.h>
 
-#include <string>
-
 #include "platform/env.h"
 
 namespace ui::win32 {
-
-// "e:" for a removable drive, "c: [label]" (label in lower case) for fixed,
-// CD-ROM and RAM drives, "n: name" for network drives (CP932).
-std::string DriveEntryText(const platform::DriveInfo& drive);
 
 class DriveComboBox {
  public:
