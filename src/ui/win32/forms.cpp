@@ -4,9 +4,11 @@
 
 #include <commctrl.h>
 
+#include "ui/win32/add_target.h"
 #include "ui/win32/muravelt_1.h"
 #include "ui/win32/panel.h"
 #include "ui/win32/set_back_drv.h"
+#include "ui/win32/set_target.h"
 
 namespace ui::win32 {
 
@@ -27,10 +29,17 @@ Forms::Forms() {
   RegisterControls();
   Form1 = std::make_unique<TForm1>();
   Form2 = std::make_unique<TForm2>(Form1->Handle());
-  Form1->SetForms(Form2.get());
+  Form3 = std::make_unique<TForm3>(Form1->Handle());
+  Form4 = std::make_unique<TForm4>(Form1->Handle());
+  Form1->SetForms(Form2.get(), Form3.get());
+  Form3->SetPicker(Form4.get());
 }
 
 // The secondary windows go before the main window that owns them.
-Forms::~Forms() { Form2.reset(); }
+Forms::~Forms() {
+  Form4.reset();
+  Form3.reset();
+  Form2.reset();
+}
 
 }  // namespace ui::win32

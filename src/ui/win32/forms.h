@@ -8,6 +8,8 @@ namespace ui::win32 {
 
 class TForm1;
 class TForm2;
+class TForm3;
+class TForm4;
 
 struct Forms {
   Forms();
@@ -17,6 +19,8 @@ struct Forms {
 
   std::unique_ptr<TForm1> Form1;
   std::unique_ptr<TForm2> Form2;
+  std::unique_ptr<TForm3> Form3;
+  std::unique_ptr<TForm4> Form4;
 };
 
 }  // namespace ui::win32

@@ -4,6 +4,7 @@
 #include "ui/common/guard.h"
 #include "ui/win32/panel.h"
 #include "ui/win32/set_back_drv.h"
+#include "ui/win32/set_target.h"
 
 #ifndef MURAVELT_VERSION
 #error "MURAVELT_VERSION comes from the build"
@@ -56,7 +57,10 @@ TForm1::TForm1()
   FormCreate();
 }
 
-void TForm1::SetForms(TForm2* driveDialog) { form2_ = driveDialog; }
+void TForm1::SetForms(TForm2* driveDialog, TForm3* editor) {
+  form2_ = driveDialog;
+  form3_ = editor;
+}
 
 void TForm1::FormCreate() { flows::MainFormCreate(); }
 
@@ -81,13 +85,22 @@ std::string TForm1::RunDriveDialog() {
 
 void TForm1::ShowBackupDrive(const std::string& driveCp932) { SetText(Edit1, driveCp932); }
 
-void TForm1::RunBackupWindow() {}
+void TForm1::RunBackupWindow() { form3_->ShowFolderList(); }
 
 void TForm1::Button1Click() { flows::BackupCommand(*this); }
 
 void TForm1::Button2Click() { Close(); }
 
 void TForm1::N1Click() { flows::DriveCommand(*this); }
+
+// The editor is modeless: a second N2 only brings it to the front.
+void TForm1::N2Click() {
+  if (form3_->Visible()) {
+    SetForegroundWindow(form3_->Handle());
+    return;
+  }
+  form3_->Show();
+}
 
 void TForm1::N4Click() { flows::RestoreCommand(); }
 
@@ -99,6 +112,7 @@ std::optional<LRESULT> TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lPa
   if (message == WM_COMMAND && lParam == 0 && HIWORD(wParam) == 0) {
     switch (LOWORD(wParam)) {
       case N1: Guard([this] { N1Click(); }); break;
+      case N2: Guard([this] { N2Click(); }); break;
       case N3: Guard([this] { Button1Click(); }); break;
       case N4: Guard([this] { N4Click(); }); break;
       case Exit1: Guard([this] { Exit1Click(); }); break;

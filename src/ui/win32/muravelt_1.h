@@ -8,13 +8,14 @@
 namespace ui::win32 {
 
 class TForm2;
+class TForm3;
 
 class TForm1 : public FormWindow, private flows::MainWindowSide {
  public:
   TForm1();
 
   // The windows the commands open; set once after all are created.
-  void SetForms(TForm2* driveDialog);
+  void SetForms(TForm2* driveDialog, TForm3* editor);
 
   // Menu item ids, for WM_COMMAND.
   enum MenuItem : WORD { N1 = 1, N2, N3, N4, Exit1, About1, N5 };
@@ -23,6 +24,7 @@ class TForm1 : public FormWindow, private flows::MainWindowSide {
   void Button1Click();
   void Button2Click();
   void N1Click();
+  void N2Click();
   void N4Click();
   void Exit1Click();
   void About1Click();
@@ -38,6 +40,7 @@ class TForm1 : public FormWindow, private flows::MainWindowSide {
   void RunBackupWindow() override;
 
   TForm2* form2_ = nullptr;
+  TForm3* form3_ = nullptr;
   bool shownOnce_ = false;
   HWND Edit1;
   HWND Panel1;
