@@ -11,7 +11,7 @@ packages=(
   xvfb xauth
   util-linux
   dpkg-dev lintian
-  g++-mingw-w64-x86-64-posix wine wine64 locales
+  g++-mingw-w64-x86-64-posix wine wine64 fonts-wine locales
   clang libclang-rt-14-dev lld
 )
 

@@ -26,6 +26,31 @@ fi
 # One server for every test: without it each test pays for a start.
 wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT
+# The window tests: a display (Xvfb when there is none), "ＭＳ ゴシック" and
+# "ＭＳ Ｐゴシック" drawn with the IPA fonts, and Marlett for the caption
+# buttons.
+if [ -z "${DISPLAY:-}" ]; then
+  display=90
+  while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
+    display=$((display + 1))
+  done
+  Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  trap 'wineserver -k 2>/dev/null || true; kill "$xvfb_pid" 2>/dev/null || true' EXIT
+  for _ in $(seq 100); do
+    [ -e "/tmp/.X11-unix/X$display" ] && break
+    sleep 0.1
+  done
+  export DISPLAY=":$display"
+fi
+fonts_reg="$build/font-replacements.reg"
+printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
+  '[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]' \
+  '"ＭＳ ゴシック"="IPAGothic"' '"ＭＳ Ｐゴシック"="IPAPGothic"' '' |
+  iconv -f UTF-8 -t UTF-16 >"$fonts_reg"
+wine reg import "$(winepath -w "$fonts_reg")" </dev/null >/dev/null 2>&1
+cp -f /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+
 # Before the first test: Wine's services hold a pipe of the first program,
 # which would hang ctest while it waits for the test's output.
 wine cmd.exe /c exit </dev/null >/dev/null 2>&1 || true

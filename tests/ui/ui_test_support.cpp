@@ -71,29 +71,4 @@ void PressCloseBox(QWidget* window) {
     window->close();
 }
 
-TestEnv::TestEnv(platform::Env* target)
-    : platform::EnvWrapper(target), installed_(this) {}
-
-std::int32_t TestEnv::FileCreate(const std::string& path, platform::Share share) {
-  if (beforeCreate && !beforeCreate(path)) return -1;
-  const std::int32_t handle = target()->FileCreate(path, share);
-  if (handle > 0 && (path[0] == 'e' || path[0] == 'E')) mediumHandles_.insert(handle);
-  return handle;
-}
-
-bool TestEnv::FileClose(std::int32_t handle) {
-  mediumHandles_.erase(handle);
-  return target()->FileClose(handle);
-}
-
-std::int32_t TestEnv::FileWrite(std::int32_t handle, const void* buffer, std::int32_t count) {
-  if (mediumFull && mediumHandles_.count(handle) != 0) return 0;
-  return target()->FileWrite(handle, buffer, count);
-}
-
-std::unique_ptr<platform::Listing> TestEnv::FindFirst(const std::string& pattern,
-                                                     std::int32_t mask) {
-  return target()->FindFirst(pattern, ignoreListingMask ? platform::faAnyFile : mask);
-}
-
 }  // namespace ui_test

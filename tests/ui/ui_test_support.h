@@ -1,19 +1,17 @@
 // Helpers for the window tests: the application they run in, modal
-// dialogs answered from a timer as a user would answer them, an Env that
-// counts beeps and injects faults, and finding controls by name.
+// dialogs answered from a timer as a user would answer them, and finding
+// controls by name; the Env they run over is window_test_env.h.
 #pragma once
 
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
 #include <functional>
-#include <set>
 #include <string>
 
-#include "platform/env.h"
-#include "scoped_env.h"
 #include "ui/application.h"
 #include "ui/platform_hooks.h"
+#include "window_test_env.h"
 
 namespace ui_test {
 
@@ -50,35 +48,6 @@ T* Control(const QObject* form, const char* name) {
   if (!control) qFatal("no control %s in %s", name, qPrintable(form->objectName()));
   return control;
 }
-
-// Counts beeps and lets a test act before a file is created (to post a
-// click, to fail or to throw).
-class TestEnv : public platform::EnvWrapper {
- public:
-  explicit TestEnv(platform::Env* target);
-  TestEnv(const TestEnv&) = delete;
-  TestEnv& operator=(const TestEnv&) = delete;
-
-  void Beep() override { ++beeps; }
-  std::int32_t FileCreate(const std::string& path, platform::Share share) override;
-  std::int32_t FileWrite(std::int32_t handle, const void* buffer, std::int32_t count) override;
-  bool FileClose(std::int32_t handle) override;
-  std::unique_ptr<platform::Listing> FindFirst(const std::string& pattern,
-                                               std::int32_t mask) override;
-
-  int beeps = 0;
-  // Called with the path before every creation; returns false to fail it.
-  std::function<bool(const std::string& path)> beforeCreate;
-  // When set, every write to a file created on drive e: writes nothing.
-  bool mediumFull = false;
-  // When set, listings return every entry whatever the mask asks for, as
-  // a system that leaves the filtering to its caller.
-  bool ignoreListingMask = false;
-
- private:
-  std::set<std::int32_t> mediumHandles_;
-  testing_support::ScopedEnv installed_;
-};
 
 }  // namespace ui_test
 

@@ -37,10 +37,6 @@ void RegisterFormClass() {
   registered = true;
 }
 
-FormWindow* FormOf(HWND hwnd) {
-  return reinterpret_cast<FormWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-}
-
 bool IsButton(HWND window) {
   wchar_t name[16];
   return GetClassNameW(window, name, 16) > 0 && lstrcmpiW(name, L"Button") == 0;
@@ -92,6 +88,12 @@ FormWindow::~FormWindow() {
   DeleteObject(font_);
 }
 
+FormWindow* FormWindow::Of(HWND window) {
+  wchar_t name[32];
+  if (GetClassNameW(window, name, 32) == 0 || lstrcmpW(name, kFormClass) != 0) return nullptr;
+  return reinterpret_cast<FormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
 HWND FormWindow::Control(const std::string& name) const {
   const auto found = controls_.find(name);
   return found == controls_.end() ? nullptr : found->second;
@@ -115,8 +117,8 @@ HWND FormWindow::AddLabel(const std::string& name, const char* textCp932, layout
 }
 
 HWND FormWindow::AddDisplayField(const std::string& name, layout::Rect at,
-                                 std::uint32_t background) {
-  HWND field = AddControl(name, L"EDIT", "", ES_AUTOHSCROLL | ES_READONLY, at, WS_EX_CLIENTEDGE);
+                                 std::uint32_t background, DWORD style) {
+  HWND field = AddControl(name, L"EDIT", "", style | ES_READONLY, at, WS_EX_CLIENTEDGE);
   backgrounds_[field] = {background, CreateSolidBrush(background)};
   return field;
 }
@@ -179,7 +181,7 @@ void FormWindow::Close() { SendMessageW(hwnd_, WM_CLOSE, 0, 0); }
 std::optional<LRESULT> FormWindow::OnMessage(UINT, WPARAM, LPARAM) { return std::nullopt; }
 
 LRESULT CALLBACK FormWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  FormWindow* form = FormOf(hwnd);
+  auto* form = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (!form) return DefWindowProcW(hwnd, message, wParam, lParam);
   return form->Handle(message, wParam, lParam);
 }

@@ -32,6 +32,9 @@ class FormWindow {
   FormWindow(const FormWindow&) = delete;
   FormWindow& operator=(const FormWindow&) = delete;
 
+  // The form of a top-level window of the program; nullptr for any other.
+  static FormWindow* Of(HWND window);
+
   HWND Handle() const { return hwnd_; }
   // A control by its name ("Button1"); nullptr when there is none.
   HWND Control(const std::string& name) const;
@@ -58,8 +61,10 @@ class FormWindow {
   HWND AddControl(const std::string& name, const wchar_t* windowClass, const char* textCp932,
                   DWORD style, layout::Rect at, DWORD exStyle = 0, HWND parent = nullptr);
   HWND AddLabel(const std::string& name, const char* textCp932, layout::Rect at);
-  // A read-only field on a coloured background, not a tab stop.
-  HWND AddDisplayField(const std::string& name, layout::Rect at, std::uint32_t background);
+  // A read-only field on a coloured background, not a tab stop; style is
+  // its own EDIT style beside ES_READONLY.
+  HWND AddDisplayField(const std::string& name, layout::Rect at, std::uint32_t background,
+                       DWORD style = ES_AUTOHSCROLL);
   HWND AddButton(const std::string& name, const char* textCp932, layout::Rect at,
                  std::function<void()> onClick);
   // A notification of a control (LBN_DBLCLK, CBN_SELCHANGE ...).

@@ -10,6 +10,8 @@ class TForm1;
 class TForm2;
 class TForm3;
 class TForm4;
+class TForm5;
+class TForm6;
 
 struct Forms {
   Forms();
@@ -21,6 +23,8 @@ struct Forms {
   std::unique_ptr<TForm2> Form2;
   std::unique_ptr<TForm3> Form3;
   std::unique_ptr<TForm4> Form4;
+  std::unique_ptr<TForm5> Form5;
+  std::unique_ptr<TForm6> Form6;
 };
 
 }  // namespace ui::win32

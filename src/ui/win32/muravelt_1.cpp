@@ -2,9 +2,12 @@
 
 #include "ui/common/form_texts.h"
 #include "ui/common/guard.h"
+#include "ui/win32/backup_exec.h"
+#include "ui/win32/forms.h"
 #include "ui/win32/panel.h"
 #include "ui/win32/set_back_drv.h"
 #include "ui/win32/set_target.h"
+#include "ui/win32/setumei.h"
 
 #ifndef MURAVELT_VERSION
 #error "MURAVELT_VERSION comes from the build"
@@ -57,10 +60,7 @@ TForm1::TForm1()
   FormCreate();
 }
 
-void TForm1::SetForms(TForm2* driveDialog, TForm3* editor) {
-  form2_ = driveDialog;
-  form3_ = editor;
-}
+void TForm1::SetForms(const Forms* forms) { forms_ = forms; }
 
 void TForm1::FormCreate() { flows::MainFormCreate(); }
 
@@ -79,13 +79,16 @@ bool TForm1::FormClose() {
 }
 
 std::string TForm1::RunDriveDialog() {
-  form2_->ShowModal();
-  return form2_->DriveText();
+  forms_->Form2->ShowModal();
+  return forms_->Form2->DriveText();
 }
 
 void TForm1::ShowBackupDrive(const std::string& driveCp932) { SetText(Edit1, driveCp932); }
 
-void TForm1::RunBackupWindow() { form3_->ShowFolderList(); }
+void TForm1::RunBackupWindow() {
+  forms_->Form3->ShowFolderList();
+  forms_->Form5->ShowModal();
+}
 
 void TForm1::Button1Click() { flows::BackupCommand(*this); }
 
@@ -95,14 +98,17 @@ void TForm1::N1Click() { flows::DriveCommand(*this); }
 
 // The editor is modeless: a second N2 only brings it to the front.
 void TForm1::N2Click() {
-  if (form3_->Visible()) {
-    SetForegroundWindow(form3_->Handle());
+  TForm3& editor = *forms_->Form3;
+  if (editor.Visible()) {
+    SetForegroundWindow(editor.Handle());
     return;
   }
-  form3_->Show();
+  editor.Show();
 }
 
 void TForm1::N4Click() { flows::RestoreCommand(); }
+
+void TForm1::N5Click() { forms_->Form6->ShowModal(); }
 
 void TForm1::Exit1Click() { Close(); }
 
@@ -117,6 +123,7 @@ std::optional<LRESULT> TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lPa
       case N4: Guard([this] { N4Click(); }); break;
       case Exit1: Guard([this] { Exit1Click(); }); break;
       case About1: Guard([this] { About1Click(); }); break;
+      case N5: Guard([this] { N5Click(); }); break;
       default: break;
     }
     return 0;

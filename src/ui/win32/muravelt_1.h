@@ -7,15 +7,14 @@
 
 namespace ui::win32 {
 
-class TForm2;
-class TForm3;
+struct Forms;
 
 class TForm1 : public FormWindow, private flows::MainWindowSide {
  public:
   TForm1();
 
   // The windows the commands open; set once after all are created.
-  void SetForms(TForm2* driveDialog, TForm3* editor);
+  void SetForms(const Forms* forms);
 
   // Menu item ids, for WM_COMMAND.
   enum MenuItem : WORD { N1 = 1, N2, N3, N4, Exit1, About1, N5 };
@@ -26,6 +25,7 @@ class TForm1 : public FormWindow, private flows::MainWindowSide {
   void N1Click();
   void N2Click();
   void N4Click();
+  void N5Click();
   void Exit1Click();
   void About1Click();
 
@@ -39,8 +39,7 @@ class TForm1 : public FormWindow, private flows::MainWindowSide {
   void ShowBackupDrive(const std::string& driveCp932) override;
   void RunBackupWindow() override;
 
-  TForm2* form2_ = nullptr;
-  TForm3* form3_ = nullptr;
+  const Forms* forms_ = nullptr;
   bool shownOnce_ = false;
   HWND Edit1;
   HWND Panel1;

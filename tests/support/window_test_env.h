@@ -1,0 +1,42 @@
+// The Env the window tests run over: it counts beeps and lets a test act
+// before a file is created (to post a click, to fail or to throw), fill
+// the medium, or ignore a listing's mask.
+#pragma once
+
+#include <functional>
+#include <set>
+#include <string>
+
+#include "platform/env.h"
+#include "scoped_env.h"
+
+namespace ui_test {
+
+class TestEnv : public platform::EnvWrapper {
+ public:
+  explicit TestEnv(platform::Env* target);
+  TestEnv(const TestEnv&) = delete;
+  TestEnv& operator=(const TestEnv&) = delete;
+
+  void Beep() override { ++beeps; }
+  std::int32_t FileCreate(const std::string& path, platform::Share share) override;
+  std::int32_t FileWrite(std::int32_t handle, const void* buffer, std::int32_t count) override;
+  bool FileClose(std::int32_t handle) override;
+  std::unique_ptr<platform::Listing> FindFirst(const std::string& pattern,
+                                               std::int32_t mask) override;
+
+  int beeps = 0;
+  // Called with the path before every creation; returns false to fail it.
+  std::function<bool(const std::string& path)> beforeCreate;
+  // When set, every write to a file created on drive e: writes nothing.
+  bool mediumFull = false;
+  // When set, listings return every entry whatever the mask asks for, as
+  // a system that leaves the filtering to its caller.
+  bool ignoreListingMask = false;
+
+ private:
+  std::set<std::int32_t> mediumHandles_;
+  testing_support::ScopedEnv installed_;
+};
+
+}  // namespace ui_test

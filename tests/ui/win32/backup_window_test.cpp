@@ -1,0 +1,218 @@
+// A backup through the Win32 backup window: progress, abort and the close
+// box acting through the window system's queue during the run, the log at
+// close, and a window closed before its timer.
+#include "engine/run_log.h"
+#include "ui/win32/backup_exec.h"
+#include "ui/win32/muravelt_1.h"
+#include "win32_window_fixture.h"
+
+// After windows.h, which the fixture brings.
+#include <commctrl.h>
+
+namespace ui_test {
+namespace {
+
+using testing_support::ReadHostFile;
+using testing_support::WriteHostFile;
+
+constexpr int kSourceFiles = 6;
+
+// A copy onto the medium, as opposed to the program's own files.
+bool IsMediumCopy(const std::string& path) {
+  return (path[0] == 'e' || path[0] == 'E') && path.find("\\src") != std::string::npos;
+}
+
+int CopiedLines(const platform::StringList& report) {
+  int copied = 0;
+  for (int i = 0; i < report.Count(); ++i)
+    if (report.Get(i).find("★") != std::string::npos) ++copied;
+  return copied;
+}
+
+// Where a control sits in its window's client area.
+RECT Placed(HWND control) {
+  RECT at;
+  GetWindowRect(control, &at);
+  MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&at), 2);
+  return at;
+}
+
+// The background a field's window asks its parent for.
+COLORREF Background(const FormWindow& form, const char* name) {
+  HWND field = Control(form, name);
+  HDC dc = GetDC(field);
+  SendMessageW(form.Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+               reinterpret_cast<LPARAM>(field));
+  const COLORREF colour = GetBkColor(dc);
+  ReleaseDC(field, dc);
+  return colour;
+}
+
+// What the window showed at one moment.
+struct Look {
+  bool closeEnabled = false;
+  bool abortEnabled = false;
+  std::string status;
+};
+
+class BackupWindowTest : public Win32WindowFixture {
+ protected:
+  void SetUp() override {
+    Win32WindowFixture::SetUp();
+    for (int i = 0; i < kSourceFiles; ++i)
+      WriteHostFile(drives_->Host('c', "src/" + std::string(i < 3 ? "" : "sub/") + "f" +
+                                           std::to_string(i) + ".txt"),
+                    std::string(100 + i, 'x'));
+    WriteHostFile(medium_ + "/Muravelt.txt", "CMT=photos\r\nDIR=C:\\src\r\n");
+    WriteChosenDrive('e');
+    OpenForms();
+    forms_->Form1->Show();
+    form5_ = forms_->Form5.get();
+  }
+
+  Look LookNow() const {
+    return {IsWindowEnabled(Control(*form5_, "Button1")) != FALSE,
+            IsWindowEnabled(Control(*form5_, "Button2")) != FALSE, form5_->StatusText()};
+  }
+
+  // Once the run has ended: look(), then "Close".
+  void CloseWhenFinished(std::function<void()> look) {
+    Eventually([this, look = std::move(look)] {
+      if (!form5_->Visible() || form5_->Running() || form5_->ReportList().Count() == 0 ||
+          form5_->StatusText() != "コピー終了")
+        return false;
+      look();
+      Click(Control(*form5_, "Button1"));
+      return true;
+    });
+  }
+
+  // The main window's "バックアップ"; returns when the backup window closed.
+  void StartBackup() { Click(Control(*forms_->Form1, "Button1")); }
+
+  std::string LogPath() const { return drives_->ExeHostFolder() + "/Muravelt.log"; }
+
+  ui::win32::TForm5* form5_ = nullptr;
+};
+
+TEST_F(BackupWindowTest, CompleteRunShowsItsProgressAndIsLoggedAtClose) {
+  Look during;
+  env_->beforeCreate = [&](const std::string& path) {
+    if (IsMediumCopy(path)) during = LookNow();
+    return true;
+  };
+  Look after;
+  std::string mediaSize;
+  CloseWhenFinished([&] {
+    after = LookNow();
+    mediaSize = Text(Control(*form5_, "Edit4"));
+  });
+
+  StartBackup();
+
+  EXPECT_FALSE(during.closeEnabled);
+  EXPECT_TRUE(during.abortEnabled);
+  EXPECT_EQ(during.status, "コピー中");
+  EXPECT_TRUE(after.closeEnabled);
+  EXPECT_FALSE(after.abortEnabled);
+  EXPECT_EQ(after.status, "コピー終了");
+  EXPECT_EQ(mediaSize, std::to_string(form5_->RunState().MediaSize));
+  EXPECT_EQ(env_->beeps, 1);
+  const platform::StringList& report = form5_->ReportList();
+  EXPECT_EQ(report.Count(), 3 + 1 + kSourceFiles + 1);  // empty, header, comment; DIR; files; sub
+  EXPECT_EQ(SendMessageW(Control(*form5_, "ListBox1"), LB_GETCOUNT, 0, 0), report.Count());
+  EXPECT_EQ(ReadHostFile(LogPath()), report.Text());
+  EXPECT_EQ(ReadHostFile(medium_ + "/src/sub/f5.txt"), std::string(105, 'x'));
+}
+
+// The click reaches the window through the queue while the run goes on.
+TEST_F(BackupWindowTest, AbortStopsTheRunAndMarksTheLog) {
+  HWND abort = Control(*form5_, "Button2");
+  env_->beforeCreate = [&](const std::string& path) {
+    if (IsMediumCopy(path) && !form5_->RunState().AbortFlag) PostMessageW(abort, BM_CLICK, 0, 0);
+    return true;
+  };
+  Look after;
+  CloseWhenFinished([&] { after = LookNow(); });
+
+  StartBackup();
+
+  EXPECT_EQ(after.status, "コピー終了");
+  EXPECT_TRUE(after.closeEnabled);
+  EXPECT_EQ(env_->beeps, 1);
+  const platform::StringList& report = form5_->ReportList();
+  // The copy in hand ends; nothing after it starts.
+  EXPECT_EQ(CopiedLines(report), 1);
+  EXPECT_EQ(report.Get(report.Count() - 1), engine::AbortMarker());
+  EXPECT_EQ(SendMessageW(Control(*form5_, "ListBox1"), LB_GETCOUNT, 0, 0), report.Count());
+  EXPECT_EQ(ReadHostFile(LogPath()), report.Text());
+}
+
+// The run goes on to its end, then the window closes by itself.
+TEST_F(BackupWindowTest, CloseBoxDuringTheRunClosesWhenTheRunHasEnded) {
+  bool pressed = false;
+  bool stayedOpen = true;
+  env_->beforeCreate = [&](const std::string& path) {
+    if (!IsMediumCopy(path)) return true;
+    if (pressed) stayedOpen = stayedOpen && form5_->Visible();
+    if (!pressed) PostMessageW(form5_->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    pressed = true;
+    return true;
+  };
+
+  StartBackup();
+
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_FALSE(form5_->Visible());
+  EXPECT_EQ(CopiedLines(form5_->ReportList()), kSourceFiles);
+  EXPECT_EQ(ReadHostFile(LogPath()), form5_->ReportList().Text());
+  EXPECT_FALSE(form5_->RunState().AbortFlag);
+}
+
+TEST_F(BackupWindowTest, WindowClosedBeforeItsTimerRunsNothing) {
+  bool copied = false;
+  env_->beforeCreate = [&](const std::string& path) {
+    copied = copied || IsMediumCopy(path);
+    return true;
+  };
+  Eventually([&] {
+    if (!form5_->Visible()) return false;
+    Click(Control(*form5_, "Button1"));
+    return true;
+  });
+  StartBackup();
+  Wait(300);  // well past the 100 ms timer
+
+  EXPECT_FALSE(form5_->Visible());
+  EXPECT_FALSE(copied);
+  EXPECT_EQ(form5_->ReportList().Count(), 0);
+}
+
+TEST_F(BackupWindowTest, ResizingMovesOnlyTheStatusBar) {
+  form5_->Show();
+  HWND close = Control(*form5_, "Button1");
+  HWND status = Control(*form5_, "StatusBar1");
+  const RECT designed = Placed(close);
+  SetWindowPos(form5_->Handle(), nullptr, 0, 0, 800, 600, SWP_NOMOVE | SWP_NOZORDER);
+  RECT client;
+  GetClientRect(form5_->Handle(), &client);
+  const RECT bar = Placed(status);
+  EXPECT_EQ(bar.left, 0);
+  EXPECT_EQ(bar.right, client.right);
+  EXPECT_EQ(bar.bottom, client.bottom);
+  EXPECT_EQ(bar.bottom - bar.top, 26);
+  EXPECT_NE(GetWindowLongPtrW(status, GWL_STYLE) & SBARS_SIZEGRIP, 0);
+  const RECT now = Placed(close);
+  EXPECT_EQ(now.left, designed.left);
+  EXPECT_EQ(now.top, designed.top);
+  form5_->Close();
+}
+
+TEST_F(BackupWindowTest, FieldsOnYellowAndLime) {
+  for (const char* name : {"Edit1", "Edit2", "Edit3"})
+    EXPECT_EQ(Background(*form5_, name), 0x00FFFFu) << name;
+  for (const char* name : {"Edit4", "Edit5"}) EXPECT_EQ(Background(*form5_, name), 0x00FF00u) << name;
+}
+
+}  // namespace
+}  // namespace ui_test

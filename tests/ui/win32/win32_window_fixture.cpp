@@ -1,0 +1,158 @@
+#include "win32_window_fixture.h"
+
+#include <cstdio>
+#include <map>
+#include <vector>
+
+#include "ui/win32/message_dialog.h"
+
+namespace ui_test {
+
+namespace {
+
+constexpr UINT kPollMs = 10;
+constexpr DWORD kGiveUpMs = 20000;
+
+[[noreturn]] void GiveUp(const char* what) {
+  std::fprintf(stderr, "%s\n", what);
+  std::fflush(stderr);
+  ExitProcess(1);
+}
+
+struct Pending {
+  std::function<bool()> step;
+  DWORD started;
+};
+
+// Thread timers by id; a step runs with its timer stopped, so that a
+// nested loop it opens does not run it again.
+std::map<UINT_PTR, Pending>& PendingSteps() {
+  static std::map<UINT_PTR, Pending> steps;
+  return steps;
+}
+
+void CALLBACK RunStep(HWND, UINT, UINT_PTR id, DWORD) {
+  auto found = PendingSteps().find(id);
+  if (found == PendingSteps().end()) return;
+  KillTimer(nullptr, id);
+  Pending pending = std::move(found->second);
+  PendingSteps().erase(found);
+  if (GetTickCount() - pending.started > kGiveUpMs)
+    GiveUp("a window never reached the state the test waits for");
+  if (pending.step()) return;
+  const UINT_PTR again = SetTimer(nullptr, 0, kPollMs, &RunStep);
+  PendingSteps()[again] = std::move(pending);
+}
+
+void CancelPendingSteps() {
+  for (const auto& [id, pending] : PendingSteps()) KillTimer(nullptr, id);
+  PendingSteps().clear();
+}
+
+std::vector<FormWindow*> ShownEnabledForms() {
+  std::vector<FormWindow*> forms;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM list) -> BOOL {
+        FormWindow* form = FormWindow::Of(window);
+        if (form && IsWindowVisible(window) && IsWindowEnabled(window))
+          reinterpret_cast<std::vector<FormWindow*>*>(list)->push_back(form);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&forms));
+  return forms;
+}
+
+}  // namespace
+
+void Eventually(std::function<bool()> step) {
+  const UINT_PTR id = SetTimer(nullptr, 0, kPollMs, &RunStep);
+  PendingSteps()[id] = Pending{std::move(step), GetTickCount()};
+}
+
+void AnswerModal(std::function<bool(FormWindow&)> answer) {
+  Eventually([answer = std::move(answer)] {
+    for (FormWindow* form : ShownEnabledForms())
+      if (answer(*form)) return true;
+    return false;
+  });
+}
+
+void AnswerMessage(const std::string& button, Shown* shown) {
+  AnswerModal([button, shown](FormWindow& form) {
+    if (!dynamic_cast<ui::win32::MessageDialog*>(&form)) return false;
+    if (shown) {
+      shown->title = Text(form.Handle());
+      shown->text = Text(Control(form, "Text"));
+    }
+    Click(Control(form, button));
+    return true;
+  });
+}
+
+void RunUntil(const std::function<bool()>& done) {
+  const DWORD started = GetTickCount();
+  ui::win32::RunMessagesUntil([&] {
+    if (GetTickCount() - started > kGiveUpMs) GiveUp("the program never got where the test waits");
+    return done();
+  });
+}
+
+void Wait(DWORD ms) {
+  const DWORD started = GetTickCount();
+  bool over = false;
+  // The poll's timer wakes the loop.
+  Eventually([&] { return over = GetTickCount() - started >= ms; });
+  RunUntil([&] { return over; });
+}
+
+HWND Control(const FormWindow& form, const std::string& name) {
+  HWND control = form.Control(name);
+  if (!control) GiveUp(("no control " + name).c_str());
+  return control;
+}
+
+void Click(HWND button) { SendMessageW(button, BM_CLICK, 0, 0); }
+
+void PressCloseBox(HWND window) { SendMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0); }
+
+void PressKey(HWND window, WPARAM key) {
+  PostMessageW(window, WM_KEYDOWN, key, 1);
+  PostMessageW(window, WM_KEYUP, key, 1 | (1u << 30) | (1u << 31));
+}
+
+std::string Text(HWND window) {
+  const auto length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(
+      SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+  return ui::win32::Cp932(text);
+}
+
+void Win32WindowFixture::SetUp() {
+  drives_ = std::make_unique<testing_support::TempDrives>();
+  medium_ = drives_->Map('e');
+  env_ = std::make_unique<TestEnv>(drives_->env());
+}
+
+void Win32WindowFixture::TearDown() {
+  CancelPendingSteps();
+  forms_.reset();
+  env_.reset();
+  drives_.reset();
+}
+
+void Win32WindowFixture::OpenForms() { forms_ = std::make_unique<ui::win32::Forms>(); }
+
+std::string Win32WindowFixture::SettingsFile() const {
+  return drives_->ExeHostFolder() + "/muravelt.pm";
+}
+
+void Win32WindowFixture::WriteChosenDrive(char letter) const {
+  // A string of up to seven bytes after its length byte: "x:" and padding.
+  std::string record{'\x02', letter, ':'};
+  record.resize(8, '\0');
+  testing_support::WriteHostFile(SettingsFile(), record);
+}
+
+}  // namespace ui_test
