@@ -1,6 +1,7 @@
 // The Win32 folder list editor and folder picker.
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FileSub/FileSub.h"
@@ -216,6 +217,27 @@ TEST_F(EditorTest, TreeListsNeitherHiddenNorSystemFolders) {
   });
   Click(Control(Editor(), "Button1"));
   EXPECT_EQ(shown, (Lines{"D:\\", "Work", "Data"}));
+}
+
+// A label shows its whole text, even in a font a little wider than the
+// designed one.
+TEST_F(EditorTest, LabelsShowTheirWholeText) {
+  const std::pair<const FormWindow*, const char*> labels[] = {
+      {forms_->Form3.get(), "Label1"}, {forms_->Form4.get(), "Label1"}, {forms_->Form4.get(), "Label2"}};
+  for (const auto& [form, name] : labels) {
+    SCOPED_TRACE(name);
+    HWND label = Control(*form, name);
+    const std::wstring text = ui::win32::Wide(Text(label));
+    HDC dc = GetDC(label);
+    HGDIOBJ before = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    SelectObject(dc, before);
+    ReleaseDC(label, dc);
+    RECT client;
+    GetClientRect(label, &client);
+    EXPECT_GE(client.right, extent.cx);
+  }
 }
 
 TEST_F(EditorTest, DeletesOnlyTheSelectedLine) {
