@@ -23,6 +23,35 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   # The server wineboot started must be gone before a persistent one starts.
   wineserver -w
 fi
+# Drive letters with a kind and a label. Wine's mount manager reads both
+# only when it starts, for the letters it finds then: so they are made here,
+# each leading to a folder that the tests empty and fill (temp_drives_win32).
+# Letters the tests make later are fixed drives without a label.
+drives="$PWD/$build/wine-drives"
+export MURAVELT_WINE_DRIVES="$drives"
+rm -rf "$drives"
+preset() {  # letter, kind under HKLM\Software\Wine\Drives, label
+  mkdir -p "$drives/$1"
+  [ -z "$3" ] || printf '%s\n' "$3" >"$drives/$1/.windows-label"
+  ln -sfn "$drives/$1" "$WINEPREFIX/dosdevices/$1:"
+  printf '"%s:"="%s"\r\n' "$1" "$2"
+}
+{
+  printf 'Windows Registry Editor Version 5.00\r\n\r\n'
+  printf '[-HKEY_LOCAL_MACHINE\\Software\\Wine\\Drives]\r\n\r\n'
+  printf '[HKEY_LOCAL_MACHINE\\Software\\Wine\\Drives]\r\n'
+  preset e floppy ""
+  preset h hd "DATA"
+  preset m ramdisk "アA Disk"
+  preset n network ""
+  preset r cdrom "CDROM"
+} >"$build/wine-drives.reg"
+if ! cmp -s "$build/wine-drives.reg" "$WINEPREFIX/muravelt-drives.reg"; then
+  wine reg import "$build/wine-drives.reg" </dev/null >/dev/null 2>&1
+  wineserver -w
+  cp "$build/wine-drives.reg" "$WINEPREFIX/muravelt-drives.reg"
+fi
+
 # One server for every test: without it each test pays for a start.
 wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT

@@ -39,6 +39,8 @@ class CliSandbox {
   std::string Host(char letter, const std::string& relative = "") const {
     return drives_.Host(letter, relative);
   }
+  // The folder that holds the sandbox's own folders (its drives but C:).
+  const std::string& Root() const { return drives_.Root(); }
   std::string Exe() const { return ExeFile(kExeName); }
   std::string ExeFile(const std::string& name) const {
     return drives_.ExeHostFolder() + "/" + name;

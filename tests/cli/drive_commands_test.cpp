@@ -68,6 +68,34 @@ TEST(DrivesCommand, ShowsEachDriveAsTheDriveListDoes) {
             "n: " + share + "  network\n"
             "r: [cdrom]  cdrom\n");
 }
+#else
+// The letters scripts/test-windows.sh makes, with the kinds and labels
+// Wine's mount manager gives them; c: and z: are Wine's own, without a
+// label. The label of m:, "アA Disk", has a second byte that looks like a
+// capital letter.
+TEST(DrivesCommand, ShowsEachDriveAsTheDriveListDoes) {
+  CliSandbox cli;
+  const ProcessResult result = cli.Run({"drives"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out,
+            "c: []  fixed\n"
+            "e:  removable\n"
+            "h: [data]  fixed\n"
+            "m: [アa disk]  ram\n"
+            "n:  network\n"
+            "r: [cdrom]  cdrom\n"
+            "z: []  fixed\n");
+}
+
+// A letter made during a run: Wine gives it the kind of its file system.
+TEST(DrivesCommand, ALetterMadeLaterIsAFixedDriveWithoutALabel) {
+  CliSandbox cli;
+  cli.Map('k', platform::DriveKind::Fixed);
+  const ProcessResult result = cli.Run({"drives"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(result.out.find("h: [data]  fixed\nk: []  fixed\nm: "), std::string::npos)
+      << result.out;
+}
 #endif
 
 }  // namespace

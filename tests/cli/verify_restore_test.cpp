@@ -117,7 +117,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {"C:\\src\\Data << Dir >>", "   Sub << Dir >>", "     b.txt ×内容が違う",
                     "2 files checked, 22 bytes read, 1 problems"}},
         VerifyCase{"CopyMissing",
-                   [](const VerifyAndRestore& f) { fs::remove(f.Copy("a.txt")); },
+                   [](const VerifyAndRestore& f) {
+                     // The copy is read-only as its source; Windows refuses to
+                     // delete it otherwise.
+                     fs::permissions(f.Copy("a.txt"), fs::perms::owner_write,
+                                     fs::perm_options::add);
+                     fs::remove(f.Copy("a.txt"));
+                   },
                    {"verify", "--content"}, 6,
                    {"C:\\src\\Data << Dir >>", "   a.txt ×メディアにコピーが無い",
                     "2 files checked, 12 bytes read, 1 problems"}},

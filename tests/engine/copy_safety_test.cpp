@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "日付を設定できない (ﾌｧｲﾙへのｱｸｾｽが拒否されました)"},
         CopyFaultCase{"AttributesNotSet", FaultyEnv::Fault::SetAttr,
                       "属性を設定できない (ﾌｧｲﾙへのｱｸｾｽが拒否されました)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(CopySafetyTest, AFolderThatCannotBeListedIsReported) {
   Source("Data/Locked/x.txt", "x");

@@ -426,6 +426,43 @@ TEST_F(EnvTest, DosTimeRoundTripInSummerAndWinter) {
   EXPECT_EQ(FromDos(ListedTime("E:\\t.txt")), (DateTime{2023, 1, 15, 8, 0, 2}));
 }
 
+// From a known UTC both ways: each date is read and written with the rule
+// of its own date, whatever the season of the run.
+TEST_F(EnvTest, StoredUtcIsTheLocalTimeOfItsOwnDate) {
+  TzGuard tz("Europe/Berlin");
+  struct Case {
+    time_t utc;
+    DateTime local;
+  };
+  const Case cases[] = {
+      {1689417296, {2023, 7, 15, 12, 34, 56}},  // 10:34:56 UTC, summer time UTC+2
+      {1673766002, {2023, 1, 15, 8, 0, 2}},     // 07:00:02 UTC, winter time UTC+1
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.utc);
+    WriteHostFile(e + "/t.txt", "x");
+    struct timespec times[2] = {{0, UTIME_OMIT}, {c.utc, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (e + "/t.txt").c_str(), times, 0), 0);
+    EXPECT_EQ(FromDos(ListedTime("E:\\t.txt")), c.local);
+    std::int32_t h = env()->FileOpen("E:\\t.txt", Access::Read, Share::DenyWrite);
+    ASSERT_GT(h, 0);
+    DosDateTime open = 0;
+    std::int64_t size = 0;
+    ASSERT_TRUE(env()->FileGetInfo(h, &open, &size));
+    EXPECT_EQ(FromDos(open), c.local);
+    ASSERT_TRUE(env()->FileClose(h));
+
+    ASSERT_TRUE(::unlink((e + "/t.txt").c_str()) == 0);
+    h = env()->FileCreate("E:\\t.txt", Share::Exclusive);
+    ASSERT_GT(h, 0);
+    ASSERT_TRUE(env()->FileSetDate(h, ToDos(c.local)));
+    ASSERT_TRUE(env()->FileClose(h));
+    struct stat st;
+    ASSERT_EQ(::stat((e + "/t.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mtim.tv_sec, c.utc);
+  }
+}
+
 TEST_F(EnvTest, TimesOutsideTheDosRangeAreClamped) {
   WriteHostFile(e + "/old.txt", "x");
   WriteHostFile(e + "/future.txt", "x");

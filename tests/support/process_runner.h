@@ -21,7 +21,7 @@ struct ProcessOptions {
   // Linux only: sent once the program is blocked on a full standard output,
   // when it is certain to be in the middle of its work; each later one only
   // once the one before is no longer pending, so that two are never merged.
-  std::vector<int> signalsWhenOutputBlocks;
+  std::vector<int> signalsWhenOutputBlocks{};
   // Closes the reading end of standard output at once, as "| head -0" would.
   bool closeOutput = false;
 };

@@ -11,6 +11,7 @@
 #include "platform/cp932.h"
 #include "held_file.h"
 #include "platform/env.h"
+#include "platform/win32/file_times.h"
 #include "temp_drives.h"
 
 namespace {
@@ -24,6 +25,11 @@ class Win32EnvTest : public ::testing::Test {
  protected:
   void SetUp() override { drives.Map('e'); }
   Env* env() { return Env::Default(); }
+  DosDateTime Listed(const std::string& path) {
+    auto list = env()->FindFirst(path, faAnyFile);
+    FindData e;
+    return list && list->Next(&e) ? e.Time : -1;
+  }
   std::vector<std::string> Names(const std::string& pattern, std::int32_t mask) {
     std::vector<std::string> names;
     auto list = env()->FindFirst(pattern, mask);
@@ -200,7 +206,7 @@ TEST_F(Win32EnvTest, FolderIdentityIsTheSameThroughEveryPath) {
   testing_support::MakeHostDirs(drives.Host('e', "other"));
   WriteHostFile(drives.Host('e', "file"), "x");
   // f: leads to the same folder as e:.
-  drives.MapTo('f', drives.Host('e'));
+  drives.MapTo('f', drives.Host('e'), DriveKind::Fixed);
   FolderId direct, throughDots, throughF, other;
   ASSERT_TRUE(env()->FolderIdentity("E:\\dir", &direct));
   ASSERT_TRUE(env()->FolderIdentity("E:\\dir\\sub\\..", &throughDots));
@@ -243,14 +249,19 @@ TEST(Win32Cp932, WindowsTables) {
   EXPECT_EQ(out, "\xE8\xA1\xA8");
 }
 
+bool KeepsDaylightSaving(TIME_ZONE_INFORMATION* tz) {
+  GetTimeZoneInformation(tz);
+  return tz->DaylightBias != 0 && tz->DaylightDate.wMonth != 0;
+}
+
+const DateTime kWinter{2021, 1, 15, 12, 0, 0}, kSummer{2021, 7, 15, 12, 0, 0};
+
 // With a zone that keeps daylight saving, a winter and a summer time both
 // read back as set, and the UTC stored is the one of each date's own rule.
 TEST_F(Win32EnvTest, TimesAcrossDaylightSaving) {
   TIME_ZONE_INFORMATION tz;
-  GetTimeZoneInformation(&tz);
-  if (tz.DaylightBias == 0 || tz.DaylightDate.wMonth == 0)
-    GTEST_SKIP() << "the time zone keeps no daylight saving (set TZ)";
-  const DateTime winter{2021, 1, 15, 12, 0, 0}, summer{2021, 7, 15, 12, 0, 0};
+  if (!KeepsDaylightSaving(&tz)) GTEST_SKIP() << "the time zone keeps no daylight saving (set TZ)";
+  const DateTime winter = kWinter, summer = kSummer;
   for (const DateTime& local : {winter, summer}) {
     std::int32_t h = env()->FileCreate("E:\\t", Share::Exclusive);
     ASSERT_GT(h, 0);
@@ -269,6 +280,54 @@ TEST_F(Win32EnvTest, TimesAcrossDaylightSaving) {
     const LONG bias = tz.Bias + (local.month == 7 ? tz.DaylightBias : tz.StandardBias);
     EXPECT_EQ(utc.wHour * 60 + utc.wMinute, 12 * 60 + bias) << local.month;
     env()->FileSetAttr("E:\\t", 0);
+  }
+}
+
+// The other way: a UTC written by someone else reads, in the listing and on
+// an open file, as the local time of its own date's rule, so a run in one
+// season sees the times a run in the other left.
+TEST_F(Win32EnvTest, StoredUtcReadsWithTheRuleOfItsOwnDate) {
+  TIME_ZONE_INFORMATION tz;
+  if (!KeepsDaylightSaving(&tz)) GTEST_SKIP() << "the time zone keeps no daylight saving (set TZ)";
+  for (const DateTime& local : {kWinter, kSummer}) {
+    SCOPED_TRACE(local.month);
+    WriteHostFile(drives.Host('e', "t"), "x");
+    const LONG bias = tz.Bias + (local.month == 7 ? tz.DaylightBias : tz.StandardBias);
+    SYSTEMTIME st{};
+    st.wYear = static_cast<WORD>(local.year);
+    st.wMonth = static_cast<WORD>(local.month);
+    st.wDay = static_cast<WORD>(local.day);
+    st.wHour = static_cast<WORD>(local.hour);
+    FILETIME asIfUtc;
+    ASSERT_TRUE(SystemTimeToFileTime(&st, &asIfUtc));
+    ULARGE_INTEGER t{{asIfUtc.dwLowDateTime, asIfUtc.dwHighDateTime}};
+    t.QuadPart += static_cast<ULONGLONG>(static_cast<LONGLONG>(bias) * 60 * 10000000);
+    const FILETIME utc{t.LowPart, t.HighPart};
+    HANDLE f = CreateFileW(L"E:\\t", FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(f, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(SetFileTime(f, nullptr, nullptr, &utc));
+    CloseHandle(f);
+
+    EXPECT_EQ(FromDos(Listed("E:\\t")), local);
+    const std::int32_t h = env()->FileOpen("E:\\t", Access::Read, Share::DenyWrite);
+    ASSERT_GT(h, 0);
+    DosDateTime open = 0;
+    std::int64_t size = 0;
+    ASSERT_TRUE(env()->FileGetInfo(h, &open, &size));
+    EXPECT_EQ(FromDos(open), local);
+    EXPECT_TRUE(env()->FileClose(h));
+  }
+}
+
+// FAT, FAT32 and exFAT keep the wall-clock value, which the system converts
+// with the offset of now: what is set reads back unchanged in either season.
+// (Wine makes every drive one that stores UTC, so only the conversion shows.)
+TEST(Win32FileTimes, LocalTimeDrivesReadBackWhatWasSet) {
+  for (const DateTime& local : {kWinter, kSummer}) {
+    std::uint64_t fileTime = 0;
+    ASSERT_TRUE(win32::FileTimeOf(ToDos(local), win32::TimeKeeping::LocalTime, &fileTime));
+    EXPECT_EQ(FromDos(win32::DosTimeOf(fileTime, win32::TimeKeeping::LocalTime)), local)
+        << local.month;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/win32/wide_text.h"
@@ -39,65 +40,33 @@ std::string Environment(const wchar_t* name) {
   return platform::win32::WideToUtf8(std::wstring_view(value, n));
 }
 
-// The Linux path of a Windows path on Z:.
-std::string LinuxPath(const std::string& windowsPath) {
-  if (windowsPath.size() < 2 || (windowsPath[0] | 0x20) != 'z' || windowsPath[1] != ':')
-    throw std::runtime_error("not on the Linux side: " + windowsPath);
-  std::string p = windowsPath.substr(2);
-  std::replace(p.begin(), p.end(), '\\', '/');
-  return p.empty() ? "/" : p;
-}
-
-// Runs a Linux program through Wine and waits for it.
-void RunLinux(const std::string& program, const std::vector<std::string>& args) {
-  std::wstring line = Wide(program);
-  for (const std::string& a : args) line += L" \"" + Wide(a) + L"\"";
-  STARTUPINFOW si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  const std::wstring exe = L"Z:" + Wide(program);
-  if (!CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &si, &pi))
-    throw std::runtime_error("cannot run " + program);
-  WaitForSingleObject(pi.hProcess, INFINITE);
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
-}
-
 std::string DosDevice(char letter) {
   const std::string prefix = Environment(L"WINEPREFIX");
   if (prefix.empty()) throw std::runtime_error("WINEPREFIX is not set");
   return prefix + "/dosdevices/" + letter + ":";
 }
 
-const wchar_t* kDrivesKey = L"Software\\Wine\\Drives";
-
-void SetKindValue(char letter, platform::DriveKind kind) {
-  const wchar_t* type = L"hd";
-  switch (kind) {
-    case platform::DriveKind::Removable: type = L"floppy"; break;
-    case platform::DriveKind::CdRom: type = L"cdrom"; break;
-    case platform::DriveKind::Network: type = L"network"; break;
-    case platform::DriveKind::Ram: type = L"ramdisk"; break;
-    default: break;
-  }
-  HKEY key;
-  if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kDrivesKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                      &key, nullptr) != ERROR_SUCCESS)
-    throw std::runtime_error("cannot open the Wine drive key");
+// The kind scripts/test-windows.sh gave a letter before the Wine server
+// started, from the value "x:" under HKLM\Software\Wine\Drives.
+std::optional<platform::DriveKind> PresetKind(char letter) {
   const wchar_t name[] = {static_cast<wchar_t>(letter), L':', 0};
-  RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(type),
-                 static_cast<DWORD>((wcslen(type) + 1) * sizeof(wchar_t)));
-  RegCloseKey(key);
+  wchar_t type[32] = {};
+  DWORD size = sizeof type - sizeof(wchar_t);
+  if (RegGetValueW(HKEY_LOCAL_MACHINE, L"Software\\Wine\\Drives", name, RRF_RT_REG_SZ, nullptr,
+                   type, &size) != ERROR_SUCCESS)
+    return std::nullopt;
+  const std::wstring_view t(type);
+  if (t == L"floppy") return platform::DriveKind::Removable;
+  if (t == L"cdrom") return platform::DriveKind::CdRom;
+  if (t == L"network") return platform::DriveKind::Network;
+  if (t == L"ramdisk") return platform::DriveKind::Ram;
+  return platform::DriveKind::Fixed;
 }
 
-void DeleteKindValue(char letter) {
-  HKEY key;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kDrivesKey, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS)
-    return;
-  const wchar_t name[] = {static_cast<wchar_t>(letter), L':', 0};
-  RegDeleteValueW(key, name);
-  RegCloseKey(key);
+std::string PresetFolder(char letter) {
+  const std::string drives = Environment(L"MURAVELT_WINE_DRIVES");
+  if (drives.empty()) throw std::runtime_error("MURAVELT_WINE_DRIVES is not set");
+  return "Z:" + drives + "/" + letter;
 }
 
 // Clears read-only bits below path, so that the tree can go.
@@ -109,6 +78,13 @@ void RemoveTree(const fs::path& path) {
   }
   SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
   fs::remove_all(path, ec);
+}
+
+// Empties a preset drive's folder; its label stays.
+void EmptyPresetFolder(const std::string& folder) {
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(PathOf(folder), ec))
+    if (e.path().filename() != ".windows-label") RemoveTree(e.path());
 }
 
 std::vector<std::string> EntriesOfC() {
@@ -147,9 +123,9 @@ TempDrives::TempDrives() {
 TempDrives::~TempDrives() {
   platform::Env::SetDefault(previous_);
   env_.reset();
+  for (char letter : presets_) EmptyPresetFolder(PresetFolder(letter));
   for (char letter : linked_) {
-    RunLinux("/bin/rm", {"-f", DosDevice(letter)});
-    DeleteKindValue(letter);
+    StartLinuxProgram("/bin/rm", {"-f", DosDevice(letter)});
     const wchar_t root[] = {static_cast<wchar_t>(letter), L':', L'\\', 0};
     for (int i = 0; i < 500 && GetDriveTypeW(root) != DRIVE_NO_ROOT_DIR; ++i) Sleep(10);
   }
@@ -164,6 +140,17 @@ TempDrives::~TempDrives() {
 std::string TempDrives::Map(char letter, platform::DriveKind kind) {
   letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
   if (letter == 'c') return Host('c');  // Wine's own drive
+  if (const auto preset = PresetKind(letter)) {
+    if (*preset != kind)
+      throw std::logic_error(std::string{letter, ':'} +
+                             " has another kind in scripts/test-windows.sh");
+    const std::string folder = PresetFolder(letter);
+    EmptyPresetFolder(folder);
+    if (std::find(presets_.begin(), presets_.end(), letter) == presets_.end())
+      presets_.push_back(letter);
+    Install();
+    return folder;
+  }
   const std::string folder = Host(letter);
   RemoveTree(PathOf(folder));
   MakeHostDirs(folder);
@@ -171,14 +158,16 @@ std::string TempDrives::Map(char letter, platform::DriveKind kind) {
   return folder;
 }
 
-void TempDrives::MapTo(char letter, const std::string& hostFolder, platform::DriveKind kind) {
+void TempDrives::MapTo(char letter, const std::string& hostFolder, platform::DriveKind) {
   letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
-  SetKindValue(letter, kind);
+  // The script's letters keep the folders Wine's mount manager knows.
+  if (PresetKind(letter))
+    throw std::logic_error(std::string{letter, ':'} + " leads to its own folder under Wine");
   // Wine does not wait for a Linux program's end: a marker file shows when
   // the letter leads to the new folder.
   const std::string marker = ".muravelt-map-" + std::to_string(GetCurrentProcessId());
   WriteHostFile(hostFolder + "/" + marker, "");
-  RunLinux("/bin/ln", {"-sfn", LinuxPath(hostFolder), DosDevice(letter)});
+  StartLinuxProgram("/bin/ln", {"-sfn", LinuxPath(hostFolder), DosDevice(letter)});
   const std::wstring seen = Wide(std::string{letter, ':', '\\'} + marker);
   for (int i = 0; i < 500 && GetFileAttributesW(seen.c_str()) == INVALID_FILE_ATTRIBUTES; ++i)
     Sleep(10);
@@ -192,7 +181,9 @@ void TempDrives::MapTo(char letter, const std::string& hostFolder, platform::Dri
 
 std::string TempDrives::Host(char letter, const std::string& relative) const {
   letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
-  std::string path = letter == 'c' ? std::string("C:") : root_ + "/" + letter;
+  std::string path = letter == 'c'         ? std::string("C:")
+                     : PresetKind(letter) ? PresetFolder(letter)
+                                          : root_ + "/" + letter;
   if (!relative.empty()) path += "/" + relative;
   return path;
 }
@@ -245,6 +236,29 @@ void SetHostMTime(const std::string& path, const platform::DateTime& local) {
                   SystemTimeToFileTime(&utc, &ft) && SetFileTime(h, nullptr, nullptr, &ft);
   if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
   if (!ok) throw std::runtime_error("cannot set time of " + path);
+}
+
+std::string LinuxPath(const std::string& windowsPath) {
+  if (windowsPath.size() < 2 || (windowsPath[0] | 0x20) != 'z' || windowsPath[1] != ':')
+    throw std::runtime_error("not on the Linux side: " + windowsPath);
+  std::string p = windowsPath.substr(2);
+  std::replace(p.begin(), p.end(), '\\', '/');
+  return p.empty() ? "/" : p;
+}
+
+void StartLinuxProgram(const std::string& program, const std::vector<std::string>& args) {
+  std::wstring line = Wide(program);
+  for (const std::string& a : args) line += L" \"" + Wide(a) + L"\"";
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  const std::wstring exe = L"Z:" + Wide(program);
+  if (!CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &si, &pi))
+    throw std::runtime_error("cannot run " + program);
+  WaitForSingleObject(pi.hProcess, INFINITE);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
 }
 
 }  // namespace testing_support
