@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   fonts-ipafont-gothic
-  xvfb xauth
+  xvfb xauth imagemagick
   util-linux
   dpkg-dev lintian
   g++-mingw-w64-x86-64-posix wine wine64 fonts-wine locales

@@ -72,13 +72,7 @@ if [ -z "${DISPLAY:-}" ]; then
   done
   export DISPLAY=":$display"
 fi
-fonts_reg="$build/font-replacements.reg"
-printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
-  '[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]' \
-  '"ＭＳ ゴシック"="IPAGothic"' '"ＭＳ Ｐゴシック"="IPAPGothic"' '' |
-  iconv -f UTF-8 -t UTF-16 >"$fonts_reg"
-wine reg import "$(winepath -w "$fonts_reg")" </dev/null >/dev/null 2>&1
-cp -f /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+source scripts/wine-japanese-fonts.sh "$build"
 
 # Before the first test: Wine's services hold a pipe of the first program,
 # which would hang ctest while it waits for the test's output.

@@ -113,19 +113,24 @@ HWND FormWindow::AddControl(const std::string& name, const wchar_t* windowClass,
 }
 
 HWND FormWindow::AddLabel(const std::string& name, const char* textCp932, layout::Rect at) {
-  HWND label = AddControl(name, L"STATIC", textCp932, SS_LEFT | SS_NOPREFIX, at);
-  // A label grows to its text, as the designed labels do: a font a little
-  // wider than the designed one would otherwise wrap and cut it.
-  const std::wstring text = Wide(textCp932);
+  // Clipped at the designed width, never wrapped onto a hidden line.
+  return AddControl(name, L"STATIC", textCp932, SS_LEFTNOWORDWRAP | SS_NOPREFIX, at);
+}
+
+void FormWindow::WidenToText(HWND label) {
+  const int length = GetWindowTextLengthW(label);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(label, text.data(), length + 1)));
   HDC dc = GetDC(label);
   HGDIOBJ before = SelectObject(dc, font_);
   SIZE extent{};
   GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
   SelectObject(dc, before);
   ReleaseDC(label, dc);
-  if (extent.cx > at.width)
-    SetWindowPos(label, nullptr, 0, 0, extent.cx, at.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  return label;
+  RECT now;
+  GetClientRect(label, &now);
+  if (extent.cx > now.right)
+    SetWindowPos(label, nullptr, 0, 0, extent.cx, now.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 HWND FormWindow::AddDisplayField(const std::string& name, layout::Rect at,
