@@ -51,6 +51,21 @@ std::string AsciiLower(std::string_view text) {
   return FoldSingleBytes(text, [](char c) { return AsciiLower(c); });
 }
 
+std::string FoldCase(std::string_view text) {
+  std::string out(text);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const auto c = static_cast<unsigned char>(out[i]);
+    if (!IsLeadByte(c)) {
+      out[i] = AsciiUpper(out[i]);
+      continue;
+    }
+    if (++i == out.size()) break;
+    const auto second = static_cast<unsigned char>(out[i]);
+    if (c == 0x82 && second >= 0x81 && second <= 0x9A) out[i] = static_cast<char>(second - 0x21);
+  }
+  return out;
+}
+
 bool IsAscii(std::string_view text) {
   for (unsigned char c : text) {
     if (c >= 0x80) return false;

@@ -10,10 +10,10 @@
 namespace platform::cp932 {
 
 // True for a byte that starts a double-byte character (0x81-0x9F, 0xE0-0xFC).
+bool IsLeadByte(unsigned char byte);
+
 // True when every byte is below 0x80: the same text in CP932 and UTF-8.
 bool IsAscii(std::string_view text);
-
-bool IsLeadByte(unsigned char byte);
 
 // Converts CP932 to UTF-8. Returns false (and leaves *out unspecified) when
 // the bytes are not valid CP932.
@@ -41,5 +41,10 @@ char AsciiUpper(char byte);
 char AsciiLower(char byte);
 std::string AsciiUpper(std::string_view text);
 std::string AsciiLower(std::string_view text);
+
+// The form two names share when they differ only in case, as file names
+// compare: ASCII letters and the full-width Latin letters (0x8281-0x829A
+// as 0x8260-0x8279) go to upper case; other characters stay as they are.
+std::string FoldCase(std::string_view text);
 
 }  // namespace platform::cp932

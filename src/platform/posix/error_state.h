@@ -17,6 +17,8 @@
 
 #include <string>
 
+#include "platform/error_codes.h"
+
 namespace platform::posix {
 
 // The Windows code of an errno value; 31 for 0 or an unknown one.
@@ -32,6 +34,11 @@ class ErrorState {
                     const std::string& driveFolder);
   // The code of the last failed call.
   int Get();
+  // Whether the last failed call found no such file or folder, without
+  // working out which.
+  bool Missing() const {
+    return !missingHost_.empty() || code_ == kErrFileNotFound || code_ == kErrPathNotFound;
+  }
 
  private:
   int code_ = 0;

@@ -223,7 +223,8 @@ std::unique_ptr<Listing> FindInFolder(const HostPath& folder, std::string_view p
 
 }  // namespace
 
-std::unique_ptr<Listing> FindEntries(const DriveTable& drives, const std::string& pattern,
+std::unique_ptr<Listing> FindEntries(const DriveTable& drives, CaseNames& names,
+                                     const std::string& pattern,
                                      std::int32_t mask, DosFlags& flags, ErrorState& errors) {
   std::size_t sep = cp932::LastDelimiter(pattern, "\\/");
   if (sep == std::string::npos && pattern.size() >= 2 && pattern[1] == ':') sep = 1;
@@ -244,8 +245,14 @@ std::unique_ptr<Listing> FindEntries(const DriveTable& drives, const std::string
     errors.Set(error);
     return nullptr;
   }
-  if (exact) return FindExact(path, name, mask, flags, errors);
-  return FindInFolder(path, name, mask, flags, errors);
+  auto found = exact ? FindExact(path, name, mask, flags, errors)
+                     : FindInFolder(path, name, mask, flags, errors);
+  if (found || !errors.Missing() || !names.Fit(&path))
+    return found;
+  if (!exact) return FindInFolder(path, name, mask, flags, errors);
+  std::string cp;
+  if (!HostNameToCp932(path.host.substr(path.host.rfind('/') + 1), &cp)) return found;
+  return FindExact(path, cp, mask, flags, errors);
 }
 
 }  // namespace platform::posix

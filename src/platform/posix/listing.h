@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/env.h"
+#include "platform/posix/case_names.h"
 #include "platform/posix/dos_attributes.h"
 #include "platform/posix/drive_paths.h"
 #include "platform/posix/error_state.h"
@@ -17,7 +18,10 @@ namespace platform::posix {
 // there are none. An exact path costs an lstat (and a stat for a link); a
 // folder costs its reading and a stat per matching name (two for a link).
 // Hidden and system cost one getxattr each unless the mask skips them.
-std::unique_ptr<Listing> FindEntries(const DriveTable& drives, const std::string& pattern,
+// A path that names nothing is looked for again through names (see
+// CaseNames::Fit).
+std::unique_ptr<Listing> FindEntries(const DriveTable& drives, CaseNames& names,
+                                     const std::string& pattern,
                                      std::int32_t mask, DosFlags& flags, ErrorState& errors);
 
 }  // namespace platform::posix

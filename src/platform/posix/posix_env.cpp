@@ -11,6 +11,7 @@
 #include "platform/env_default.h"
 #include "platform/error_codes.h"
 #include "platform/errors.h"
+#include "platform/posix/case_names.h"
 #include "platform/posix/dos_attributes.h"
 #include "platform/posix/drive_paths.h"
 #include "platform/posix/error_state.h"
@@ -80,13 +81,15 @@ class PosixEnvImpl final : public PosixEnv {
 
   // --- files
   std::int32_t FileOpen(const std::string& path, Access access, Share share) override {
-    return OnHost(path, -1, [&](const HostPath& h) {
+    return OnFound(path, -1, [&](const HostPath& h) {
       return posix::OpenHostFile(h, access, share, writePaths_, errors_);
     });
   }
   std::int32_t FileCreate(const std::string& path, Share /*share*/) override {
-    return OnHost(path, -1, [&](const HostPath& h) {
-      return posix::CreateHostFile(h, writePaths_, errors_);
+    return OnFitted(path, -1, [&](const HostPath& h) {
+      const std::int32_t handle = posix::CreateHostFile(h, writePaths_, errors_);
+      if (handle >= 0) caseNames_.Added(h, false);
+      return handle;
     });
   }
   std::int32_t FileRead(std::int32_t handle, void* buffer, std::int32_t count) override {
@@ -109,44 +112,53 @@ class PosixEnvImpl final : public PosixEnv {
 
   // --- names
   bool FileExists(const std::string& path) override {
-    return OnHost(path, false,
-                  [&](const HostPath& h) { return posix::HostFileExists(h, errors_); });
+    return OnFound(path, false,
+                   [&](const HostPath& h) { return posix::HostFileExists(h, errors_); });
   }
   bool DirectoryExists(const std::string& path) override {
-    return OnHost(path, false,
-                  [&](const HostPath& h) { return posix::HostDirectoryExists(h, errors_); });
+    return OnFound(path, false,
+                   [&](const HostPath& h) { return posix::HostDirectoryExists(h, errors_); });
   }
   bool CreateDir(const std::string& path) override {
-    return OnHost(path, false, [&](const HostPath& h) {
-      return posix::CreateHostDir(h, writePaths_, errors_);
+    return OnFitted(path, false, [&](const HostPath& h) {
+      if (!posix::CreateHostDir(h, writePaths_, errors_)) return false;
+      caseNames_.Added(h, true);
+      return true;
     });
   }
   bool DeleteFile(const std::string& path) override {
-    return OnHost(path, false,
-                  [&](const HostPath& h) { return posix::DeleteHostFile(h, writePaths_, errors_); });
+    return OnFound(path, false, [&](const HostPath& h) {
+      if (!posix::DeleteHostFile(h, writePaths_, errors_)) return false;
+      caseNames_.Removed(h);
+      return true;
+    });
   }
   bool FileReplace(const std::string& from, const std::string& to) override {
-    return OnHost(from, false, [&](const HostPath& f) {
-      return OnHost(to, false,
-                    [&](const HostPath& t) { return posix::ReplaceHostFile(f, t, writePaths_, errors_); });
+    return OnFound(from, false, [&](const HostPath& f) {
+      return OnFitted(to, false, [&](const HostPath& t) {
+        if (!posix::ReplaceHostFile(f, t, writePaths_, errors_)) return false;
+        caseNames_.Removed(f);
+        caseNames_.Added(t, false);
+        return true;
+      });
     });
   }
   bool FolderIdentity(const std::string& path, FolderId* id) override {
-    return OnHost(path, false,
-                  [&](const HostPath& h) { return posix::HostFolderIdentity(h, id, errors_); });
+    return OnFound(path, false,
+                   [&](const HostPath& h) { return posix::HostFolderIdentity(h, id, errors_); });
   }
   std::int32_t FileGetAttr(const std::string& path) override {
-    return OnHost(path, -1, [&](const HostPath& h) {
+    return OnFound(path, -1, [&](const HostPath& h) {
       return posix::HostFileAttr(h, dosFlags_, errors_);
     });
   }
   bool FileSetAttr(const std::string& path, std::int32_t attr) override {
-    return OnHost(path, false, [&](const HostPath& h) {
+    return OnFound(path, false, [&](const HostPath& h) {
       return posix::SetHostFileAttr(h, attr, dosFlags_, writePaths_, errors_);
     });
   }
   std::unique_ptr<Listing> FindFirst(const std::string& pattern, std::int32_t mask) override {
-    return posix::FindEntries(drives_, pattern, mask, dosFlags_, errors_);
+    return posix::FindEntries(drives_, caseNames_, pattern, mask, dosFlags_, errors_);
   }
 
   // --- the rest
@@ -197,12 +209,36 @@ class PosixEnvImpl final : public PosixEnv {
     return failure;
   }
 
+  // As OnHost, with a path that names nothing tried again under the name
+  // that differs from it only in case (see case_names.h).
+  template <typename Result, typename Call>
+  Result OnFound(const std::string& path, Result failure, Call call) {
+    return OnHost(path, failure, [&](const HostPath& h) {
+      Result r = call(h);
+      if (r != failure || !errors_.Missing()) return r;
+      HostPath fitted = h;
+      return caseNames_.Fit(&fitted) ? call(fitted) : r;
+    });
+  }
+
+  // As OnHost, for a call that makes its path: an entry that differs from
+  // it only in case is taken in its place, as Windows takes it.
+  template <typename Result, typename Call>
+  Result OnFitted(const std::string& path, Result failure, Call call) {
+    return OnHost(path, failure, [&](const HostPath& h) {
+      HostPath fitted = h;
+      caseNames_.Fit(&fitted);
+      return call(fitted);
+    });
+  }
+
   posix::DriveTable drives_;
   std::string exeHostPath_;
   std::function<DateTime()> clock_;
   posix::ErrorState errors_;
   posix::DosFlags dosFlags_;
   posix::WritePaths writePaths_;
+  posix::CaseNames caseNames_{writePaths_};
 };
 
 Env* systemEnv = nullptr;

@@ -1,0 +1,182 @@
+#include "platform/posix/case_names.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/cp932.h"
+#include "platform/posix/host_names.h"
+
+namespace platform::posix {
+
+namespace {
+
+bool SameTime(const struct timespec& a, const struct timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+std::string Child(const std::string& folder, std::string_view name) {
+  std::string path = folder;
+  if (path.back() != '/') path += '/';
+  path += name;
+  return path;
+}
+
+std::string NameOf(const std::string& host) { return host.substr(host.rfind('/') + 1); }
+
+// Whether folder lies above path.
+bool Above(const std::string& folder, const std::string& path) {
+  return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+         (folder == "/" || path[folder.size()] == '/');
+}
+
+bool IsDotOrDotDot(const char* name) {
+  return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
+}
+
+}  // namespace
+
+bool CaseNames::Order::operator()(const Name& a, const Name& b) const {
+  if (a.folded != b.folded) return a.folded < b.folded;
+  return NameLess(a.cp932, b.cp932);
+}
+
+CaseNames::Stamp::Stamp(const struct stat& st)
+    : dev(st.st_dev), ino(st.st_ino), mtime(st.st_mtim), ctime(st.st_ctim) {}
+
+bool CaseNames::Stamp::operator==(const Stamp& other) const {
+  return SameFolder(other) && SameTime(mtime, other.mtime) && SameTime(ctime, other.ctime);
+}
+
+bool CaseNames::Fit(HostPath* path) {
+  if (path->depth == 0) return false;
+  HostPath folder{HostParentOf(path->host), path->drive, path->depth - 1};
+  bool folderFitted = false;
+  if (NamesOf(folder) == nullptr) {
+    if (errno != ENOENT && errno != ENOTDIR) return false;
+    if (!Fit(&folder) || NamesOf(folder) == nullptr) return false;
+    folderFitted = true;
+  }
+  std::string name = NameOf(path->host);
+  std::string match = Match(folder, name);
+  if (match.empty() && !folderFitted) return false;
+  path->host = Child(folder.host, match.empty() ? name : match);
+  return true;
+}
+
+std::string CaseNames::Match(const HostPath& folder, const std::string& name) {
+  Folder* kept = Kept(folder.host);
+  std::string cp;
+  if (kept == nullptr || !HostNameToCp932(name, &cp)) return {};
+  const std::string folded = cp932::FoldCase(cp);
+  const auto [first, end] = kept->names.equal_range(std::string_view(folded));
+  if (first == end ||
+      std::any_of(first, end, [&](const Name& n) { return n.host == name; }))
+    return {};
+  // The kept names may be older than the folder: the exact name first, and
+  // the match only while it is there.
+  struct stat st;
+  if (::lstat(Child(folder.host, name).c_str(), &st) == 0) return {};
+  std::string match = first->host;
+  if (::lstat(Child(folder.host, match).c_str(), &st) != 0) {
+    Forget(folder.host);
+    return {};
+  }
+  return match;
+}
+
+CaseNames::Folder* CaseNames::NamesOf(const HostPath& folder) {
+  struct stat st;
+  if (::stat(folder.host.c_str(), &st) != 0) return nullptr;
+  Folder* kept = Kept(folder.host);
+  // After a change of the Env's own, the folder's new times are taken at
+  // its next use, which saves a call per change.
+  if (kept != nullptr && (kept->stamp == Stamp(st) ||
+                          (kept->changedByUs && kept->stamp.SameFolder(Stamp(st))))) {
+    kept->stamp = Stamp(st);
+    kept->changedByUs = false;
+    return kept;
+  }
+
+  const int fd = writePaths_.Open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  if (::fstat(fd, &st) != 0) {
+    UniqueFd closed(fd);
+    return nullptr;
+  }
+  DIR* dir = ::fdopendir(fd);
+  if (dir == nullptr) {
+    UniqueFd closed(fd);
+    return nullptr;
+  }
+  Folder listed{folder.host, Stamp(st), {}, false};
+  Name n;
+  while (struct dirent* ent = ::readdir(dir)) {
+    // A name with no CP932 form is one no drive path can stand for.
+    if (IsDotOrDotDot(ent->d_name) || !HostNameToCp932(ent->d_name, &n.cp932)) continue;
+    n.folded = cp932::FoldCase(n.cp932);
+    n.host = ent->d_name;
+    listed.names.insert(n);
+  }
+  ::closedir(dir);
+  Keep(std::move(listed));
+  return &kept_.back();
+}
+
+void CaseNames::Added(const HostPath& path, bool folder) {
+  if (path.depth == 0) return;
+  const std::string parent = HostParentOf(path.host);
+  if (Folder* kept = Kept(parent)) {
+    Name n;
+    n.host = NameOf(path.host);
+    if (!HostNameToCp932(n.host, &n.cp932)) {
+      Forget(parent);
+    } else {
+      n.folded = cp932::FoldCase(n.cp932);
+      kept->names.insert(std::move(n));
+      kept->changedByUs = true;
+    }
+  }
+  struct stat st;
+  if (folder && ::lstat(path.host.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+    Keep(Folder{path.host, Stamp(st), {}, false});
+}
+
+void CaseNames::Removed(const HostPath& path) {
+  if (path.depth == 0) return;
+  Folder* kept = Kept(HostParentOf(path.host));
+  if (kept == nullptr) return;
+  kept->changedByUs = true;
+  const std::string name = NameOf(path.host);
+  std::string cp;
+  if (!HostNameToCp932(name, &cp)) return;
+  const auto [first, end] = kept->names.equal_range(std::string_view(cp932::FoldCase(cp)));
+  const auto it = std::find_if(first, end, [&](const Name& n) { return n.host == name; });
+  if (it != end) kept->names.erase(it);
+}
+
+CaseNames::Folder* CaseNames::Kept(const std::string& host) {
+  for (Folder& f : kept_) {
+    if (f.host == host) return &f;
+  }
+  return nullptr;
+}
+
+void CaseNames::Keep(Folder folder) {
+  kept_.erase(std::remove_if(kept_.begin(), kept_.end(),
+                             [&](const Folder& f) { return !Above(f.host, folder.host); }),
+              kept_.end());
+  kept_.push_back(std::move(folder));
+}
+
+void CaseNames::Forget(const std::string& host) {
+  kept_.erase(std::remove_if(kept_.begin(), kept_.end(),
+                             [&](const Folder& f) { return f.host == host; }),
+              kept_.end());
+}
+
+}  // namespace platform::posix

@@ -1,0 +1,101 @@
+// Drive paths found as Windows finds them, on a host whose names differ in
+// case: a component that names nothing stands for the entry of its folder
+// whose name differs from it only in case (cp932::FoldCase); of several,
+// the first in listing order (NameLess).
+//
+// - Exact first. A call that finds its path asks here only when the path
+//   as given names nothing; a call that makes its path asks before and
+//   keeps the given name whenever the folder holds it.
+// - Nothing is followed: a folder is listed through a descriptor that
+//   WritePaths opens, with no link beneath the drive's folder, so a link
+//   found under another case is never entered.
+// - Kept names: those of the folder listed last and of the kept folders
+//   above it, so a backup that goes down a tree and back up lists each
+//   folder once. A kept folder is used only while its path names the same
+//   folder (device and inode) with the same modification and change times;
+//   one renamed, replaced or changed by another program is listed again.
+// - The Env's own creates, renames and deletes are applied to the kept
+//   names (Added, Removed), the folder's times taken again at its next use;
+//   a folder it makes starts out empty without a listing. A change by
+//   another program between the two, or within the same tick of a file
+//   system whose times are coarse, can go unseen.
+// - What goes unseen is bounded: a name found here is checked with lstat()
+//   before it is given out, and a failed check drops the kept names. So a
+//   stale listing can only miss an entry made meanwhile, which then gets a
+//   file of its own beside it, as it would without the fit; it never makes
+//   a call find or replace an entry that is not there.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <ctime>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/posix/drive_paths.h"
+#include "platform/posix/write_paths.h"
+
+namespace platform::posix {
+
+class CaseNames {
+ public:
+  // writePaths opens the folders to list; it must outlive this.
+  explicit CaseNames(WritePaths& writePaths) : writePaths_(writePaths) {}
+
+  // Puts into *path, for each component that names nothing, the entry
+  // that differs from it only in case. True when *path changed.
+  bool Fit(HostPath* path);
+
+  // path was made by the Env (a folder when folder), or given another
+  // name or deleted.
+  void Added(const HostPath& path, bool folder);
+  void Removed(const HostPath& path);
+
+ private:
+  struct Name {
+    std::string folded;  // cp932::FoldCase of the CP932 name
+    std::string cp932;
+    std::string host;
+  };
+  // By folded form, then in listing order: the first of equal folded forms
+  // is the one Windows takes.
+  struct Order {
+    using is_transparent = void;
+    bool operator()(const Name& a, const Name& b) const;
+    bool operator()(const Name& a, std::string_view folded) const { return a.folded < folded; }
+    bool operator()(std::string_view folded, const Name& b) const { return folded < b.folded; }
+  };
+  // What tells a folder's names unchanged.
+  struct Stamp {
+    explicit Stamp(const struct stat& st);
+    bool SameFolder(const Stamp& other) const { return dev == other.dev && ino == other.ino; }
+    bool operator==(const Stamp& other) const;
+
+    dev_t dev;
+    ino_t ino;
+    struct timespec mtime;
+    struct timespec ctime;
+  };
+  struct Folder {
+    std::string host;
+    Stamp stamp;
+    std::set<Name, Order> names;
+    bool changedByUs;  // since stamp was taken
+  };
+
+  // The kept names of folder, listed again when they are stale; nullptr
+  // with errno set when it cannot be read.
+  Folder* NamesOf(const HostPath& folder);
+  // The entry of folder to take for name; empty for none (or the exact one).
+  std::string Match(const HostPath& folder, const std::string& name);
+  Folder* Kept(const std::string& host);
+  void Keep(Folder folder);
+  void Forget(const std::string& host);
+
+  WritePaths& writePaths_;
+  std::vector<Folder> kept_;  // each one holds the next
+};
+
+}  // namespace platform::posix
