@@ -41,7 +41,7 @@ fi
 source scripts/wine-japanese-fonts.sh "$scratch"
 ln -sfn "$scratch/e" "$WINEPREFIX/dosdevices/e:"
 
-for name in form1-main form2-drive form5-backup form6-help message-warning error-report; do
+for name in form1-main form2-drive form3-editor form4-picker form5-backup form6-help message-warning error-report; do
   rm -f "$scratch/rect"
   wine explorer /desktop=muravelt,1024x768 "$(winepath -w "$tool")" "$name" \
     "$(winepath -w "$scratch/rect")" </dev/null >/dev/null 2>&1 &

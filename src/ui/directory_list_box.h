@@ -4,8 +4,9 @@
 #pragma once
 
 #include <QListWidget>
-#include <map>
 #include <string>
+
+#include "ui/common/folder_tree.h"
 
 namespace ui {
 
@@ -15,7 +16,7 @@ class DirectoryListBox : public QListWidget {
   DirectoryListBox(const QString& objectName, const std::string& startFolder, QWidget* parent);
 
   // The open folder, a CP932 drive path such as "C:\Work" (a root as "C:\").
-  const std::string& Directory() const { return directory_; }
+  const std::string& Directory() const { return tree_.Directory(); }
 
   // Opens folder. Throws platform::EInOutError(kErrNotReady) when its drive is not
   // ready; the tree then stays as it was.
@@ -33,11 +34,9 @@ class DirectoryListBox : public QListWidget {
 
  private:
   void OpenItem(QListWidgetItem* item);
-  void AddEntry(const std::string& path, int level, bool open);
+  void ShowEntries();
 
-  std::string directory_;
-  // Each drive's current folder, as the system keeps one per drive.
-  std::map<char, std::string> driveFolders_;
+  FolderTree tree_;
 };
 
 }  // namespace ui

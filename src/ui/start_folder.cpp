@@ -6,7 +6,7 @@
 #include "FileSub/FileSub.h"
 #include "platform/errors.h"
 #include "platform/posix_env.h"
-#include "ui/folder_path.h"
+#include "ui/common/folder_path.h"
 
 namespace ui {
 

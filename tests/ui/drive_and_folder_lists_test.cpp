@@ -6,7 +6,7 @@
 #include "temp_drives.h"
 #include "text_forms.h"
 #include "ui/drive_combo_box.h"
-#include "ui/folder_path.h"
+#include "ui/common/folder_path.h"
 #include "ui_test_support.h"
 
 using platform::DriveInfo;

@@ -14,12 +14,14 @@
 #include "platform/dialogs.h"
 #include "platform/env.h"
 #include "platform/win32/win32_env.h"
+#include "ui/win32/add_target.h"
 #include "ui/win32/backup_exec.h"
 #include "ui/win32/form_window.h"
 #include "ui/win32/forms.h"
 #include "ui/win32/message_dialog.h"
 #include "ui/win32/muravelt_1.h"
 #include "ui/win32/set_back_drv.h"
+#include "ui/win32/set_target.h"
 #include "ui/win32/setumei.h"
 
 namespace {
@@ -84,6 +86,8 @@ int wmain(int argc, wchar_t** argv) {
   filesub::SetBackupDrive("e:");
   filesub::SaveDriveSetting();
 
+  // The picker's tree opens at the folder the program starts in.
+  if (window == L"form4-picker") SetCurrentDirectoryA("C:\\muravelt-render");
   ui::win32::Forms forms;
   SetTimer(nullptr, 0, 1500, &WriteRectangle);
   // The main window under every other, as in the program.
@@ -91,6 +95,10 @@ int wmain(int argc, wchar_t** argv) {
   if (window == L"form1-main") {
   } else if (window == L"form2-drive") {
     forms.Form2->Show();
+  } else if (window == L"form3-editor") {
+    forms.Form3->Show();
+  } else if (window == L"form4-picker") {
+    forms.Form4->Show();
   } else if (window == L"form5-backup") {
     forms.Form1->Button1Click();
   } else if (window == L"form6-help") {

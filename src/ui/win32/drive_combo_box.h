@@ -1,5 +1,6 @@
 // The drive list as an owner-drawn combo box: one entry per drive of the
-// platform's table in letter order, with the shell's picture of its kind.
+// platform's table in letter order, its text as engine::DriveEntryText
+// gives it, with the shell's picture of its kind.
 #pragma once
 
 #include <windows.h>

@@ -117,6 +117,22 @@ HWND FormWindow::AddLabel(const std::string& name, const char* textCp932, layout
   return AddControl(name, L"STATIC", textCp932, SS_LEFTNOWORDWRAP | SS_NOPREFIX, at);
 }
 
+void FormWindow::WidenToText(HWND label) {
+  const int length = GetWindowTextLengthW(label);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(label, text.data(), length + 1)));
+  HDC dc = GetDC(label);
+  HGDIOBJ before = SelectObject(dc, font_);
+  SIZE extent{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+  SelectObject(dc, before);
+  ReleaseDC(label, dc);
+  RECT now;
+  GetClientRect(label, &now);
+  if (extent.cx > now.right)
+    SetWindowPos(label, nullptr, 0, 0, extent.cx, now.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 HWND FormWindow::AddDisplayField(const std::string& name, layout::Rect at,
                                  std::uint32_t background, DWORD style) {
   HWND field = AddControl(name, L"EDIT", "", style | ES_READONLY, at, WS_EX_CLIENTEDGE);

@@ -61,6 +61,9 @@ class FormWindow {
   HWND AddControl(const std::string& name, const wchar_t* windowClass, const char* textCp932,
                   DWORD style, layout::Rect at, DWORD exStyle = 0, HWND parent = nullptr);
   HWND AddLabel(const std::string& name, const char* textCp932, layout::Rect at);
+  // A label with free room on its right grows to its whole text in a font
+  // wider than the designed one (Wine's stand-in for the designed font).
+  void WidenToText(HWND label);
   // A read-only field on a coloured background, not a tab stop; style is
   // its own EDIT style beside ES_READONLY.
   HWND AddDisplayField(const std::string& name, layout::Rect at, std::uint32_t background,

@@ -8,6 +8,8 @@ namespace ui::win32 {
 
 class TForm1;
 class TForm2;
+class TForm3;
+class TForm4;
 class TForm5;
 class TForm6;
 
@@ -19,6 +21,8 @@ struct Forms {
 
   std::unique_ptr<TForm1> Form1;
   std::unique_ptr<TForm2> Form2;
+  std::unique_ptr<TForm3> Form3;
+  std::unique_ptr<TForm4> Form4;
   std::unique_ptr<TForm5> Form5;
   std::unique_ptr<TForm6> Form6;
 };

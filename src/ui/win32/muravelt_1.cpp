@@ -6,6 +6,7 @@
 #include "ui/win32/forms.h"
 #include "ui/win32/panel.h"
 #include "ui/win32/set_back_drv.h"
+#include "ui/win32/set_target.h"
 #include "ui/win32/setumei.h"
 
 #ifndef MURAVELT_VERSION
@@ -84,13 +85,26 @@ std::string TForm1::RunDriveDialog() {
 
 void TForm1::ShowBackupDrive(const std::string& driveCp932) { SetText(Edit1, driveCp932); }
 
-void TForm1::RunBackupWindow() { forms_->Form5->ShowModal(); }
+void TForm1::RunBackupWindow() {
+  forms_->Form3->ShowFolderList();
+  forms_->Form5->ShowModal();
+}
 
 void TForm1::Button1Click() { flows::BackupCommand(*this); }
 
 void TForm1::Button2Click() { Close(); }
 
 void TForm1::N1Click() { flows::DriveCommand(*this); }
+
+// The editor is modeless: a second N2 only brings it to the front.
+void TForm1::N2Click() {
+  TForm3& editor = *forms_->Form3;
+  if (editor.Visible()) {
+    SetForegroundWindow(editor.Handle());
+    return;
+  }
+  editor.Show();
+}
 
 void TForm1::N4Click() { flows::RestoreCommand(); }
 
@@ -104,6 +118,7 @@ std::optional<LRESULT> TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lPa
   if (message == WM_COMMAND && lParam == 0 && HIWORD(wParam) == 0) {
     switch (LOWORD(wParam)) {
       case N1: Guard([this] { N1Click(); }); break;
+      case N2: Guard([this] { N2Click(); }); break;
       case N3: Guard([this] { Button1Click(); }); break;
       case N4: Guard([this] { N4Click(); }); break;
       case Exit1: Guard([this] { Exit1Click(); }); break;

@@ -23,6 +23,7 @@ class TForm1 : public FormWindow, private flows::MainWindowSide {
   void Button1Click();
   void Button2Click();
   void N1Click();
+  void N2Click();
   void N4Click();
   void N5Click();
   void Exit1Click();

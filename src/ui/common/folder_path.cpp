@@ -1,4 +1,4 @@
-#include "ui/folder_path.h"
+#include "ui/common/folder_path.h"
 
 #include <cctype>
 
