@@ -115,8 +115,11 @@ void BackupRun::FileDiffers(const std::string& sourceFile,
   char* buffer = state_.CopyBuffer.get();
   Failure failure = Failure::None;
   int error = 0;
-  std::int64_t copied = 0;
-  for (;;) {
+  // The system moves what it can; the loop goes on from there and tells a
+  // failed read from a failed write.
+  const platform::CopiedData moved = env->FileCopyData(in, out);
+  std::int64_t copied = moved.bytes;
+  while (!moved.atEnd) {
     const std::int32_t got = env->FileRead(in, buffer, kCopyBufferSize);
     if (got == 0) break;
     if (got < 0) {

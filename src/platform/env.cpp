@@ -16,4 +16,6 @@ Env* Env::SetDefault(Env* env) {
   return previous;
 }
 
+CopiedData Env::FileCopyData(std::int32_t, std::int32_t) { return {}; }
+
 }  // namespace platform

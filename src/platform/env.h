@@ -121,6 +121,12 @@ struct DiskSpace {
   std::uint64_t totalClusters = 0;
 };
 
+// What FileCopyData moved.
+struct CopiedData {
+  std::int64_t bytes = 0;
+  bool atEnd = false;  // in was copied to its end
+};
+
 class Env {
  public:
   virtual ~Env() = default;
@@ -173,6 +179,13 @@ class Env {
   // DOS range) and its whole size.
   virtual bool FileGetInfo(std::int32_t handle, DosDateTime* time,
                            std::int64_t* size) = 0;
+  // Copies the rest of in to out, each from its current position, letting
+  // the system move the bytes where it can. When the result is short of
+  // in's end (the system declined, or a read or a write failed), both
+  // positions stand after the bytes moved and the caller goes on with
+  // FileRead and FileWrite, which tell a failure as usual: the system's
+  // copy does not say which side failed. By default nothing is moved.
+  virtual CopiedData FileCopyData(std::int32_t in, std::int32_t out);
 
   // --- names
   virtual bool FileExists(const std::string& path) = 0;  // a folder is not a file
@@ -242,6 +255,7 @@ class EnvWrapper : public Env {
   bool FileSetDate(std::int32_t h, DosDateTime t) override { return target_->FileSetDate(h, t); }
   bool FileClose(std::int32_t h) override { return target_->FileClose(h); }
   bool FileGetInfo(std::int32_t h, DosDateTime* t, std::int64_t* n) override { return target_->FileGetInfo(h, t, n); }
+  CopiedData FileCopyData(std::int32_t i, std::int32_t o) override { return target_->FileCopyData(i, o); }
   bool FileExists(const std::string& p) override { return target_->FileExists(p); }
   bool DirectoryExists(const std::string& p) override { return target_->DirectoryExists(p); }
   bool CreateDir(const std::string& p) override { return target_->CreateDir(p); }

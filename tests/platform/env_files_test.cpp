@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <functional>
 
 #include "platform/error_codes.h"
@@ -132,6 +133,63 @@ TEST_F(EnvTest, ReadWriteSeekTruncateClose) {
   EXPECT_EQ(env()->FileRead(h, buf, 1), -1);
   EXPECT_EQ(env()->LastError(), kErrInvalidHandle);
   EXPECT_EQ(env()->FileWrite(0, buf, 1), -1);
+}
+
+// A folder on another file system than E:, or empty where none is found.
+std::string FolderOnOtherFileSystem(const std::string& than) {
+  struct stat mine {}, theirs {};
+  char folder[] = "/dev/shm/muravelt-test-XXXXXX";
+  if (::stat(than.c_str(), &mine) != 0 || ::mkdtemp(folder) == nullptr) return {};
+  if (::stat(folder, &theirs) != 0 || theirs.st_dev == mine.st_dev) {
+    ::rmdir(folder);
+    return {};
+  }
+  return folder;
+}
+
+TEST_F(EnvTest, CopyDataMovesTheRestFromBothPositions) {
+  std::string content;
+  for (int i = 0; content.size() < 100000; ++i) content += std::to_string(i) + " ";
+  const std::string other = FolderOnOtherFileSystem(e);
+  if (!other.empty()) drives.MapTo('f', other);
+  for (const char* source : {"E:\\in.bin", "F:\\in.bin"}) {
+    SCOPED_TRACE(source);
+    if (source[0] == 'F' && other.empty()) continue;  // no second file system here
+    WriteHostFile((source[0] == 'E' ? e : other) + "/in.bin", content);
+    const std::int32_t in = env()->FileOpen(source, Access::Read, Share::DenyWrite);
+    const std::int32_t out = env()->FileCreate("E:\\out.bin", Share::Exclusive);
+    ASSERT_GT(in, 0);
+    ASSERT_GT(out, 0);
+    EXPECT_EQ(env()->FileSeek(3, in, SeekOrigin::Begin), 3);
+    EXPECT_EQ(env()->FileWrite(out, "ab", 2), 2);
+    const CopiedData copied = env()->FileCopyData(in, out);
+    EXPECT_TRUE(copied.atEnd);
+    EXPECT_EQ(copied.bytes, static_cast<std::int64_t>(content.size()) - 3);
+    EXPECT_EQ(env()->FileSeek(0, in, SeekOrigin::Current), static_cast<std::int64_t>(content.size()));
+    EXPECT_EQ(env()->FileSeek(0, out, SeekOrigin::Current), copied.bytes + 2);
+    EXPECT_TRUE(env()->FileClose(in));
+    EXPECT_TRUE(env()->FileClose(out));
+    EXPECT_EQ(ReadHostFile(e + "/out.bin"), "ab" + content.substr(3));
+  }
+  if (!other.empty()) std::filesystem::remove_all(other);
+}
+
+TEST_F(EnvTest, CopyDataLeavesAFailureToTheLoopWithNothingMoved) {
+  WriteHostFile(e + "/in.bin", "data");
+  WriteHostFile(e + "/out.bin", "");
+  const std::int32_t in = env()->FileOpen("E:\\in.bin", Access::Read, Share::DenyWrite);
+  const std::int32_t readOnly = env()->FileOpen("E:\\out.bin", Access::Read, Share::DenyWrite);
+  ASSERT_GT(in, 0);
+  ASSERT_GT(readOnly, 0);
+  for (const std::int32_t out : {readOnly, std::int32_t{9999}}) {
+    const CopiedData copied = env()->FileCopyData(in, out);
+    EXPECT_FALSE(copied.atEnd);
+    EXPECT_EQ(copied.bytes, 0);
+    EXPECT_EQ(env()->FileSeek(0, in, SeekOrigin::Current), 0);
+  }
+  env()->FileClose(in);
+  env()->FileClose(readOnly);
+  EXPECT_EQ(ReadHostFile(e + "/out.bin"), "");
 }
 
 TEST_F(EnvTest, HandlesNeverZeroEvenWithStdinClosed) {

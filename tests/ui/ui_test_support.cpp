@@ -91,6 +91,12 @@ std::int32_t TestEnv::FileWrite(std::int32_t handle, const void* buffer, std::in
   return target()->FileWrite(handle, buffer, count);
 }
 
+platform::CopiedData TestEnv::FileCopyData(std::int32_t in, std::int32_t out) {
+  // Declined, so that a full medium meets the copy's writes.
+  if (mediumFull && mediumHandles_.count(out) != 0) return {};
+  return target()->FileCopyData(in, out);
+}
+
 std::unique_ptr<platform::Listing> TestEnv::FindFirst(const std::string& pattern,
                                                      std::int32_t mask) {
   return target()->FindFirst(pattern, ignoreListingMask ? platform::faAnyFile : mask);

@@ -11,6 +11,7 @@
 #include "platform/env_default.h"
 #include "platform/error_codes.h"
 #include "platform/errors.h"
+#include "platform/posix/copy_data.h"
 #include "platform/posix/dos_attributes.h"
 #include "platform/posix/drive_paths.h"
 #include "platform/posix/error_state.h"
@@ -105,6 +106,9 @@ class PosixEnvImpl final : public PosixEnv {
   bool FileClose(std::int32_t handle) override { return posix::CloseHandle(handle, errors_); }
   bool FileGetInfo(std::int32_t handle, DosDateTime* time, std::int64_t* size) override {
     return posix::HandleInfo(handle, time, size, errors_);
+  }
+  CopiedData FileCopyData(std::int32_t in, std::int32_t out) override {
+    return posix::CopyHandleData(in, out);
   }
 
   // --- names
