@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # The benchmark: muravelt-cli against cp and rsync, side by side in one run,
-# on two generated trees (10,000 files of mixed sizes, 100,000 small files).
+# on two generated trees (10,000 files of mixed sizes, 100,000 small files),
+# and "verify --content" against diff -r on the mixed tree.
 #
 #   bench/run.sh
+#   ONLY=verify bench/run.sh    # just the verify case (figures on stdout and
+#                               # in bench/results/verify.txt)
 #
 # Settings through the environment:
 #   BENCH_DIR  scratch folder for the trees and the copies (about 6 GB);
 #              default: $TMPDIR or /tmp, then muravelt-bench
 #   RUNS       measured runs of each command (default 5); medians are shown
 #   SEED       seed of the generated trees (default 1)
+#   ONLY       "verify" for the verify case alone
 #
 # Caches stay warm: dropping them needs root and disturbs everyone else on
 # the machine. Every command meets the same warm source, and each run
@@ -20,6 +24,7 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 bench_dir=${BENCH_DIR:-${TMPDIR:-/tmp}/muravelt-bench}
 runs=${RUNS:-5}
 seed=${SEED:-1}
+only=${ONLY:-}
 build=$repo/build-bench
 results=$repo/bench/results/latest.txt
 needed_gb=7
@@ -48,7 +53,7 @@ build_release() {
   local targets=(muravelt-cli muravelt_bench_tree)
   local known
   known=$(cmake --build "$build" --target help)
-  if grep -q muravelt_window_bench <<<"$known"; then
+  if [ "$only" != verify ] && grep -q muravelt_window_bench <<<"$known"; then
     targets+=(muravelt_window_bench)
   fi
   cmake --build "$build" -j2 --target "${targets[@]}"
@@ -147,6 +152,28 @@ bench_tree() {
   done
 }
 
+# Both read every file of the source and of the medium's copy; the medium
+# holds the mixed tree from the backups before.
+bench_verify() {
+  local prog="$bench_dir/prog-mixed/muravelt-cli"
+  echo "verify --content and diff -r over the mixed tree, $runs rounds..." >&2
+  for ((i = 1; i <= runs; i++)); do
+    measure verify-ours-mixed "$prog" verify --content
+    measure verify-diff-mixed diff -r "$bench_dir/src/mixed" "$bench_dir/ours-mixed/mixed"
+  done
+}
+
+report_verify() {
+  local ours_s diff_s r
+  ours_s=$(median verify-ours-mixed 1)
+  diff_s=$(median verify-diff-mixed 1)
+  printf '%-26s %9s %9s %9s\n' "run" "ours s" "diff s" "ours/diff"
+  printf '%-26s %9s %9s %9s\n' "verify --content, mixed" "$ours_s" "$diff_s" \
+    "$(ratio "$ours_s" "$diff_s")"
+  r=$(ratio "$ours_s" "$diff_s")
+  echo "  verify --content, mixed: $r x diff -r (at most 1.00): $(verdict "$r" 1.00)"
+}
+
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 # verdict VALUE LIMIT: "met" when VALUE <= LIMIT
 verdict() { awk -v v="$1" -v l="$2" 'BEGIN { print (v <= l) ? "met" : "MISSED" }'; }
@@ -206,6 +233,8 @@ report() {
   echo "  peak memory on the small tree: $r MiB (under 32): $(verdict "$r" 31.99)"
   r=$(ratio "$(median same-ours-small 1)" "$(median same-ours-mixed 1)")
   echo "  nothing changed, small over mixed (10 x the entries): $r (at most 11): $(verdict "$r" 11)"
+  echo
+  report_verify
   if [ -n "$window_figures" ]; then
     echo
     echo "Window (muravelt_window_bench, nothing changed, mixed tree):"
@@ -219,10 +248,23 @@ check_space
 mkdir -p "$bench_dir/src"
 rm -rf "$bench_dir/figures"
 mkdir -p "$bench_dir/figures"
+if [ "$only" = verify ]; then
+  generate mixed
+  prepare_program mixed
+  fresh_medium mixed
+  "$bench_dir/prog-mixed/muravelt-cli" backup >/dev/null
+  bench_verify
+  echo "Muravelt benchmark, verify only, $(date -u '+%Y-%m-%d %H:%M UTC'), commit $(git -C "$repo" rev-parse --short HEAD)," \
+    "$runs rounds, medians; $(diff --version | head -1)" | tee "$repo/bench/results/verify.txt"
+  report_verify | tee -a "$repo/bench/results/verify.txt"
+  rm -rf "${bench_dir:?}"/ours-*
+  exit 0
+fi
 for kind in mixed small; do
   generate "$kind"
   prepare_program "$kind"
   bench_tree "$kind"
+  if [ "$kind" = mixed ]; then bench_verify; fi
 done
 
 # The window's own benchmark, on the medium that now holds the mixed tree.

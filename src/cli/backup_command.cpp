@@ -60,6 +60,12 @@ ExitStatus RunAndLog() {
   view.PrintNewLines();
   if (failed) return ExitStatus::Fatal;
 
+  return ExitStatusOfRun(outcome, state);
+}
+
+}  // namespace
+
+ExitStatus ExitStatusOfRun(engine::RunOutcome outcome, const engine::RunState& state) {
   switch (outcome) {
     case engine::RunOutcome::Complete:
       return state.SomeNotBackedUp ? ExitStatus::SomeNotBackedUp : ExitStatus::Complete;
@@ -74,8 +80,6 @@ ExitStatus RunAndLog() {
   }
   return ExitStatus::Complete;
 }
-
-}  // namespace
 
 ExitStatus RunBackupCommand(const std::vector<std::string>& args) {
   bool dryRun = false;

@@ -7,7 +7,7 @@
 #include "cli/stored_drive.h"
 #include "cli/terminal_text.h"
 #include "cli/usage_error.h"
-#include "platform/cp932.h"
+#include "engine/drive_entry_text.h"
 
 namespace cli {
 
@@ -43,24 +43,6 @@ std::string DriveArgument(const std::string& arg, platform::Env& env) {
 
 }  // namespace
 
-std::string DriveListText(const platform::DriveInfo& drive) {
-  std::string text{drive.letter, ':'};
-  switch (drive.kind) {
-    case platform::DriveKind::Fixed:
-    case platform::DriveKind::CdRom:
-    case platform::DriveKind::Ram:
-      text += " [" + platform::cp932::AsciiLower(drive.label) + "]";
-      break;
-    case platform::DriveKind::Network:
-      text += " " + drive.networkName;
-      break;
-    case platform::DriveKind::Removable:
-    case platform::DriveKind::Unknown:
-      break;
-  }
-  return text;
-}
-
 ExitStatus RunDriveCommand(const std::vector<std::string>& args,
                            platform::Env& env) {
   if (args.size() > 1)
@@ -84,7 +66,7 @@ ExitStatus RunDrivesCommand(const std::vector<std::string>& args,
   if (!args.empty())
     throw UsageError("drives: unexpected argument '" + args[0] + "'");
   for (const platform::DriveInfo& drive : env.Drives()) {
-    std::printf("%s  %s\n", ToTerminal(DriveListText(drive)).c_str(),
+    std::printf("%s  %s\n", ToTerminal(engine::DriveEntryText(drive)).c_str(),
                 KindWord(drive.kind));
   }
   return ExitStatus::Complete;

@@ -14,8 +14,4 @@ ExitStatus RunDriveCommand(const std::vector<std::string>& args,
 ExitStatus RunDrivesCommand(const std::vector<std::string>& args,
                             platform::Env& env);
 
-// A drive as the drive list shows it (CP932): "e:", "c: [label]" for fixed,
-// CD-ROM and RAM drives, "z: " + the network name for network drives.
-std::string DriveListText(const platform::DriveInfo& drive);
-
 }  // namespace cli

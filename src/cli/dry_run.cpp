@@ -47,25 +47,36 @@ struct CountStep {
     ++files;
     bytes += size;
   }
+  void FileMatches(const std::string&, const std::string&,
+                   const platform::FindData&) {}
 
   std::uint64_t files = 0;
   std::uint64_t bytes = 0;
 };
 
-void PrintTotal(const CountStep& count, engine::RunState& state) {
-  const std::string drive = ToTerminal(filesub::BackupDrive.Text());
+// The total against the free bytes of drive (such as "e:").
+void PrintTotal(const CountStep& count, const std::string& drive, engine::RunState& state) {
+  const std::string name = ToTerminal(drive);
   std::printf("%" PRIu64 " files, %" PRIu64 " bytes to copy", count.files,
               count.bytes);
-  engine::StartGauge(state);
   const std::int64_t free = state.FreeSize;
   if (free < 0) {
-    std::printf("; the free space of %s is unknown\n", drive.c_str());
+    std::printf("; the free space of %s is unknown\n", name.c_str());
   } else if (count.bytes > static_cast<std::uint64_t>(free)) {
     std::printf("; %" PRId64 " bytes free on %s: does not fit\n", free,
-                drive.c_str());
+                name.c_str());
   } else {
-    std::printf("; %" PRId64 " bytes free on %s\n", free, drive.c_str());
+    std::printf("; %" PRId64 " bytes free on %s\n", free, name.c_str());
   }
+}
+
+// Ends a walk that Ctrl-C may have stopped.
+ExitStatus Finish(const engine::RunState& state) {
+  if (state.AbortFlag) {
+    PrintError("the dry run was stopped: the list above is not complete");
+    return ExitStatus::Aborted;
+  }
+  return ExitStatus::Complete;
 }
 
 }  // namespace
@@ -76,12 +87,20 @@ ExitStatus RunDryRun() {
   CountStep count;
   InstallInterruptHandler();
   engine::FolderWalk(state, view).Walk(count);
-  PrintTotal(count, state);
-  if (state.AbortFlag) {
-    PrintError("the dry run was stopped: the list above is not complete");
-    return ExitStatus::Aborted;
-  }
-  return ExitStatus::Complete;
+  engine::StartGauge(state);
+  PrintTotal(count, filesub::BackupDrive.Text(), state);
+  return Finish(state);
+}
+
+ExitStatus RunRestoreDryRun(const std::string& source, const std::string& target) {
+  engine::RunState state;
+  ListOnlyView view(state);
+  CountStep count;
+  InstallInterruptHandler();
+  engine::FolderWalk(state, view).WalkFolder(source, target, count);
+  engine::StartGaugeOn(state, engine::DriveNumberOf(target));
+  PrintTotal(count, target.substr(0, 2), state);
+  return Finish(state);
 }
 
 }  // namespace cli

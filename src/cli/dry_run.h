@@ -4,10 +4,16 @@
 // walk as it stops a run: the total is of the files listed so far.
 #pragma once
 
+#include <string>
+
 #include "cli/exit_status.h"
 
 namespace cli {
 
 ExitStatus RunDryRun();
+
+// "restore --dry-run": what a restore of source into target would copy,
+// with the total against the free space of target's drive.
+ExitStatus RunRestoreDryRun(const std::string& source, const std::string& target);
 
 }  // namespace cli

@@ -13,7 +13,8 @@ enum class ExitStatus : int {
   WriteFailed = 4,
   // No backup drive chosen yet, or no folder list on the medium.
   NothingToDo = 5,
-  // The run went through, but the report names entries it did not back up.
+  // The run went through, but the report names entries it did not back up;
+  // for verify: some files differ from their copies or were not checked.
   SomeNotBackedUp = 6,
 };
 

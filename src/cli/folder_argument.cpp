@@ -16,12 +16,13 @@ bool StartsWithDriveLetter(const std::string& text) {
          std::isalpha(static_cast<unsigned char>(text[0]));
 }
 
-std::string HostToDrivePath(const std::string& utf8, SystemEnv& env) {
+std::string HostToDrivePath(const std::string& utf8, const std::string& what,
+                            SystemEnv& env) {
   const std::string host = env.AbsoluteHostPath(utf8);
-  ArgumentToCp932(host, "FOLDER");
+  ArgumentToCp932(host, what);
   const std::optional<std::string> drivePath = env.ToDrivePath(host);
   if (!drivePath)
-    throw UsageError("FOLDER '" + host +
+    throw UsageError(what + " '" + host +
                      "' is on no drive of the drive table (muravelt-cli "
                      "drives lists them)");
   return *drivePath;
@@ -29,19 +30,20 @@ std::string HostToDrivePath(const std::string& utf8, SystemEnv& env) {
 
 }  // namespace
 
+std::string ArgumentToDrivePath(const std::string& utf8, const std::string& what,
+                                SystemEnv& env) {
+  if (!StartsWithDriveLetter(utf8)) return HostToDrivePath(utf8, what, env);
+  if (utf8.size() < 3 || utf8[2] != '\\')
+    throw UsageError(what + " '" + utf8 +
+                     "' is not a full drive path, such as C:\\Photos");
+  return ArgumentToCp932(utf8, what);
+}
+
 std::string FolderArgumentToDrivePath(const std::string& utf8,
-                                      SystemEnv& env) {
-  std::string drivePath;
-  if (StartsWithDriveLetter(utf8)) {
-    if (utf8.size() < 3 || utf8[2] != '\\')
-      throw UsageError("FOLDER '" + utf8 +
-                       "' is not a full drive path, such as C:\\Photos");
-    drivePath = ArgumentToCp932(utf8, "FOLDER");
-  } else {
-    drivePath = HostToDrivePath(utf8, env);
-  }
+                                      const std::string& what, SystemEnv& env) {
+  const std::string drivePath = ArgumentToDrivePath(utf8, what, env);
   if (!env.DirectoryExists(drivePath))
-    throw UsageError("FOLDER '" + utf8 + "' is not a folder");
+    throw UsageError(what + " '" + utf8 + "' is not a folder");
   return drivePath;
 }
 

@@ -1,4 +1,4 @@
-// The folder a "list add" names, as the drive path the list keeps.
+// The folders a command line names, as drive paths.
 #pragma once
 
 #include <string>
@@ -9,9 +9,14 @@ namespace cli {
 
 // A drive path such as C:\Photos is taken as it stands; anything else is a
 // host path, made absolute and turned into its drive path through the drive
-// table. Throws UsageError when no drive holds it or it is not a folder:
-// the list takes folders only, as the folder picker does.
+// table. what names the argument in messages ("FOLDER"). Throws UsageError
+// when no drive holds it.
+std::string ArgumentToDrivePath(const std::string& utf8, const std::string& what,
+                                SystemEnv& env);
+
+// The same for a folder that must exist; throws UsageError when it is not a
+// folder: the list takes folders only, as the folder picker does.
 std::string FolderArgumentToDrivePath(const std::string& utf8,
-                                      SystemEnv& env);
+                                      const std::string& what, SystemEnv& env);
 
 }  // namespace cli

@@ -8,7 +8,8 @@ void PrintHelp() {
   std::fputs(R"(Usage: muravelt-cli COMMAND [ARGUMENTS]
 
 Backs up the folders listed on the medium in the backup drive onto that
-medium, as the windowed program does, from a terminal, a script or a timer.
+medium, as the windowed program does, from a terminal, a script or a timer;
+checks a medium against its list and restores folders from it.
 
 Commands:
   backup              back up every folder of the medium's list; each report
@@ -29,6 +30,33 @@ Commands:
                       drive path such as C:\Photos
   list remove N       remove line N of the list
   list comment TEXT   set the medium's comment ("" removes it)
+  verify              check the medium against its list: every file of the
+                      listed folders, walked as a backup walks them, must
+                      have its copy on the medium with the same date-time
+                      and size. One line per problem (a cross mark, under
+                      its folder lines): a copy missing, a different
+                      date-time or size, an entry not backed up; files only
+                      on the medium are none. Then a summary: files checked,
+                      bytes read (of both files), problems. Writes nothing,
+                      neither to the medium nor to Muravelt.log.
+  verify --content    also read each file against its copy, byte for byte:
+                      finds a copy whose content alone differs, and copies
+                      that cannot be read
+  restore FOLDER-ON-MEDIUM TARGET
+                      copy a folder of the medium, such as e:\Data, into
+                      TARGET (a host path or a drive path, as for list add)
+                      with the times and attributes; each file is written
+                      under a temporary name and renamed when whole, and
+                      reported as a backup reports it. TARGET must be empty
+                      or new (its parent must exist) and outside the folder:
+                      a restore never writes over your files, since the
+                      originals may have changed or moved since the backup;
+                      pick what you need from TARGET afterwards. Nothing
+                      goes to Muravelt.log; Ctrl-C stops it as it stops a
+                      backup.
+  restore --dry-run FOLDER-ON-MEDIUM TARGET
+                      list the files a restore would copy, with the total
+                      bytes against the free space of TARGET's drive
   --help              show this text
 
 The files live next to the executable: muravelt.pm (the backup drive),
@@ -41,12 +69,13 @@ default ~/.local/share/muravelt) and also reads /etc/muravelt/drives.conf.
 Exit status:
   0  complete
   1  fatal error: the message is on standard error
-  2  usage error: the message names the bad argument
+  2  usage error: the message names the bad argument (also a restore
+     TARGET that is not empty)
   3  aborted with Ctrl-C, SIGTERM or SIGHUP
   4  stopped by a failed write (the medium is full): the previous copy stays
   5  nothing to do: no backup drive chosen yet, or no folder list on the medium
   6  complete, but some entries were not backed up: their report lines say
-     why (a cross mark)
+     why (a cross mark); for verify, a problem was found
 )",
              stdout);
 }

@@ -65,7 +65,7 @@ ExitStatus RunListCommand(const std::vector<std::string>& args,
   const std::string& action = args[0];
   if (action == "add") {
     RequireArguments(args, 1, "list add FOLDER");
-    const std::string folder = FolderArgumentToDrivePath(args[1], env);
+    const std::string folder = FolderArgumentToDrivePath(args[1], "FOLDER", env);
     if (!RequireStoredDrive()) return ExitStatus::NothingToDo;
     engine::LoadFolderList();
     FolderList.Lines.Add("DIR=" + folder);

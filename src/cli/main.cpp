@@ -13,9 +13,11 @@
 #include "cli/help_text.h"
 #include "cli/list_commands.h"
 #include "cli/process_setup.h"
+#include "cli/restore_command.h"
 #include "cli/system_env.h"
 #include "cli/terminal_text.h"
 #include "cli/usage_error.h"
+#include "cli/verify_command.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 
@@ -39,6 +41,9 @@ constexpr Command kCommands[] = {
     {"drives",
      [](const Args& args, cli::SystemEnv& env) { return cli::RunDrivesCommand(args, env); }},
     {"list", cli::RunListCommand},
+    {"restore", cli::RunRestoreCommand},
+    {"verify",
+     [](const Args& args, cli::SystemEnv&) { return cli::RunVerifyCommand(args); }},
 };
 
 ExitStatus RunCommandLine(const Args& args) {

@@ -1,5 +1,7 @@
 #include "cli/process_setup.h"
 
+#include <unistd.h>
+
 #include <csignal>
 
 namespace cli {
@@ -11,5 +13,7 @@ std::vector<std::string> SetUpProcess(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   return std::vector<std::string>(argv + 1, argv + argc);
 }
+
+bool ErrorIsTerminal() { return isatty(STDERR_FILENO) != 0; }
 
 }  // namespace cli

@@ -57,6 +57,16 @@ RunOutcome BackupRun::RunBackup() {
     view_.AddReportLine("コメント： " + FolderList.Comment);
 
   walk_.Walk(*this);
+  return Outcome();
+}
+
+RunOutcome BackupRun::CopyFolder(const std::string& source,
+                                 const std::string& destination) {
+  walk_.WalkFolder(source, destination, *this);
+  return Outcome();
+}
+
+RunOutcome BackupRun::Outcome() const {
   if (state_.WriteFailed) return RunOutcome::WriteFailed;
   return state_.AbortFlag ? RunOutcome::Aborted : RunOutcome::Complete;
 }

@@ -43,6 +43,10 @@ class BackupRun {
   // One run over FolderList; state.Depth and state.AbortFlag as the caller
   // left them (0 and false for a fresh run).
   RunOutcome RunBackup();
+  // Copies the folder source into destination as a run copies a listed
+  // folder into its mirror, with the same report lines but no header (a
+  // restore; destination is empty or missing).
+  RunOutcome CopyFolder(const std::string& source, const std::string& destination);
 
  private:
   friend class FolderWalk;  // the walk's step
@@ -52,6 +56,9 @@ class BackupRun {
   void FileDiffers(const std::string& sourceFile,
                    const std::string& destinationFile,
                    const platform::FindData& entry);
+  void FileMatches(const std::string&, const std::string&,
+                   const platform::FindData&) {}
+  RunOutcome Outcome() const;
   // Ends the program as a create-anew of destinationFile that failed.
   [[noreturn]] void CannotReplace(const std::string& destinationFile);
   // Opens the temporary file for a copy into destinationFile's folder.

@@ -13,7 +13,6 @@ using platform::FindData;
 
 namespace {
 
-constexpr std::string_view kFolderMarker = " << Dir >>";
 constexpr std::string_view kCopiedMarker = " ★";
 constexpr std::string_view kNotCopiedMarker = " ×";
 

@@ -1,11 +1,12 @@
-// The walk of a backup over FolderList, shared by the run and the dry run so
-// that both see the same folders, entries, skips and stops.
+// The walk of a backup over FolderList, shared by the run, the dry run and
+// verify so that all see the same folders, entries, skips and stops.
 //
 // Every "DIR" folder that exists is walked in list order, each entry of a
 // folder in listing order. A folder gets its report line and is descended
 // into; an entry the listing marks (FindData::Issue) gets its report line
-// and is passed over; a file whose copy on the medium has the same DOS
-// date-time and size is passed over; every other file goes to the step.
+// and is passed over; every file goes to the step, as matching when its
+// copy on the medium has the same DOS date-time and size (the run passes
+// it over), else as differing.
 // After each handled entry the view refreshes its gauge and pumps events;
 // once RunState::Stopped() the walk ends after the entry in hand.
 //
@@ -23,7 +24,11 @@
 //                    const std::string& destinationFile,
 //                    const platform::FindData& entry);
 //     a file that differs from the medium's copy (or has none; see
-//     MediumHasCopy).
+//     MediumHasCopy);
+//   void FileMatches(const std::string& sourceFile,
+//                    const std::string& destinationFile,
+//                    const platform::FindData& entry);
+//     a file whose copy has its DOS date-time and size.
 // A template, so that the run's step costs no call through a pointer.
 #pragma once
 
@@ -50,6 +55,10 @@ std::string MirrorFolderOf(const std::string& listedFolder);
 inline constexpr std::string_view kCopyTempName = "~mvcopy.tmp";
 bool IsCopyTempName(std::string_view name);
 
+// How the report line of a folder ends; the lines of entries not backed up
+// carry a cross mark and a reason instead.
+inline constexpr std::string_view kFolderMarker = " << Dir >>";
+
 class FolderWalk {
   // Why a folder is not entered.
   static constexpr const char* kMediumText = "バックアップ先のメディア";
@@ -62,6 +71,11 @@ class FolderWalk {
 
   template <class Step>
   void Walk(Step& step);
+  // One folder walked as a listed one into destination, which need not be
+  // a mirror folder of the medium (a restore).
+  template <class Step>
+  void WalkFolder(const std::string& source, const std::string& destination,
+                  Step& step);
 
   // Report lines of a file at the current depth, indent + name + a mark +
   // detail: one copied (detail: its date-time), one not copied (detail: the
@@ -157,6 +171,17 @@ void FolderWalk::Folder(const std::string& path, Step& step) {
 }
 
 template <class Step>
+void FolderWalk::WalkFolder(const std::string& source,
+                            const std::string& destination, Step& step) {
+  if (const char* reason = PrepareMirror(destination, step)) {
+    ReportFolderNotEntered(0, source, reason);
+    return;
+  }
+  ReportListedFolder(source);
+  Tree(source, destination, step);
+}
+
+template <class Step>
 const char* FolderWalk::PrepareMirror(const std::string& destination, Step& step) {
   switch (LookUpMirror(destination)) {
     case Mirror::Missing: step.MakeFolder(destination); return nullptr;
@@ -193,10 +218,14 @@ void FolderWalk::Tree(const std::string& source,
         ReportSubfolder(entry.Name);
         Tree(sourceItem, destinationItem, step);
       }
-    } else if (!IsSameFile(destinationItem, entry)) {
+    } else {
       JoinPath(sourceItem, source, entry.Name);
-      view_.ShowFileName(entry.Name);
-      step.FileDiffers(sourceItem, destinationItem, entry);
+      if (IsSameFile(destinationItem, entry)) {
+        step.FileMatches(sourceItem, destinationItem, entry);
+      } else {
+        view_.ShowFileName(entry.Name);
+        step.FileDiffers(sourceItem, destinationItem, entry);
+      }
     }
     view_.RefreshGauge();
     view_.PumpEvents();

@@ -32,8 +32,16 @@ std::int64_t DriveFreeBytes(std::uint8_t driveNo) {
   return DriveBytes(driveNo, true);
 }
 
+std::uint8_t DriveNumberOf(const std::string& drivePath) {
+  return drivePath.empty() ? 0 : static_cast<std::uint8_t>((drivePath[0] & 0x5F) - 64);
+}
+
 void StartGauge(RunState& state, int frameWidth) {
-  state.DriveNo = static_cast<std::uint8_t>((filesub::BackupDrive.bytes[1] & 0x5F) - 64);
+  StartGaugeOn(state, DriveNumberOf(filesub::BackupDrive.Text()), frameWidth);
+}
+
+void StartGaugeOn(RunState& state, std::uint8_t driveNo, int frameWidth) {
+  state.DriveNo = driveNo;
   state.MediaSize = DriveTotalBytes(state.DriveNo);
   state.FreeSize = DriveFreeBytes(state.DriveNo);
   state.BarColour = GaugeColour::Blue;

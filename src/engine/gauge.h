@@ -2,6 +2,9 @@
 // width for a frame of a given width. Drawing is left to the view.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "engine/run_state.h"
 
 namespace engine {
@@ -12,11 +15,17 @@ constexpr int kGaugeFrameWidth = 200;
 // At the window's show: DriveNo from BackupDrive, MediaSize and FreeSize
 // queried, colour blue, then UpdateGauge.
 void StartGauge(RunState& state, int frameWidth = kGaugeFrameWidth);
+// The same for drive number driveNo (A = 1), such as a restore's target.
+void StartGaugeOn(RunState& state, std::uint8_t driveNo,
+                  int frameWidth = kGaugeFrameWidth);
 
 // After every entry: FreeSize queried again; the colour turns yellow above
 // 70 % used and red from 90 % (never back); BarWidth = used * frameWidth /
 // MediaSize rounded half to even. A size of 0 or less gives width 0.
 void UpdateGauge(RunState& state, int frameWidth = kGaugeFrameWidth);
+
+// The drive number (A = 1) of a drive path or of a drive such as "e:".
+std::uint8_t DriveNumberOf(const std::string& drivePath);
 
 // Total and free bytes of drive number driveNo (A = 1); -1 when the query
 // fails.

@@ -51,4 +51,11 @@ std::string AsciiLower(std::string_view text) {
   return FoldSingleBytes(text, [](char c) { return AsciiLower(c); });
 }
 
+bool IsAscii(std::string_view text) {
+  for (unsigned char c : text) {
+    if (c >= 0x80) return false;
+  }
+  return true;
+}
+
 }  // namespace platform::cp932

@@ -10,6 +10,9 @@
 namespace platform::cp932 {
 
 // True for a byte that starts a double-byte character (0x81-0x9F, 0xE0-0xFC).
+// True when every byte is below 0x80: the same text in CP932 and UTF-8.
+bool IsAscii(std::string_view text);
+
 bool IsLeadByte(unsigned char byte);
 
 // Converts CP932 to UTF-8. Returns false (and leaves *out unspecified) when

@@ -10,13 +10,6 @@ namespace platform::cp932 {
 
 namespace {
 
-bool IsAscii(std::string_view text) {
-  for (unsigned char c : text) {
-    if (c >= 0x80) return false;
-  }
-  return true;
-}
-
 // One cached conversion descriptor per direction and thread. CP932 has no
 // shift state, but the descriptor is reset before every use anyway.
 class Converter {

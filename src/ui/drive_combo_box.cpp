@@ -1,9 +1,11 @@
 #include "ui/drive_combo_box.h"
 
+#include <QIcon>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <cctype>
 
+#include "engine/drive_entry_text.h"
 #include "ui/qcp932.h"
 
 namespace ui {
@@ -14,38 +16,20 @@ char Lower(char letter) {
   return static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
 }
 
-QStyle::StandardPixmap PictureOf(platform::DriveKind kind) {
+QIcon PictureOf(const QStyle& style, platform::DriveKind kind) {
   switch (kind) {
-    case platform::DriveKind::Removable: return QStyle::SP_DriveFDIcon;
-    case platform::DriveKind::CdRom: return QStyle::SP_DriveCDIcon;
-    case platform::DriveKind::Network: return QStyle::SP_DriveNetIcon;
-    case platform::DriveKind::Ram: return QStyle::SP_ComputerIcon;
+    case platform::DriveKind::Removable: return style.standardIcon(QStyle::SP_DriveFDIcon);
+    case platform::DriveKind::CdRom: return style.standardIcon(QStyle::SP_DriveCDIcon);
+    case platform::DriveKind::Network: return style.standardIcon(QStyle::SP_DriveNetIcon);
+    // The styles have no picture of a RAM disk.
+    case platform::DriveKind::Ram: return QIcon(QStringLiteral(":/muravelt/drive-ram.svg"));
     case platform::DriveKind::Fixed:
     case platform::DriveKind::Unknown: break;
   }
-  return QStyle::SP_DriveHDIcon;
+  return style.standardIcon(QStyle::SP_DriveHDIcon);
 }
 
 }  // namespace
-
-QString DriveEntryText(const platform::DriveInfo& drive) {
-  QString text = QChar::fromLatin1(Lower(drive.letter)) + QLatin1Char(':');
-  switch (drive.kind) {
-    case platform::DriveKind::Fixed:
-    case platform::DriveKind::CdRom:
-    case platform::DriveKind::Ram:
-      if (!drive.label.empty())
-        text += QStringLiteral(" [") + FromCp932(drive.label).toLower() + QLatin1Char(']');
-      break;
-    case platform::DriveKind::Network:
-      if (!drive.networkName.empty()) text += QLatin1Char(' ') + FromCp932(drive.networkName);
-      break;
-    case platform::DriveKind::Removable:
-    case platform::DriveKind::Unknown:
-      break;
-  }
-  return text;
-}
 
 DriveComboBox::DriveComboBox(const QString& objectName, char startDrive, QWidget* parent)
     : QComboBox(parent), drive_(Lower(startDrive)) {
@@ -67,7 +51,7 @@ void DriveComboBox::Reload() {
   clear();
   for (const platform::DriveInfo& drive : platform::Env::Default()->Drives()) {
     if (drive.kind == platform::DriveKind::Unknown) continue;
-    addItem(style()->standardIcon(PictureOf(drive.kind)), DriveEntryText(drive),
+    addItem(PictureOf(*style(), drive.kind), FromCp932(engine::DriveEntryText(drive)),
             QChar::fromLatin1(Lower(drive.letter)));
   }
   const int index = findData(QChar::fromLatin1(drive_));

@@ -1,5 +1,5 @@
 // The drive list: one entry per drive of the platform's table, in letter
-// order, with a picture of its kind.
+// order (engine/drive_entry_text.h), with a picture of its kind.
 #pragma once
 
 #include <QComboBox>
@@ -7,10 +7,6 @@
 #include "platform/env.h"
 
 namespace ui {
-
-// "e:" for a removable drive, "c: [label]" (label in lower case) for fixed,
-// CD-ROM and RAM drives, "n: name" for network drives.
-QString DriveEntryText(const platform::DriveInfo& drive);
 
 class DriveComboBox : public QComboBox {
   Q_OBJECT

@@ -83,6 +83,10 @@ void TForm3::Button2Click() {
   const int row = ListBox1->row(selected.front());
   engine::FolderList.Lines.Delete(row);
   delete ListBox1->takeItem(row);
+  // Qt moves the selection to the next line; a second press must not
+  // delete a line the user never picked.
+  ListBox1->clearSelection();
+  ListBox1->setCurrentItem(nullptr);
 }
 
 void TForm3::Button3Click() {

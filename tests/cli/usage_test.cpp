@@ -33,6 +33,10 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCommandLine{{"backup", "--dry-run", "--dry-run"}, "'--dry-run'"},
                     BadCommandLine{{"drive", "e:", "f:"}, "'f:'"},
                     BadCommandLine{{"drives", "e:"}, "'e:'"},
+                    BadCommandLine{{"verify", "--contents"}, "'--contents'"},
+                    BadCommandLine{{"restore", "e:\\Data"}, "restore FOLDER-ON-MEDIUM TARGET"},
+                    BadCommandLine{{"restore", "e:\\Data", "c:\\x", "c:\\y"}, "'c:\\y'"},
+                    BadCommandLine{{"restore", "e:\\Gone", "c:\\x"}, "'e:\\Gone' is not a folder"},
                     BadCommandLine{{"--help", "backup"}, "'backup'"}));
 
 TEST(Help, ListsTheCommandsAndEveryExitStatus) {
@@ -40,9 +44,10 @@ TEST(Help, ListsTheCommandsAndEveryExitStatus) {
   const ProcessResult result = cli.Run({"--help"});
   EXPECT_EQ(result.exitCode, 0);
   for (const char* text : {"backup --dry-run", "drive LETTER:", "drives", "list add FOLDER",
-                           "list remove N", "list comment TEXT", "0  complete",
+                           "list remove N", "list comment TEXT", "verify --content",
+                           "restore FOLDER-ON-MEDIUM TARGET", "restore --dry-run", "0  complete",
                            "1  fatal error", "2  usage error", "3  aborted",
-                           "4  stopped by a failed write", "5  nothing to do"})
+                           "4  stopped by a failed write", "5  nothing to do", "6  complete, but"})
     EXPECT_NE(result.out.find(text), std::string::npos) << text;
 }
 

@@ -23,8 +23,15 @@ struct RecordingStep {
     EXPECT_EQ(LastName(sourceFile), entry.Name);
     files.push_back(entry.Name);
   }
+  void FileMatches(const std::string& sourceFile, const std::string& destinationFile,
+                   const platform::FindData& entry) {
+    EXPECT_EQ(LastName(sourceFile), entry.Name);
+    EXPECT_EQ(LastName(destinationFile), entry.Name);
+    matched.push_back(entry.Name);
+  }
   Names folders;
   Names files;
+  Names matched;
 };
 
 
@@ -86,6 +93,8 @@ TEST_P(WalkAgreesWithRun, StepMeetsTheFilesTheRunCopies) {
   Names missing = Marked(view_->lines, " << Dir >>");
   std::erase(missing, "Data");  // on the medium already
   EXPECT_EQ(folders, missing);
+  // Each file is handed over once, as differing or as matching.
+  if (abortAtPump == 0) EXPECT_EQ(step.matched, Names{"a.txt"});
 }
 
 // 0 never stops; the full walk makes fewer than 16 pumps.

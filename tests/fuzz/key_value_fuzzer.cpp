@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "FileSub/FileSub.h"
+#include "platform/cp932.h"
 #include "fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -10,8 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string value = "old";
   filesub::SplitKeyValue(line, key, value);
   fuzz::Check(value.size() <= 80, "the value holds at most 80 bytes");
-  fuzz::Check(std::none_of(key.begin(), key.end(), [](char c) { return c >= 'a' && c <= 'z'; }),
-              "the key is upper case");
+  // The second byte of a double-byte character is no letter and stays.
+  fuzz::Check(key == platform::cp932::AsciiUpper(key), "the key is upper case");
   fuzz::Check(key.find(';') == std::string::npos && value.find(';') == std::string::npos,
               "a comment is never part of the pair");
 

@@ -43,27 +43,6 @@ class DriveAndFolderListsTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void driveEntryText_data() {
-    QTest::addColumn<DriveKind>("kind");
-    QTest::addColumn<QString>("label");
-    QTest::addColumn<QString>("network");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("fixed: label in lower case") << DriveKind::Fixed << "SYSTEM" << "" << "c: [system]";
-    QTest::newRow("CD-ROM") << DriveKind::CdRom << "Disc1" << "" << "c: [disc1]";
-    QTest::newRow("RAM") << DriveKind::Ram << "RAMDISK" << "" << "c: [ramdisk]";
-    QTest::newRow("removable: letter alone") << DriveKind::Removable << "MO" << "" << "c:";
-    QTest::newRow("network: its name") << DriveKind::Network << "" << "//host/Share" << "c: //host/Share";
-    QTest::newRow("fixed without label") << DriveKind::Fixed << "" << "" << "c:";
-  }
-  void driveEntryText() {
-    QFETCH(DriveKind, kind);
-    QFETCH(QString, label);
-    QFETCH(QString, network);
-    QFETCH(QString, text);
-    const DriveInfo drive{'C', kind, label.toStdString(), network.toStdString()};
-    QCOMPARE(ui::DriveEntryText(drive), text);
-  }
-
   void driveListHasEveryKnownDriveWithAPicture() {
     testing_support::TempDrives drives;
     TableEnv table(drives.env());

@@ -191,6 +191,10 @@ class EditorTest : public ui_test::WindowFixture {
     remove->click();
     QCOMPARE(FolderListLines(), QStringList{"DIR=C:\\b"});
     QCOMPARE(Rows(list), QStringList{"DIR=C:\\b"});
+    // Nothing is left selected: a second press deletes nothing.
+    QVERIFY(list->selectedItems().isEmpty());
+    remove->click();
+    QCOMPARE(FolderListLines(), QStringList{"DIR=C:\\b"});
   }
 
   void okAsksBeforeSaving_data() {

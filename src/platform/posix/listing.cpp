@@ -14,24 +14,11 @@
 #include "platform/error_codes.h"
 #include "platform/posix/host_names.h"
 #include "platform/posix/local_time.h"
+#include "platform/vector_listing.h"
 
 namespace platform::posix {
 
 namespace {
-
-class VectorListing : public Listing {
- public:
-  explicit VectorListing(std::vector<FindData> entries) : entries_(std::move(entries)) {}
-  bool Next(FindData* entry) override {
-    if (next_ >= entries_.size()) return false;
-    *entry = std::move(entries_[next_++]);
-    return true;
-  }
-
- private:
-  std::vector<FindData> entries_;
-  std::size_t next_ = 0;
-};
 
 bool MaskAllows(std::int32_t attr, std::int32_t mask) {
   return (attr & (faHidden | faSysFile | faDirectory) & ~mask) == 0;

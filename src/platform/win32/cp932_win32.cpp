@@ -8,13 +8,6 @@ namespace platform::cp932 {
 
 namespace {
 
-bool IsAscii(std::string_view text) {
-  for (unsigned char c : text) {
-    if (c >= 0x80) return false;
-  }
-  return true;
-}
-
 bool Cp932ToUtf8(std::string_view cp932, std::string* out) {
   std::wstring wide;
   if (!win32::Cp932ToWide(cp932, &wide)) return false;

@@ -11,6 +11,7 @@
 #include "platform/win32/last_error.h"
 #include "platform/win32/paths.h"
 #include "platform/win32/wide_text.h"
+#include "platform/vector_listing.h"
 
 namespace platform::win32 {
 
@@ -62,20 +63,6 @@ FindData EntryOf(const WIN32_FIND_DATAW& found, TimeKeeping keeping) {
   }
   return e;
 }
-
-class VectorListing : public Listing {
- public:
-  explicit VectorListing(std::vector<FindData> entries) : entries_(std::move(entries)) {}
-  bool Next(FindData* entry) override {
-    if (next_ >= entries_.size()) return false;
-    *entry = std::move(entries_[next_++]);
-    return true;
-  }
-
- private:
-  std::vector<FindData> entries_;
-  std::size_t next_ = 0;
-};
 
 }  // namespace
 

@@ -1,0 +1,237 @@
+// "verify [--content]" and "restore" through the executable, on a medium
+// that a backup has just filled.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include "cli_sandbox.h"
+
+namespace cli_test {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ReadHostFile;
+using testing_support::SetHostMTime;
+using testing_support::WriteHostFile;
+using Texts = std::vector<std::string>;
+
+// Every file under root by its relative path: content, modification time
+// and permission bits.
+struct FileState {
+  std::string content;
+  fs::file_time_type time;
+  fs::perms perms;
+  bool operator==(const FileState&) const = default;
+};
+std::map<std::string, FileState> TreeState(const std::string& root) {
+  std::map<std::string, FileState> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (!entry.is_regular_file()) continue;
+    files[fs::relative(entry.path(), root).string()] = {
+        ReadHostFile(entry.path().string()), entry.last_write_time(),
+        entry.status().permissions()};
+  }
+  return files;
+}
+
+class VerifyAndRestore : public testing::Test {
+ public:
+  std::string Source(const std::string& relative) const {
+    return cli_.Host('c', "src/Data/" + relative);
+  }
+  std::string Copy(const std::string& relative) const {
+    return cli_.Host('e', "Data/" + relative);
+  }
+
+ protected:
+  // C:\src\Data holds a.txt (read-only) and Sub\b.txt; the medium lists it
+  // and holds their copies.
+  void SetUp() override {
+    WriteHostFile(Source("a.txt"), "alpha");
+    WriteHostFile(Source("Sub/b.txt"), "bravo!");
+    SetHostMTime(Source("a.txt"), {2004, 1, 20, 9, 0, 0});
+    SetHostMTime(Source("Sub/b.txt"), {2004, 1, 21, 10, 0, 0});
+    ASSERT_EQ(chmod(Source("a.txt").c_str(), 0444), 0);
+    cli_.PrepareMedium("DIR=C:\\src\\Data\r\n");
+    const ProcessResult backup = cli_.Run({"backup"});
+    ASSERT_EQ(backup.exitCode, 0) << backup.err;
+    fs::remove(cli_.ExeFile("Muravelt.log"));
+    fs::remove(cli_.ExeFile("Muravelt.pad"));
+  }
+
+  CliSandbox cli_;
+};
+
+struct VerifyCase {
+  const char* name;
+  std::function<void(const VerifyAndRestore&)> change;  // on the medium or the source
+  std::vector<std::string> args;
+  int exitCode;
+  Texts lines;  // the summary last
+};
+
+class Verify : public VerifyAndRestore, public testing::WithParamInterface<VerifyCase> {};
+
+TEST_P(Verify, ReportsEachProblemUnderItsFoldersAndWritesNothing) {
+  const VerifyCase& c = GetParam();
+  if (c.change) c.change(*this);
+  const auto medium = TreeState(cli_.Host('e'));
+
+  const ProcessResult result = cli_.Run(c.args);
+  EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+  EXPECT_EQ(Lines(result.out), c.lines);
+  EXPECT_EQ(TreeState(cli_.Host('e')), medium);
+  EXPECT_FALSE(fs::exists(cli_.ExeFile("Muravelt.log")));
+  EXPECT_FALSE(fs::exists(cli_.ExeFile("Muravelt.pad")));
+}
+
+// A copy whose bytes changed but kept its size and time.
+void ChangeContentOnly(const std::string& copy) {
+  const auto time = fs::last_write_time(copy);
+  WriteHostFile(copy, "brave!");
+  fs::last_write_time(copy, time);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Verify,
+    testing::Values(
+        VerifyCase{"Matches", nullptr, {"verify"}, 0,
+                   {"2 files checked, 0 bytes read, 0 problems"}},
+        // Both files read, each against its copy: 2 x (5 + 6) bytes.
+        VerifyCase{"MatchesByContent", nullptr, {"verify", "--content"}, 0,
+                   {"2 files checked, 22 bytes read, 0 problems"}},
+        VerifyCase{"ContentChangedPassesTheTimeAndSizeTest",
+                   [](const VerifyAndRestore& f) {
+                     ChangeContentOnly(f.Copy("Sub/b.txt"));
+                   },
+                   {"verify"}, 0,
+                   {"2 files checked, 0 bytes read, 0 problems"}},
+        VerifyCase{"ContentChangedFoundByContent",
+                   [](const VerifyAndRestore& f) {
+                     ChangeContentOnly(f.Copy("Sub/b.txt"));
+                   },
+                   {"verify", "--content"}, 6,
+                   {"C:\\src\\Data << Dir >>", "   Sub << Dir >>", "     b.txt ×内容が違う",
+                    "2 files checked, 22 bytes read, 1 problems"}},
+        VerifyCase{"CopyMissing",
+                   [](const VerifyAndRestore& f) { fs::remove(f.Copy("a.txt")); },
+                   {"verify", "--content"}, 6,
+                   {"C:\\src\\Data << Dir >>", "   a.txt ×メディアにコピーが無い",
+                    "2 files checked, 12 bytes read, 1 problems"}},
+        VerifyCase{"MirrorFolderMissing",
+                   [](const VerifyAndRestore& f) { fs::remove_all(f.Copy("Sub")); },
+                   {"verify"}, 6,
+                   {"C:\\src\\Data << Dir >>", "   Sub << Dir >>",
+                    "     b.txt ×メディアにコピーが無い",
+                    "2 files checked, 0 bytes read, 1 problems"}},
+        VerifyCase{"SourceNewerThanItsCopy",
+                   [](const VerifyAndRestore& f) {
+                     SetHostMTime(f.Source("Sub/b.txt"), {2004, 2, 1, 0, 0, 0});
+                   },
+                   {"verify"}, 6,
+                   {"C:\\src\\Data << Dir >>", "   Sub << Dir >>",
+                    "     b.txt ×日付かサイズが違う",
+                    "2 files checked, 0 bytes read, 1 problems"}},
+        // Nothing on the medium is ever deleted, so extra files are normal.
+        VerifyCase{"ExtraFilesOnTheMediumAreNoProblem",
+                   [](const VerifyAndRestore& f) {
+                     WriteHostFile(f.Copy("old.txt"), "deleted from the source");
+                   },
+                   {"verify", "--content"}, 0,
+                   {"2 files checked, 22 bytes read, 0 problems"}}),
+    [](const testing::TestParamInfo<VerifyCase>& p) { return p.param.name; });
+
+TEST_F(VerifyAndRestore, VerifyTellsACopyThatCannotBeRead) {
+  // Root reads any file: the check runs as an unprivileged user.
+  const std::vector<std::string> asUser{"setpriv", "--reuid=65534", "--regid=65534",
+                                        "--clear-groups"};
+  std::vector<std::string> probe = asUser;
+  probe.push_back("true");
+  if (RunProcess(probe).exitCode != 0)
+    GTEST_SKIP() << "setpriv cannot switch to an unprivileged user here";
+  // The sandbox open to that user, the program folder writable so that the
+  // program keeps its files there; only the copy is closed to it.
+  const fs::path root = fs::path(cli_.Host('c')).parent_path();
+  fs::permissions(root, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+  fs::permissions(cli_.ExeFile(""), fs::perms::all, fs::perm_options::add);
+  ASSERT_EQ(chmod(Copy("Sub/b.txt").c_str(), 0), 0);
+
+  std::vector<std::string> argv = asUser;
+  argv.insert(argv.end(), {cli_.Exe(), "verify", "--content"});
+  const ProcessResult result = RunProcess(argv);
+  EXPECT_EQ(result.exitCode, 6) << result.err;
+  const Texts lines = Lines(result.out);
+  ASSERT_EQ(lines.size(), 4u) << result.out;
+  EXPECT_EQ(lines[2].rfind("     b.txt ×コピーを読めない (", 0), 0u) << lines[2];
+  EXPECT_EQ(lines[3], "2 files checked, 10 bytes read, 1 problems");
+
+  // Without --content the copy is not opened.
+  argv.pop_back();
+  EXPECT_EQ(RunProcess(argv).exitCode, 0);
+}
+
+TEST_F(VerifyAndRestore, RestoreIntoANewFolderGivesBackTheSourceTree) {
+  const ProcessResult planned =
+      cli_.Run({"restore", "--dry-run", "e:\\Data", cli_.Host('c', "back")});
+  ASSERT_EQ(planned.exitCode, 0) << planned.err;
+  const Texts plan = Lines(planned.out);
+  ASSERT_EQ(plan.size(), 3u) << planned.out;
+  EXPECT_EQ(plan[0], "           5  e:\\Data\\a.txt");
+  EXPECT_EQ(plan[1], "           6  e:\\Data\\Sub\\b.txt");
+  EXPECT_EQ(plan[2].rfind("2 files, 11 bytes to copy; ", 0), 0u) << plan[2];
+  EXPECT_FALSE(fs::exists(cli_.Host('c', "back")));
+
+  // A drive path does as well as a host path.
+  const ProcessResult restored = cli_.Run({"restore", "e:\\Data", "C:\\back"});
+  ASSERT_EQ(restored.exitCode, 0) << restored.err;
+  EXPECT_EQ(Lines(restored.out),
+            (Texts{"e:\\Data << Dir >>", "   a.txt ★2004-01-20 09:00:00", "   Sub << Dir >>",
+                    "     b.txt ★2004-01-21 10:00:00"}));
+  // Content, time and read-only bit as the source has them; no temporary
+  // file left; no log.
+  EXPECT_EQ(TreeState(cli_.Host('c', "back")), TreeState(cli_.Host('c', "src/Data")));
+  EXPECT_FALSE(fs::exists(cli_.ExeFile("Muravelt.log")));
+}
+
+TEST_F(VerifyAndRestore, RestoreIntoAnEmptyFolder) {
+  fs::create_directories(cli_.Host('c', "back"));
+  const ProcessResult restored = cli_.Run({"restore", cli_.Host('e', "Data"), cli_.Host('c', "back")});
+  ASSERT_EQ(restored.exitCode, 0) << restored.err;
+  EXPECT_EQ(TreeState(cli_.Host('c', "back")), TreeState(cli_.Host('c', "src/Data")));
+}
+
+TEST_F(VerifyAndRestore, RestoreRefusesATargetItCouldHarm) {
+  WriteHostFile(cli_.Host('c', "back/keep.txt"), "mine");
+  const struct {
+    std::string target;
+    std::string message;
+  } cases[] = {
+      {cli_.Host('c', "back"), "is not empty"},
+      {cli_.Host('c', "back/keep.txt"), "is a file"},
+      {cli_.Host('c', "none/back"), "its parent folder does not exist"},
+      {"e:\\Data\\Back", "lies inside the folder"},
+      {"e:\\Data", "is not empty"},
+  };
+  const auto medium = TreeState(cli_.Host('e'));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    for (const char* dryRun : {"--dry-run", ""}) {
+      std::vector<std::string> args{"restore", "e:\\Data", c.target};
+      if (*dryRun) args.insert(args.begin() + 1, dryRun);
+      const ProcessResult result = cli_.Run(args);
+      EXPECT_EQ(result.exitCode, 2);
+      EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+      EXPECT_EQ(result.out, "");
+    }
+  }
+  EXPECT_EQ(ReadHostFile(cli_.Host('c', "back/keep.txt")), "mine");
+  EXPECT_EQ(fs::directory_iterator(cli_.Host('c', "back"))->path().filename(), "keep.txt");
+  EXPECT_FALSE(fs::exists(cli_.Host('c', "none")));
+  EXPECT_EQ(TreeState(cli_.Host('e')), medium);
+}
+
+}  // namespace
+}  // namespace cli_test
