@@ -16,6 +16,6 @@ Env* Env::SetDefault(Env* env) {
   return previous;
 }
 
-CopiedData Env::FileCopyData(std::int32_t, std::int32_t) { return {}; }
+std::int64_t Env::FileCopyData(std::int32_t, std::int32_t, std::int64_t) { return 0; }
 
 }  // namespace platform

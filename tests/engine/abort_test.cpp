@@ -90,5 +90,22 @@ INSTANTIATE_TEST_SUITE_P(
                    "C:\\Work\\More << Dir >>", Copied(1, "m.txt")},
                   12}));
 
+// A large file is not copied to its end after a stop: the abort is seen
+// within it, and the medium keeps the copy it had.
+TEST_F(RunFixture, AnAbortInTheMiddleOfALargeFileKeepsThePreviousCopy) {
+  List({"DIR=C:\\Data"});
+  Source("Data/big.bin", std::string(std::size_t{9} << 20, 'b'));
+  Source("Data/c.txt", "charlie");
+  testing_support::WriteHostFile(drives_.Host('e', "Data/big.bin"), "old copy");
+  // Pumps 1 and 2 list the folder; 3 comes within the copy of big.bin.
+  EXPECT_EQ(Run(3), engine::RunOutcome::Aborted);
+  EXPECT_EQ(Body(), (Lines{"C:\\Data << Dir >>", "   big.bin ×中断 前のコピーを残した"}));
+  EXPECT_EQ(view_->pumps, 4);  // and the one after the entry
+  EXPECT_EQ(Medium("Data/big.bin"), "old copy");
+  EXPECT_FALSE(platform::Env::Default()->FileExists("e:\\Data\\~mvcopy.tmp"));
+  EXPECT_FALSE(platform::Env::Default()->FileExists("e:\\Data\\c.txt"));
+  EXPECT_TRUE(state_->SomeNotBackedUp);
+}
+
 }  // namespace
 }  // namespace engine_tests

@@ -94,16 +94,20 @@ class FailingCopy : public platform::EnvWrapper {
   std::int64_t readBudget = -1;   // bytes; -1 no limit
   std::int64_t writeBudget = -1;
   std::int64_t systemMoves = 0;   // -1: all that the system moves
+  bool movesInPieces = false;     // systemMoves at every call, never declining
 
-  platform::CopiedData FileCopyData(std::int32_t in, std::int32_t out) override {
-    if (systemMoves < 0) return target()->FileCopyData(in, out);
-    platform::CopiedData moved;
-    if (systemMoves == 0) return moved;
-    std::vector<char> buffer(static_cast<std::size_t>(systemMoves));
+  std::int64_t FileCopyData(std::int32_t in, std::int32_t out, std::int64_t count) override {
+    if (systemMoves < 0) return target()->FileCopyData(in, out, count);
+    if (systemMoves == 0 || (in == declinedFrom_ && !movesInPieces)) return 0;
+    declinedFrom_ = in;  // the next call on this source declines
+    std::vector<char> buffer(static_cast<std::size_t>(std::min(systemMoves, count)));
     const std::int32_t got =
         target()->FileRead(in, buffer.data(), static_cast<std::int32_t>(buffer.size()));
-    if (got > 0) moved.bytes = target()->FileWrite(out, buffer.data(), got);
-    return moved;
+    return got > 0 ? target()->FileWrite(out, buffer.data(), got) : 0;
+  }
+  bool FileClose(std::int32_t h) override {
+    if (h == declinedFrom_) declinedFrom_ = -1;
+    return target()->FileClose(h);
   }
 
   std::int32_t FileRead(std::int32_t h, void* b, std::int32_t n) override {
@@ -126,6 +130,7 @@ class FailingCopy : public platform::EnvWrapper {
 
  private:
   int error_ = 0;
+  std::int32_t declinedFrom_ = -1;
   testing_support::ScopedEnv installed_{this};
 };
 
@@ -153,6 +158,7 @@ std::string Numbered(std::size_t size) {
 struct SystemCopyCase {
   const char* name;
   std::int64_t systemMoves;
+  bool inPieces = false;
 };
 
 class SystemCopyTest : public EntryProblemsTest,
@@ -166,6 +172,7 @@ TEST_P(SystemCopyTest, TheLoopFinishesWhatTheSystemLeaves) {
   testing_support::WriteHostFile(drives_.Host('e', "Data/a.bin"), "old copy");
   FailingCopy copy;
   copy.systemMoves = GetParam().systemMoves;
+  copy.movesInPieces = GetParam().inPieces;
   EXPECT_EQ(Run(), engine::RunOutcome::Complete);
   EXPECT_EQ(Body(), (Lines{"C:\\Data << Dir >>", "   a.bin ★2004-01-20 09:00:00",
                            "   empty.txt ★2004-01-20 09:00:00"}));
@@ -182,7 +189,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SystemCopyCase{"NothingTheSystemDeclines", 0},
                       SystemCopyCase{"PartOfABuffer", 100},
                       SystemCopyCase{"MoreThanABuffer", 20000},
-                      SystemCopyCase{"AllButTheEnd", 40000}),
+                      SystemCopyCase{"AllButTheEnd", 40000},
+                      SystemCopyCase{"InPiecesLessThanAsked", 7000, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EntryProblemsTest, AReadErrorAfterTheSystemStoppedIsReported) {

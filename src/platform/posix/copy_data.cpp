@@ -3,6 +3,7 @@
 #include <sys/sendfile.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 
@@ -13,7 +14,7 @@ namespace platform::posix {
 namespace {
 
 // Below the most one sendfile() call moves.
-constexpr std::size_t kChunk = std::size_t{1} << 30;
+constexpr std::int64_t kMostPerCall = std::int64_t{1} << 30;
 
 using Mover = ssize_t (*)(int in, int out, std::size_t count);
 
@@ -25,19 +26,19 @@ ssize_t SendFile(int in, int out, std::size_t count) {
   return ::sendfile(out, in, nullptr, count);
 }
 
-// Moves until in's end, adding to *bytes; false with errno when a call
-// failed.
-bool MoveAll(Mover move, int in, int out, std::int64_t* bytes) {
-  for (;;) {
-    const ssize_t n = move(in, out, kChunk);
-    if (n > 0) {
-      *bytes += n;
-    } else if (n == 0) {
-      return true;
-    } else if (errno != EINTR) {
-      return false;
-    }
+// Moves up to count bytes, adding to *bytes, until a call moves less than
+// asked: on a regular file that is its end, and a call to confirm it would
+// cost one on every copy. False with errno when the first call failed.
+bool Move(Mover move, int in, int out, std::int64_t count, std::int64_t* bytes) {
+  while (*bytes < count) {
+    const auto want = static_cast<std::size_t>(count - *bytes);
+    const ssize_t n = move(in, out, want);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n == 0 || *bytes > 0;
+    *bytes += n;
+    if (static_cast<std::size_t>(n) < want) break;
   }
+  return true;
 }
 
 // The kernel cannot copy between these two files this way.
@@ -47,22 +48,16 @@ bool Declined(int e) {
 
 }  // namespace
 
-CopiedData CopyHandleData(std::int32_t in, std::int32_t out) {
-  CopiedData copied;
-  if (!IsOurHandle(in) || !IsOurHandle(out)) return copied;  // the loop tells why
-  ssize_t first;
-  do first = CopyRange(in, out, kChunk);
-  while (first < 0 && errno == EINTR);
+std::int64_t CopyHandleData(std::int32_t in, std::int32_t out, std::int64_t count) {
+  std::int64_t bytes = 0;
+  if (!IsOurHandle(in) || !IsOurHandle(out) || count <= 0) return 0;  // the loop tells why
+  count = std::min<std::int64_t>(count, kMostPerCall);
   // copy_file_range() stops at the size a file shows, which may be less
-  // than it holds (files of /proc): at 0 the loop reads to be sure.
-  if (first == 0) return copied;
-  if (first > 0) {
-    copied.bytes = first;
-    copied.atEnd = MoveAll(CopyRange, in, out, &copied.bytes);
-  } else if (Declined(errno)) {
-    copied.atEnd = MoveAll(SendFile, in, out, &copied.bytes);
-  }
-  return copied;
+  // than it holds (files of /proc): with nothing moved the loop reads to be
+  // sure.
+  if (!Move(CopyRange, in, out, count, &bytes) && Declined(errno))
+    Move(SendFile, in, out, count, &bytes);
+  return bytes;
 }
 
 }  // namespace platform::posix

@@ -10,6 +10,6 @@
 
 namespace platform::posix {
 
-CopiedData CopyHandleData(std::int32_t in, std::int32_t out);
+std::int64_t CopyHandleData(std::int32_t in, std::int32_t out, std::int64_t count);
 
 }  // namespace platform::posix

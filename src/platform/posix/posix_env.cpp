@@ -104,11 +104,12 @@ class PosixEnvImpl final : public PosixEnv {
     return posix::SetHandleDate(handle, time, errors_);
   }
   bool FileClose(std::int32_t handle) override { return posix::CloseHandle(handle, errors_); }
-  bool FileGetInfo(std::int32_t handle, DosDateTime* time, std::int64_t* size) override {
-    return posix::HandleInfo(handle, time, size, errors_);
+  bool FileGetInfo(std::int32_t handle, DosDateTime* time, std::int64_t* size,
+                   std::int32_t* attr) override {
+    return posix::HandleInfo(handle, time, size, attr, dosFlags_, errors_);
   }
-  CopiedData FileCopyData(std::int32_t in, std::int32_t out) override {
-    return posix::CopyHandleData(in, out);
+  std::int64_t FileCopyData(std::int32_t in, std::int32_t out, std::int64_t count) override {
+    return posix::CopyHandleData(in, out, count);
   }
 
   // --- names
