@@ -42,9 +42,9 @@ std::string FailureText(Failure failure, int error) {
 
 
 // The system's copy moves at most this much between two looks at the
-// run's stop (a few milliseconds' work), so that a large file does not
-// hold up an abort.
-constexpr std::int64_t kCopyStep = std::int64_t{4} << 20;
+// run's stop (about a millisecond's work, more while the medium's writes
+// are held back), so that a large file does not hold up an abort.
+constexpr std::int64_t kCopyStep = std::int64_t{1} << 20;
 
 // What the copy of a source found.
 struct Copied {

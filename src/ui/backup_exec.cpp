@@ -76,7 +76,10 @@ TForm5::TForm5(QWidget* parent)
 
   connect(Timer1, &QTimer::timeout, this, Guarded(this, &TForm5::Timer1Timer));
   connect(Button1, &FormButton::clicked, this, Guarded(this, &TForm5::Button1Click));
-  connect(Button2, &FormButton::clicked, this, Guarded(this, &TForm5::Button2Click));
+  // At the press, not at the release as a click: a hand holds the button
+  // down for about a tenth of a second, long enough for a thousand small
+  // copies.
+  connect(Button2, &FormButton::pressed, this, Guarded(this, &TForm5::Button2Click));
   setTabOrder(ListBox1, Button1);
   setTabOrder(Button1, Button2);
 }

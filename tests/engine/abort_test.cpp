@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
 // within it, and the medium keeps the copy it had.
 TEST_F(RunFixture, AnAbortInTheMiddleOfALargeFileKeepsThePreviousCopy) {
   List({"DIR=C:\\Data"});
-  Source("Data/big.bin", std::string(std::size_t{9} << 20, 'b'));
+  Source("Data/big.bin", std::string(std::size_t{3} << 20, 'b'));
   Source("Data/c.txt", "charlie");
   testing_support::WriteHostFile(drives_.Host('e', "Data/big.bin"), "old copy");
   // Pumps 1 and 2 list the folder; 3 comes within the copy of big.bin.

@@ -128,6 +128,25 @@ class BackupWindowTest : public ui_test::WindowFixture {
     QVERIFY(ReadHostFile(LogPath()).ends_with(engine::AbortMarker() + "\r\n"));
   }
 
+  // A hand's press is held for a while before its release: the run stops
+  // at the press.
+  void abortActsAtThePress() {
+    auto* abort = Control<QPushButton>(form5_, "Button2");
+    env_->beforeCreate = [&](const std::string& path) {
+      if (IsMediumCopy(path) && !abort->isDown())
+        QMetaObject::invokeMethod(
+            abort, [abort] { QTest::mousePress(abort, Qt::LeftButton); }, Qt::QueuedConnection);
+      return true;
+    };
+    // Released only after the run: no click reaches the button during it.
+    CloseWhenFinished([&] { QTest::mouseRelease(abort, Qt::LeftButton); });
+
+    StartBackup();
+
+    QVERIFY(!std::filesystem::exists(medium_ + "/src/sub"));
+    QVERIFY(ReadHostFile(LogPath()).ends_with(engine::AbortMarker() + "\r\n"));
+  }
+
   // The run goes on to its end, then the window closes by itself.
   void closeBoxDuringTheRunClosesWhenTheRunHasEnded() {
     bool pressed = false;
