@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
 # The benchmark: muravelt-cli against cp and rsync, side by side in one run,
 # on two generated trees (10,000 files of mixed sizes, 100,000 small files),
-# and "verify --content" against diff -r on the mixed tree.
+# the run with nothing changed against rsync on one folder of 200,000 small
+# files, "verify --content" against diff -r on the mixed tree, and the time
+# an abort takes.
 #
 #   bench/run.sh
 #   ONLY=verify bench/run.sh    # just the verify case (figures on stdout and
 #                               # in bench/results/verify.txt)
 #   ONLY=abort bench/run.sh     # just the command line's abort (on stdout)
+#   ONLY=folder bench/run.sh    # just the one large folder (on stdout)
 #
 # Settings through the environment:
-#   BENCH_DIR  scratch folder for the trees and the copies (about 6 GB);
+#   BENCH_DIR  scratch folder for the trees and the copies (about 10 GB);
 #              default: $TMPDIR or /tmp, then muravelt-bench
 #   RUNS       measured runs of each command (default 5); medians are shown
 #   SEED       seed of the generated trees (default 1)
-#   ONLY       "verify" or "abort" for that case alone
+#   ONLY       "verify", "abort" or "folder" for that case alone
 #
 # Caches stay warm: dropping them needs root and disturbs everyone else on
 # the machine. Every command meets the same warm source, and each run
@@ -28,7 +31,7 @@ seed=${SEED:-1}
 only=${ONLY:-}
 build=$repo/build-bench
 results=$repo/bench/results/latest.txt
-needed_gb=7
+needed_gb=10
 
 install_tools() {
   local missing=()
@@ -153,6 +156,37 @@ bench_tree() {
   done
 }
 
+# One folder of 200,000 files, nothing changed: both destinations are
+# brought up to date first, unmeasured.
+bench_folder() {
+  local prog="$bench_dir/prog-folder/muravelt-cli" src="$bench_dir/src/folder"
+  local rsync_dst="$bench_dir/rsync-folder"
+  echo "Runs with nothing changed on one folder of 200,000 files, $runs rounds..." >&2
+  fresh_medium folder
+  "$prog" backup >/dev/null
+  fresh_folder "$rsync_dst"
+  rsync -rt "$src" "$rsync_dst/"
+  for ((i = 1; i <= runs; i++)); do
+    rm -f "$bench_dir/prog-folder/Muravelt.log"
+    measure same-ours-folder "$prog" backup
+    measure same-rsync-folder rsync -rt "$src" "$rsync_dst/"
+  done
+}
+
+report_folder() {
+  local ours_s rsync_s ours_m rsync_m r
+  ours_s=$(median same-ours-folder 1)
+  rsync_s=$(median same-rsync-folder 1)
+  ours_m=$(awk -v k="$(median same-ours-folder 2)" 'BEGIN { printf "%.1f", k / 1024 }')
+  rsync_m=$(awk -v k="$(median same-rsync-folder 2)" 'BEGIN { printf "%.1f", k / 1024 }')
+  printf '%-26s %9s %9s %11s %11s %11s\n' "one folder" "ours s" "rsync s" "ours/rsync" "ours MiB" "rsync MiB"
+  printf '%-26s %9s %9s %11s %11s %11s\n' "nothing changed" "$ours_s" "$rsync_s" \
+    "$(ratio "$ours_s" "$rsync_s")" "$ours_m" "$rsync_m"
+  r=$(ratio "$ours_s" "$rsync_s")
+  echo "  nothing changed, one folder: $r x rsync -rt (at most 0.60): $(verdict "$r" 0.60)"
+  echo "  peak memory, one folder: $ours_m MiB (at most rsync's $rsync_m): $(verdict "$ours_m" "$rsync_m")"
+}
+
 # Both read every file of the source and of the medium's copy; the medium
 # holds the mixed tree from the backups before.
 bench_verify() {
@@ -233,7 +267,8 @@ report() {
   echo "Tools: $(cp --version | head -1), $(rsync --version | head -1 | sed 's/  */ /g')"
   echo "Warm caches, $runs rounds per command, medians; each run after a sync."
   echo "Trees: mixed = 10,000 files in 200 folders, 980 MB with four of 64 MiB;"
-  echo "       small = 100,000 files of up to 4 KiB in 2,000 folders."
+  echo "       small = 100,000 files of up to 4 KiB in 2,000 folders;"
+  echo "       folder = 200,000 files of up to 4 KiB in one folder."
   echo
   printf '%-26s %9s %9s %9s %9s %11s\n' "run" "ours s" "cp s" "rsync s" "ours/cp" "ours/rsync"
   for t in mixed small; do
@@ -280,6 +315,8 @@ report() {
   echo "  nothing changed, small over mixed (10 x the entries): $r (at most 11): $(verdict "$r" 11)"
   report_abort
   echo
+  report_folder
+  echo
   report_verify
   if [ -n "$window_figures" ]; then
     echo
@@ -304,6 +341,14 @@ if [ "$only" = abort ]; then
   rm -rf "${bench_dir:?}"/ours-*
   exit 0
 fi
+if [ "$only" = folder ]; then
+  generate folder
+  prepare_program folder
+  bench_folder
+  report_folder
+  rm -rf "${bench_dir:?}"/ours-* "${bench_dir:?}"/rsync-*
+  exit 0
+fi
 if [ "$only" = verify ]; then
   generate mixed
   prepare_program mixed
@@ -322,6 +367,9 @@ for kind in mixed small; do
   bench_tree "$kind"
   if [ "$kind" = mixed ]; then bench_verify; fi
 done
+generate folder
+prepare_program folder
+bench_folder
 
 # The window's own benchmark, on the medium that now holds the mixed tree.
 window_figures=

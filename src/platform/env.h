@@ -85,6 +85,8 @@ struct FindData {
   EntryIssue Issue = EntryIssue::None;
 };
 
+class EntryBlock;  // platform/entry_block.h
+
 // An open listing; closed when destroyed.
 class Listing {
  public:
@@ -92,6 +94,10 @@ class Listing {
   // The next matching entry, in the order the listing gives them; false at
   // the end.
   virtual bool Next(FindData* entry) = 0;
+  // Before the first Next: puts all the entries into *entries at once, in
+  // the same order, when the listing holds them as a block (a large folder
+  // then is not held twice); false, and nothing moved, otherwise.
+  virtual bool TakeAll(EntryBlock* /*entries*/) { return false; }
 };
 
 enum class Access { Read, ReadWrite };
