@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SystemCopyCase{"MoreThanABuffer", 20000},
                       SystemCopyCase{"AllButTheEnd", 40000},
                       SystemCopyCase{"InPiecesLessThanAsked", 7000, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(EntryProblemsTest, AReadErrorAfterTheSystemStoppedIsReported) {
   Source("Data/a.bin", std::string(60000, 'a'));

@@ -512,7 +512,7 @@ TEST_F(EnvTest, StoredUtcIsTheLocalTimeOfItsOwnDate) {
     ASSERT_GT(h, 0);
     DosDateTime open = 0;
     std::int64_t size = 0;
-    ASSERT_TRUE(env()->FileGetInfo(h, &open, &size));
+    ASSERT_TRUE(env()->FileGetInfo(h, &open, &size, nullptr));
     EXPECT_EQ(FromDos(open), c.local);
     ASSERT_TRUE(env()->FileClose(h));
 
