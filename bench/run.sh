@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
 # The benchmark: muravelt-cli against cp and rsync, side by side in one run,
 # on two generated trees (10,000 files of mixed sizes, 100,000 small files),
-# and "verify --content" against diff -r on the mixed tree.
+# the run with nothing changed against rsync on one folder of 200,000 small
+# files, "verify --content" against diff -r on the mixed tree, and the time
+# an abort takes.
 #
 #   bench/run.sh
 #   ONLY=verify bench/run.sh    # just the verify case (figures on stdout and
 #                               # in bench/results/verify.txt)
+#   ONLY=abort bench/run.sh     # just the command line's abort (on stdout)
+#   ONLY=folder bench/run.sh    # just the one large folder (on stdout)
 #
 # Settings through the environment:
-#   BENCH_DIR  scratch folder for the trees and the copies (about 6 GB);
+#   BENCH_DIR  scratch folder for the trees and the copies (about 10 GB);
 #              default: $TMPDIR or /tmp, then muravelt-bench
 #   RUNS       measured runs of each command (default 5); medians are shown
 #   SEED       seed of the generated trees (default 1)
-#   ONLY       "verify" for the verify case alone
+#   ONLY       "verify", "abort" or "folder" for that case alone
 #
 # Caches stay warm: dropping them needs root and disturbs everyone else on
 # the machine. Every command meets the same warm source, and each run
@@ -27,7 +31,7 @@ seed=${SEED:-1}
 only=${ONLY:-}
 build=$repo/build-bench
 results=$repo/bench/results/latest.txt
-needed_gb=7
+needed_gb=10
 
 install_tools() {
   local missing=()
@@ -53,7 +57,7 @@ build_release() {
   local targets=(muravelt-cli muravelt_bench_tree)
   local known
   known=$(cmake --build "$build" --target help)
-  if [ "$only" != verify ] && grep -q muravelt_window_bench <<<"$known"; then
+  if [ -z "$only" ] && grep -q muravelt_window_bench <<<"$known"; then
     targets+=(muravelt_window_bench)
   fi
   cmake --build "$build" -j2 --target "${targets[@]}"
@@ -152,6 +156,37 @@ bench_tree() {
   done
 }
 
+# One folder of 200,000 files, nothing changed: both destinations are
+# brought up to date first, unmeasured.
+bench_folder() {
+  local prog="$bench_dir/prog-folder/muravelt-cli" src="$bench_dir/src/folder"
+  local rsync_dst="$bench_dir/rsync-folder"
+  echo "Runs with nothing changed on one folder of 200,000 files, $runs rounds..." >&2
+  fresh_medium folder
+  "$prog" backup >/dev/null
+  fresh_folder "$rsync_dst"
+  rsync -rt "$src" "$rsync_dst/"
+  for ((i = 1; i <= runs; i++)); do
+    rm -f "$bench_dir/prog-folder/Muravelt.log"
+    measure same-ours-folder "$prog" backup
+    measure same-rsync-folder rsync -rt "$src" "$rsync_dst/"
+  done
+}
+
+report_folder() {
+  local ours_s rsync_s ours_m rsync_m r
+  ours_s=$(median same-ours-folder 1)
+  rsync_s=$(median same-rsync-folder 1)
+  ours_m=$(awk -v k="$(median same-ours-folder 2)" 'BEGIN { printf "%.1f", k / 1024 }')
+  rsync_m=$(awk -v k="$(median same-rsync-folder 2)" 'BEGIN { printf "%.1f", k / 1024 }')
+  printf '%-26s %9s %9s %11s %11s %11s\n' "one folder" "ours s" "rsync s" "ours/rsync" "ours MiB" "rsync MiB"
+  printf '%-26s %9s %9s %11s %11s %11s\n' "nothing changed" "$ours_s" "$rsync_s" \
+    "$(ratio "$ours_s" "$rsync_s")" "$ours_m" "$rsync_m"
+  r=$(ratio "$ours_s" "$rsync_s")
+  echo "  nothing changed, one folder: $r x rsync -rt (at most 0.60): $(verdict "$r" 0.60)"
+  echo "  peak memory, one folder: $ours_m MiB (at most rsync's $rsync_m): $(verdict "$ours_m" "$rsync_m")"
+}
+
 # Both read every file of the source and of the medium's copy; the medium
 # holds the mixed tree from the backups before.
 bench_verify() {
@@ -174,6 +209,50 @@ report_verify() {
   echo "  verify --content, mixed: $r x diff -r (at most 1.00): $(verdict "$r" 1.00)"
 }
 
+# The first Ctrl-C of a full backup of the mixed tree, at a random point of
+# it: the time from the SIGINT to the program's exit, 2 x RUNS + 1 times.
+bench_abort() {
+  local prog="$bench_dir/prog-mixed/muravelt-cli" full pid status delay start end
+  local presses=$((2 * runs + 1)) pressed=0 misses=0
+  full=$(median full-ours-mixed 1)
+  echo "SIGINT during full backups of the mixed tree, $presses times..." >&2
+  RANDOM=$seed
+  while ((pressed < presses && misses < 20)); do
+    fresh_medium mixed
+    sync
+    "$prog" backup >/dev/null 2>&1 &
+    pid=$!
+    delay=$(awk -v f="$full" -v r=$RANDOM 'BEGIN { printf "%.3f", f * (0.05 + 0.85 * r / 32767) }')
+    sleep "$delay"
+    start=$EPOCHREALTIME
+    status=0
+    kill -INT "$pid" 2>/dev/null || true
+    wait "$pid" || status=$?
+    end=$EPOCHREALTIME
+    # 3: aborted; anything else ended before the signal.
+    if [ "$status" -eq 3 ]; then
+      awk -v s="$start" -v e="$end" 'BEGIN { printf "%.4f\n", e - s }' >>"$bench_dir/figures/abort-cli"
+      pressed=$((pressed + 1))
+    else
+      misses=$((misses + 1))
+    fi
+  done
+}
+
+report_abort() {
+  local ms
+  ms=$(milliseconds abort-cli)
+  echo "  abort (SIGINT to exit), mixed: median ${ms% *} ms (under 20): $(verdict "${ms% *}" 19.99)," \
+    "worst ${ms#* } ms (under 50): $(verdict "${ms#* }" 49.99); $(wc -l <"$bench_dir/figures/abort-cli") signals"
+}
+
+# milliseconds FIGURES: "median worst" of a file of seconds, in ms.
+milliseconds() {
+  sort -g "$bench_dir/figures/$1" |
+    awk '{ v[NR] = $1 } END { m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+                              printf "%.1f %.1f\n", m * 1000, v[NR] * 1000 }'
+}
+
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 # verdict VALUE LIMIT: "met" when VALUE <= LIMIT
 verdict() { awk -v v="$1" -v l="$2" 'BEGIN { print (v <= l) ? "met" : "MISSED" }'; }
@@ -188,7 +267,8 @@ report() {
   echo "Tools: $(cp --version | head -1), $(rsync --version | head -1 | sed 's/  */ /g')"
   echo "Warm caches, $runs rounds per command, medians; each run after a sync."
   echo "Trees: mixed = 10,000 files in 200 folders, 980 MB with four of 64 MiB;"
-  echo "       small = 100,000 files of up to 4 KiB in 2,000 folders."
+  echo "       small = 100,000 files of up to 4 KiB in 2,000 folders;"
+  echo "       folder = 200,000 files of up to 4 KiB in one folder."
   echo
   printf '%-26s %9s %9s %9s %9s %11s\n' "run" "ours s" "cp s" "rsync s" "ours/cp" "ours/rsync"
   for t in mixed small; do
@@ -233,11 +313,14 @@ report() {
   echo "  peak memory on the small tree: $r MiB (under 32): $(verdict "$r" 31.99)"
   r=$(ratio "$(median same-ours-small 1)" "$(median same-ours-mixed 1)")
   echo "  nothing changed, small over mixed (10 x the entries): $r (at most 11): $(verdict "$r" 11)"
+  report_abort
+  echo
+  report_folder
   echo
   report_verify
   if [ -n "$window_figures" ]; then
     echo
-    echo "Window (muravelt_window_bench, nothing changed, mixed tree):"
+    echo "Window (muravelt_window_bench, nothing changed, mixed tree; then \"中断\" during full backups):"
     echo "$window_figures" | sed 's/^/  /'
   fi
 }
@@ -248,6 +331,24 @@ check_space
 mkdir -p "$bench_dir/src"
 rm -rf "$bench_dir/figures"
 mkdir -p "$bench_dir/figures"
+if [ "$only" = abort ]; then
+  generate mixed
+  prepare_program mixed
+  fresh_medium mixed
+  measure full-ours-mixed "$bench_dir/prog-mixed/muravelt-cli" backup
+  bench_abort
+  report_abort
+  rm -rf "${bench_dir:?}"/ours-*
+  exit 0
+fi
+if [ "$only" = folder ]; then
+  generate folder
+  prepare_program folder
+  bench_folder
+  report_folder
+  rm -rf "${bench_dir:?}"/ours-* "${bench_dir:?}"/rsync-*
+  exit 0
+fi
 if [ "$only" = verify ]; then
   generate mixed
   prepare_program mixed
@@ -266,6 +367,9 @@ for kind in mixed small; do
   bench_tree "$kind"
   if [ "$kind" = mixed ]; then bench_verify; fi
 done
+generate folder
+prepare_program folder
+bench_folder
 
 # The window's own benchmark, on the medium that now holds the mixed tree.
 window_figures=
@@ -274,6 +378,7 @@ if [ -x "$window_bench" ]; then
   echo "Window benchmark..." >&2
   window_figures=$(QT_QPA_PLATFORM=offscreen "$window_bench" "$bench_dir/src/mixed" "$bench_dir/ours-mixed" "$runs")
 fi
+bench_abort
 
 mkdir -p "$(dirname "$results")"
 report | tee "$results"

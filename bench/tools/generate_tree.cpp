@@ -1,7 +1,8 @@
 // Writes one of the benchmark's source trees, the same for the same seed:
 //   mixed: 10,000 files of mixed sizes, four of them 64 MiB, in 200 folders
 //   small: 100,000 files of up to 4 KiB in 2,000 folders
-// Usage: muravelt_bench_tree mixed|small FOLDER [SEED]
+//   folder: 200,000 files of up to 4 KiB in one folder
+// Usage: muravelt_bench_tree mixed|small|folder FOLDER [SEED]
 //
 // Names are ASCII or Japanese that Shift-JIS can hold, so that every tool
 // under test copies the same files; times are whole seconds in 2005..2020.
@@ -48,7 +49,7 @@ class TreeWriter {
       const std::uint64_t size = i < shape.hugeFiles ? kHugeSize
                                  : small             ? Uniform(0, 4096)
                                                      : MixedSize();
-      WriteFile(folder / FileName(i), size);
+      WriteFile(folder / FileName(i, shape.files), size);
     }
   }
 
@@ -74,8 +75,12 @@ class TreeWriter {
     return Uniform(256 << 10, 1 << 20);
   }
 
-  std::string FileName(int i) {
-    const std::string number = std::to_string(100000 + i).substr(1);
+  // Numbered with five digits, or as many as the count needs.
+  static std::string FileName(int i, int count) {
+    int width = 5;
+    for (int c = count - 1; c >= 100000; c /= 10) ++width;
+    std::string number = std::to_string(i);
+    number.insert(0, static_cast<std::size_t>(std::max(0, width - static_cast<int>(number.size()))), '0');
     switch (i % 10) {
       case 0: return "写真" + number + ".jpg";
       case 1: return "Report " + number + ".DOC";
@@ -125,11 +130,11 @@ class TreeWriter {
 
 int main(int argc, char** argv) {
   if (argc < 3 || argc > 4) {
-    std::fprintf(stderr, "usage: muravelt_bench_tree mixed|small FOLDER [SEED]\n");
+    std::fprintf(stderr, "usage: muravelt_bench_tree mixed|small|folder FOLDER [SEED]\n");
     return 2;
   }
   const std::string kind = argv[1];
-  if (kind != "mixed" && kind != "small") {
+  if (kind != "mixed" && kind != "small" && kind != "folder") {
     std::fprintf(stderr, "muravelt_bench_tree: unknown tree '%s'\n", argv[1]);
     return 2;
   }
@@ -139,8 +144,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::uint64_t seed = argc == 4 ? std::strtoull(argv[3], nullptr, 10) : 1;
-  const bool small = kind == "small";
-  const TreeShape shape = small ? TreeShape{40, 49, 100000, 0} : TreeShape{10, 19, 10000, 4};
+  const bool small = kind != "mixed";
+  const TreeShape shape = kind == "small"    ? TreeShape{40, 49, 100000, 0}
+                          : kind == "folder" ? TreeShape{1, 0, 200000, 0}
+                                             : TreeShape{10, 19, 10000, 4};
   TreeWriter(root, seed).Write(shape, small);
   return 0;
 }

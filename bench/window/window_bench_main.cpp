@@ -1,19 +1,29 @@
 // A run with nothing to copy, through the backup window (offscreen) and
-// through a bare run view without a window, alternating, several times.
+// through a bare run view without a window, alternating, several times;
+// then full runs onto an emptied medium, each with a press of "中断" at a
+// random point of it.
 //
 //   muravelt_window_bench <source folder> <medium folder> [runs]
 //
 // The source folder's parent becomes drive s:, the medium folder drive e:;
 // the run mirrors S:\<source name> to E:\<source name>, as the program
 // would. One run first brings the medium up to date; it is not measured.
-// Prints the median seconds of each and their ratio.
+// Prints the median seconds of each and their ratio, and the median and
+// the worst time from a press to the end of its run (2 x runs + 1 presses).
+// The medium's copy is left incomplete by the presses.
 #include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QWindow>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FileSub/FileSub.h"
@@ -67,10 +77,57 @@ double BareRun() {
   return static_cast<double>(clock.nsecsElapsed()) / 1e9;
 }
 
-double WindowRun(ui::TForm5& window) {
+using Clock = std::chrono::steady_clock;
+
+void ShowExposed(ui::TForm5& window) {
   window.show();
   while (!window.windowHandle() || !window.windowHandle()->isExposed())
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// A mouse event on the abort button, addressed to the window as the window
+// system addresses it.
+QMouseEvent* AbortButtonEvent(ui::TForm5& window, QEvent::Type type) {
+  auto* abort = window.findChild<QPushButton*>(QStringLiteral("Button2"));
+  const QPointF at = abort->mapTo(&window, abort->rect().center());
+  const bool press = type == QEvent::MouseButtonPress;
+  return new QMouseEvent(type, at, at, window.mapToGlobal(at), Qt::LeftButton,
+                         press ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+}
+
+// A full run onto an emptied medium with a click of "中断" (press and
+// release) posted from another thread after delay; the seconds from the
+// click to the end of the run, or a negative value when the run had ended
+// before it.
+double AbortRun(ui::TForm5& window, const fs::path& mediumCopy, Clock::duration delay) {
+  fs::remove_all(mediumCopy);
+  ShowExposed(window);
+  QWindow* target = window.windowHandle();
+  QMouseEvent* press = AbortButtonEvent(window, QEvent::MouseButtonPress);
+  QMouseEvent* release = AbortButtonEvent(window, QEvent::MouseButtonRelease);
+  std::atomic<Clock::rep> pressedAt{0};
+  std::atomic<bool> posted{false};
+  const Clock::time_point start = Clock::now();
+  std::thread presser([&] {
+    std::this_thread::sleep_until(start + delay);
+    pressedAt = Clock::now().time_since_epoch().count();
+    posted = true;
+    QCoreApplication::postEvent(target, press);
+    QCoreApplication::postEvent(target, release);
+  });
+  window.Timer1Timer();
+  const Clock::time_point end = Clock::now();
+  presser.join();
+  // A click that came after the run is handled now.
+  QCoreApplication::sendPostedEvents();
+  window.close();
+  const Clock::time_point pressed{Clock::duration{pressedAt.load()}};
+  if (!posted || pressed >= end) return -1;
+  return std::chrono::duration<double>(end - pressed).count();
+}
+
+double WindowRun(ui::TForm5& window) {
+  ShowExposed(window);
   QElapsedTimer clock;
   clock.start();
   window.Timer1Timer();
@@ -134,5 +191,31 @@ int main(int argc, char** argv) {
   std::printf("window_seconds=%.3f\n", windowMedian);
   std::printf("bare_seconds=%.3f\n", bareMedian);
   std::printf("ratio=%.2f (target: at most 1.50)\n", windowMedian / bareMedian);
+
+  // Presses at random points of a full run, whose length a first one shows.
+  const fs::path mediumCopy = fs::path(medium) / source.filename();
+  fs::remove_all(mediumCopy);
+  const double fullSeconds = BareRun();
+  std::mt19937 random(1);
+  std::uniform_real_distribution<double> point(0.05, 0.9);
+  std::vector<double> abortSeconds;
+  for (int misses = 0; static_cast<int>(abortSeconds.size()) < 2 * runs + 1 && misses < 20;) {
+    const auto delay = std::chrono::duration<double>(point(random) * fullSeconds);
+    const double seconds =
+        AbortRun(window, mediumCopy, std::chrono::duration_cast<Clock::duration>(delay));
+    if (seconds < 0) {
+      ++misses;
+    } else {
+      abortSeconds.push_back(seconds);
+    }
+  }
+  if (abortSeconds.empty()) {
+    std::fprintf(stderr, "muravelt_window_bench: every run ended before its press\n");
+    return 1;
+  }
+  std::printf("abort_presses=%zu\n", abortSeconds.size());
+  std::printf("abort_median_ms=%.1f (target: under 20)\n", Median(abortSeconds) * 1e3);
+  std::printf("abort_worst_ms=%.1f (target: under 50)\n",
+              *std::max_element(abortSeconds.begin(), abortSeconds.end()) * 1e3);
   return 0;
 }

@@ -18,12 +18,6 @@ std::string WithReason(std::string_view what, int systemError) {
   return std::string(what) + " (" + platform::SystemErrorText(systemError) + ")";
 }
 
-// The hidden and system bits that a listing without DOS flags leaves out.
-std::int32_t SourceDosFlags(const std::string& sourceFile) {
-  const std::int32_t attr = Env::Default()->FileGetAttr(sourceFile);
-  return attr < 0 ? 0 : attr & (platform::faHidden | platform::faSysFile);
-}
-
 // What a create-anew with normal attributes refuses to replace, as Windows
 // refuses it.
 constexpr std::int32_t kNotReplaceable = platform::faReadOnly | platform::faHidden |
@@ -43,6 +37,77 @@ std::string FailureText(Failure failure, int error) {
     case Failure::None: break;
   }
   return {};
+}
+
+
+// The system's copy moves at most this much between two turns of the
+// view (about a millisecond's work), so that the window answers while a
+// large file is copied. An abort still lets the file in hand finish.
+constexpr std::int64_t kCopyStep = std::int64_t{1} << 20;
+
+// What the copy of a source found.
+struct Copied {
+  Failure failure = Failure::None;
+  int error = 0;
+  std::int64_t bytes = 0;
+  // The source's, once its data is moved.
+  platform::DosDateTime time = 0;
+  std::int64_t size = 0;
+  std::int32_t attr = 0;
+};
+
+bool ReadInfo(Env* env, std::int32_t in, Copied& copied) {
+  if (env->FileGetInfo(in, &copied.time, &copied.size, &copied.attr)) return true;
+  copied.failure = Failure::Read;
+  copied.error = env->LastError();
+  return false;
+}
+
+// Moves in's data to out and reads in's info after it: the system moves
+// what it can; the loop through buffer goes on from there and tells a
+// failed read from a failed write.
+Copied CopyData(Env* env, std::int32_t in, std::int32_t out, char* buffer, RunView& view) {
+  Copied copied;
+  for (;;) {
+    const std::int64_t moved = env->FileCopyData(in, out, kCopyStep);
+    copied.bytes += moved;
+    if (moved == kCopyStep) {
+      view.PumpEvents();
+      continue;
+    }
+    if (moved == 0) break;  // declined, failed, or at the end
+    // A short step is mostly the end, as the size tells.
+    if (!ReadInfo(env, in, copied)) return copied;
+    if (copied.size <= copied.bytes) return copied;
+  }
+  std::int64_t sinceLook = 0;
+  for (;;) {
+    const std::int32_t got = env->FileRead(in, buffer, kCopyBufferSize);
+    if (got == 0) break;
+    if (got < 0) {
+      copied.failure = Failure::Read;
+      copied.error = env->LastError();
+      return copied;
+    }
+    const std::int32_t put = env->FileWrite(out, buffer, got);
+    if (put != got) {
+      // A short count means the medium is full, unless the file has reached
+      // the largest size its file system allows.
+      const int last = env->LastError();
+      copied.error =
+          put < 0 || last == platform::kErrFileTooLarge ? last : platform::kErrDiskFull;
+      copied.failure =
+          copied.error == platform::kErrFileTooLarge ? Failure::TooLarge : Failure::Write;
+      return copied;
+    }
+    copied.bytes += got;
+    if ((sinceLook += got) >= kCopyStep) {
+      sinceLook = 0;
+      view.PumpEvents();
+    }
+  }
+  ReadInfo(env, in, copied);
+  return copied;
 }
 
 }  // namespace
@@ -122,40 +187,14 @@ void BackupRun::FileDiffers(const std::string& sourceFile,
   }
   const std::int32_t out = CreateTemp(destinationFile);
 
-  char* buffer = state_.CopyBuffer.get();
-  Failure failure = Failure::None;
-  int error = 0;
-  std::int64_t copied = 0;
-  for (;;) {
-    const std::int32_t got = env->FileRead(in, buffer, kCopyBufferSize);
-    if (got == 0) break;
-    if (got < 0) {
-      failure = Failure::Read;
-      error = env->LastError();
-      break;
-    }
-    const std::int32_t put = env->FileWrite(out, buffer, got);
-    if (put != got) {
-      // A short count means the medium is full, unless the file has reached
-      // the largest size its file system allows.
-      const int last = env->LastError();
-      error = put < 0 || last == platform::kErrFileTooLarge ? last : platform::kErrDiskFull;
-      failure = error == platform::kErrFileTooLarge ? Failure::TooLarge : Failure::Write;
-      break;
-    }
-    copied += got;
-  }
-  if (failure == Failure::None) {
-    platform::DosDateTime time = 0;
-    std::int64_t size = 0;
-    if (!env->FileGetInfo(in, &time, &size)) {
-      failure = Failure::Read;
-      error = env->LastError();
-    } else if (time != entry.Time || size != copied ||
-               static_cast<std::int32_t>(static_cast<std::uint32_t>(size)) != entry.Size) {
-      // Written to since the listing: what was read may be half old, half new.
-      failure = Failure::Changed;
-    }
+  const Copied copied = CopyData(env, in, out, state_.CopyBuffer.get(), view_);
+  Failure failure = copied.failure;
+  int error = copied.error;
+  if (failure == Failure::None &&
+      (copied.time != entry.Time || copied.size != copied.bytes ||
+       static_cast<std::int32_t>(static_cast<std::uint32_t>(copied.size)) != entry.Size)) {
+    // Written to since the listing: what was read may be half old, half new.
+    failure = Failure::Changed;
   }
   // An undated copy would not match its source at the next run anyway, so
   // it is not put in place: the old copy stays and the file is tried again.
@@ -171,8 +210,10 @@ void BackupRun::FileDiffers(const std::string& sourceFile,
   env->FileClose(in);
 
   if (failure == Failure::None) {
-    // A file created anew already has just the archive attribute.
-    const std::int32_t attr = entry.Attr | SourceDosFlags(sourceFile);
+    // A file created anew already has just the archive attribute. The
+    // listing left out hidden and system, which the open source gave.
+    const std::int32_t attr =
+        entry.Attr | (copied.attr & (platform::faHidden | platform::faSysFile));
     if (attr != platform::faArchive && !env->FileSetAttr(temp_, attr)) {
       failure = Failure::SetAttr;
       error = env->LastError();

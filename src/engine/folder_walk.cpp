@@ -33,7 +33,7 @@ const char* IssueText(EntryIssue issue) {
   return "";
 }
 
-bool IsDotName(const std::string& name) { return name == "." || name == ".."; }
+bool IsDotName(std::string_view name) { return name == "." || name == ".."; }
 
 }  // namespace
 
@@ -96,8 +96,8 @@ bool FolderWalk::ListedFolder(int i, std::string& folder) {
   return key == "DIR";
 }
 
-std::vector<FindData> FolderWalk::ListFolder(const std::string& source) {
-  std::vector<FindData> entries;
+platform::EntryBlock FolderWalk::ListFolder(const std::string& source) {
+  platform::EntryBlock entries;
   std::string pattern;
   pattern.reserve(source.size() + 4);
   pattern.assign(source).append("\\*.*");
@@ -117,15 +117,21 @@ std::vector<FindData> FolderWalk::ListFolder(const std::string& source) {
     }
     return entries;
   }
-  for (;;) {
-    FindData& entry = entries.emplace_back();
-    if (!listing->Next(&entry)) {
-      entries.pop_back();
-      break;
+  if (listing->TakeAll(&entries)) {
+    // Held once, as the listing read it; its "." and ".." stay, passed over.
+    for (std::size_t i = 0; i < entries.Count(); ++i) {
+      if (!IsDotName(entries.Name(i))) view_.PumpEvents();
+      if (state_.Stopped()) {
+        entries.Truncate(i + 1);
+        break;
+      }
     }
-    if (IsDotName(entry.Name)) {
-      entries.pop_back();
-    } else {
+    return entries;
+  }
+  FindData entry;
+  while (listing->Next(&entry)) {
+    if (!IsDotName(entry.Name)) {
+      entries.Add(entry);
       view_.PumpEvents();
     }
     if (state_.Stopped()) break;

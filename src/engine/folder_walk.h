@@ -39,6 +39,7 @@
 #include "engine/folder_list.h"
 #include "engine/run_state.h"
 #include "engine/run_view.h"
+#include "platform/entry_block.h"
 #include "platform/env.h"
 
 namespace engine {
@@ -108,9 +109,10 @@ class FolderWalk {
 
   // True, with its folder, when line i of FolderList is a "DIR" line.
   bool ListedFolder(int i, std::string& folder);
-  // The entries of source, without "." and "..", read whole; stops early
-  // when the run is stopped. A folder that cannot be read is reported.
-  std::vector<platform::FindData> ListFolder(const std::string& source);
+  // The entries of source, read whole ("." and ".." may be among them, to
+  // be passed over); stops early when the run is stopped. A folder that
+  // cannot be read is reported.
+  platform::EntryBlock ListFolder(const std::string& source);
   // The medium's copy has entry's DOS date-time and size.
   bool IsSameFile(const std::string& destinationFile,
                   const platform::FindData& entry);
@@ -199,10 +201,13 @@ void FolderWalk::Tree(const std::string& source,
   view_.ShowSourceFolder(source);
   view_.ShowDestinationFolder(destination);
 
-  const std::vector<platform::FindData> entries = ListFolder(source);
+  const platform::EntryBlock entries = ListFolder(source);
+  platform::FindData entry;  // the one in hand
   std::string sourceItem, destinationItem;
-  for (const platform::FindData& entry : entries) {
+  for (std::size_t i = 0; i < entries.Count(); ++i) {
     if (state_.Stopped()) break;
+    entries.Get(i, &entry);
+    if (entry.Name == "." || entry.Name == "..") continue;
     JoinPath(destinationItem, destination, entry.Name);
     if (entry.Issue != platform::EntryIssue::None) {
       ReportIssue(entry);

@@ -16,4 +16,6 @@ Env* Env::SetDefault(Env* env) {
   return previous;
 }
 
+std::int64_t Env::FileCopyData(std::int32_t, std::int32_t, std::int64_t) { return 0; }
+
 }  // namespace platform

@@ -85,6 +85,8 @@ struct FindData {
   EntryIssue Issue = EntryIssue::None;
 };
 
+class EntryBlock;  // platform/entry_block.h
+
 // An open listing; closed when destroyed.
 class Listing {
  public:
@@ -92,6 +94,10 @@ class Listing {
   // The next matching entry, in the order the listing gives them; false at
   // the end.
   virtual bool Next(FindData* entry) = 0;
+  // Before the first Next: puts all the entries into *entries at once, in
+  // the same order, when the listing holds them as a block (a large folder
+  // then is not held twice); false, and nothing moved, otherwise.
+  virtual bool TakeAll(EntryBlock* /*entries*/) { return false; }
 };
 
 enum class Access { Read, ReadWrite };
@@ -170,9 +176,18 @@ class Env {
   // False when closing failed (data may not have reached the medium).
   virtual bool FileClose(std::int32_t handle) = 0;
   // The open file's last-write time (as a listing gives it, clamped to the
-  // DOS range) and its whole size.
+  // DOS range), its whole size and its attributes; a null pointer's item
+  // is not looked up (hidden and system may cost a call).
   virtual bool FileGetInfo(std::int32_t handle, DosDateTime* time,
-                           std::int64_t* size) = 0;
+                           std::int64_t* size, std::int32_t* attr) = 0;
+  // Copies up to count bytes of in to out, each from its current position,
+  // letting the system move them where it can; returns the bytes moved.
+  // Fewer than count when in ends first, or when the system moved less in
+  // one go, declined, or a read or a write failed: both positions then
+  // stand after the bytes moved, and the caller tells these apart by in's
+  // size (FileGetInfo) and goes on with FileRead and FileWrite, which tell
+  // a failure as usual. By default nothing is moved.
+  virtual std::int64_t FileCopyData(std::int32_t in, std::int32_t out, std::int64_t count);
 
   // --- names
   virtual bool FileExists(const std::string& path) = 0;  // a folder is not a file
@@ -241,7 +256,8 @@ class EnvWrapper : public Env {
   bool FileTruncate(std::int32_t h) override { return target_->FileTruncate(h); }
   bool FileSetDate(std::int32_t h, DosDateTime t) override { return target_->FileSetDate(h, t); }
   bool FileClose(std::int32_t h) override { return target_->FileClose(h); }
-  bool FileGetInfo(std::int32_t h, DosDateTime* t, std::int64_t* n) override { return target_->FileGetInfo(h, t, n); }
+  bool FileGetInfo(std::int32_t h, DosDateTime* t, std::int64_t* n, std::int32_t* a) override { return target_->FileGetInfo(h, t, n, a); }
+  std::int64_t FileCopyData(std::int32_t i, std::int32_t o, std::int64_t n) override { return target_->FileCopyData(i, o, n); }
   bool FileExists(const std::string& p) override { return target_->FileExists(p); }
   bool DirectoryExists(const std::string& p) override { return target_->DirectoryExists(p); }
   bool CreateDir(const std::string& p) override { return target_->CreateDir(p); }

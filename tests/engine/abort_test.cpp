@@ -90,5 +90,23 @@ INSTANTIATE_TEST_SUITE_P(
                    "C:\\Work\\More << Dir >>", Copied(1, "m.txt")},
                   12}));
 
+// A stop asked for within a large file lets that file finish, whole, and
+// stops the run after it; the window is served while the file is copied.
+TEST_F(RunFixture, AnAbortWithinALargeFileFinishesThatFileFirst) {
+  List({"DIR=C:\\Data"});
+  const std::string big(std::size_t{3} << 20, 'b');
+  Source("Data/big.bin", big);
+  Source("Data/c.txt", "charlie");
+  testing_support::WriteHostFile(drives_.Host('e', "Data/big.bin"), "old copy");
+  // Pumps 1 and 2 list the folder; 3 comes within the copy of big.bin.
+  EXPECT_EQ(Run(3), engine::RunOutcome::Aborted);
+  EXPECT_EQ(Body(), (Lines{"C:\\Data << Dir >>", Copied(1, "big.bin")}));
+  EXPECT_GT(view_->pumps, 3);
+  EXPECT_EQ(Medium("Data/big.bin"), big);
+  EXPECT_FALSE(platform::Env::Default()->FileExists("e:\\Data\\~mvcopy.tmp"));
+  EXPECT_FALSE(platform::Env::Default()->FileExists("e:\\Data\\c.txt"));
+  EXPECT_FALSE(state_->SomeNotBackedUp);
+}
+
 }  // namespace
 }  // namespace engine_tests

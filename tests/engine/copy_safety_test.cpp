@@ -66,8 +66,9 @@ class FaultyEnv : public platform::EnvWrapper {
     if (source_ > 0 && temp_ < 0) temp_ = h;
     return h;
   }
-  bool FileGetInfo(std::int32_t h, platform::DosDateTime* t, std::int64_t* n) override {
-    const bool ok = target()->FileGetInfo(h, t, n);
+  bool FileGetInfo(std::int32_t h, platform::DosDateTime* t, std::int64_t* n,
+                   std::int32_t* a) override {
+    const bool ok = target()->FileGetInfo(h, t, n, a);
     if (ok && h == source_ && fault_ == Fault::OtherSize) *n += 1;
     if (ok && h == source_ && fault_ == Fault::OtherTime) *t += 1;
     return ok;

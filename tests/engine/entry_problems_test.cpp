@@ -84,13 +84,31 @@ TEST_F(EntryProblemsTest, TimesOutsideTheDosRangeTakeTheNearestOne) {
 }
 
 // Reads and writes fail after a given number of bytes: a read once, with an
-// error; writes with a short count, as on a full medium.
+// error; writes with a short count, as on a full medium. The system's copy
+// moves systemMoves bytes and declines the rest, so that the faults meet
+// the read and write loop.
 class FailingCopy : public platform::EnvWrapper {
  public:
   FailingCopy() : EnvWrapper(platform::Env::Default()) {}
 
   std::int64_t readBudget = -1;   // bytes; -1 no limit
   std::int64_t writeBudget = -1;
+  std::int64_t systemMoves = 0;   // -1: all that the system moves
+  bool movesInPieces = false;     // systemMoves at every call, never declining
+
+  std::int64_t FileCopyData(std::int32_t in, std::int32_t out, std::int64_t count) override {
+    if (systemMoves < 0) return target()->FileCopyData(in, out, count);
+    if (systemMoves == 0 || (in == declinedFrom_ && !movesInPieces)) return 0;
+    declinedFrom_ = in;  // the next call on this source declines
+    std::vector<char> buffer(static_cast<std::size_t>(std::min(systemMoves, count)));
+    const std::int32_t got =
+        target()->FileRead(in, buffer.data(), static_cast<std::int32_t>(buffer.size()));
+    return got > 0 ? target()->FileWrite(out, buffer.data(), got) : 0;
+  }
+  bool FileClose(std::int32_t h) override {
+    if (h == declinedFrom_) declinedFrom_ = -1;
+    return target()->FileClose(h);
+  }
 
   std::int32_t FileRead(std::int32_t h, void* b, std::int32_t n) override {
     if (readBudget >= 0 && readBudget < n) {
@@ -112,6 +130,7 @@ class FailingCopy : public platform::EnvWrapper {
 
  private:
   int error_ = 0;
+  std::int32_t declinedFrom_ = -1;
   testing_support::ScopedEnv installed_{this};
 };
 
@@ -125,6 +144,65 @@ TEST_F(EntryProblemsTest, AReadErrorRemovesThePartialCopyAndGoesOn) {
                            "   a.bin ×読込み失敗 (" + platform::SystemErrorText(platform::kErrIoDevice) + ")",
                            "   b.txt ★2004-01-20 09:00:00"}));
   EXPECT_FALSE(platform::Env::Default()->FileExists("e:\\Data\\a.bin"));
+}
+
+// Bytes that differ by their place, so that a piece copied twice or left
+// out shows.
+std::string Numbered(std::size_t size) {
+  std::string text;
+  for (std::size_t i = 0; text.size() < size; ++i) text += std::to_string(i) + ",";
+  text.resize(size);
+  return text;
+}
+
+struct SystemCopyCase {
+  const char* name;
+  std::int64_t systemMoves;
+  bool inPieces = false;
+};
+
+class SystemCopyTest : public EntryProblemsTest,
+                       public ::testing::WithParamInterface<SystemCopyCase> {};
+
+TEST_P(SystemCopyTest, TheLoopFinishesWhatTheSystemLeaves) {
+  const std::string content = Numbered(40000);
+  Source("Data/a.bin", content);
+  Source("Data/empty.txt", "");
+  ASSERT_TRUE(platform::Env::Default()->FileSetAttr("c:\\Data\\a.bin", platform::faReadOnly));
+  testing_support::WriteHostFile(drives_.Host('e', "Data/a.bin"), "old copy");
+  FailingCopy copy;
+  copy.systemMoves = GetParam().systemMoves;
+  copy.movesInPieces = GetParam().inPieces;
+  EXPECT_EQ(Run(), engine::RunOutcome::Complete);
+  EXPECT_EQ(Body(), (Lines{"C:\\Data << Dir >>", "   a.bin ★2004-01-20 09:00:00",
+                           "   empty.txt ★2004-01-20 09:00:00"}));
+  EXPECT_EQ(Medium("Data/a.bin"), content);
+  EXPECT_EQ(Medium("Data/empty.txt"), "");
+  EXPECT_EQ(Find("e:\\Data\\a.bin").Attr, platform::faReadOnly | platform::faArchive);
+  Run();
+  EXPECT_EQ(Body(), (Lines{"C:\\Data << Dir >>"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, SystemCopyTest,
+    ::testing::Values(SystemCopyCase{"AllThatTheSystemMoves", -1},
+                      SystemCopyCase{"NothingTheSystemDeclines", 0},
+                      SystemCopyCase{"PartOfABuffer", 100},
+                      SystemCopyCase{"MoreThanABuffer", 20000},
+                      SystemCopyCase{"AllButTheEnd", 40000},
+                      SystemCopyCase{"InPiecesLessThanAsked", 7000, true}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(EntryProblemsTest, AReadErrorAfterTheSystemStoppedIsReported) {
+  Source("Data/a.bin", std::string(60000, 'a'));
+  FailingCopy failing;
+  failing.systemMoves = 20000;
+  failing.readBudget = 16384;  // the loop's second read fails
+  EXPECT_EQ(Run(), engine::RunOutcome::Complete);
+  EXPECT_EQ(Body(), (Lines{"C:\\Data << Dir >>",
+                           "   a.bin ×読込み失敗 (" + platform::SystemErrorText(platform::kErrIoDevice) + ")"}));
+  EXPECT_FALSE(platform::Env::Default()->FileExists("e:\\Data\\a.bin"));
+  EXPECT_FALSE(platform::Env::Default()->FileExists("e:\\Data\\~mvcopy.tmp"));
 }
 
 TEST_F(EntryProblemsTest, AFullMediumKeepsThePreviousCopyAndStopsTheRun) {

@@ -94,7 +94,9 @@ TEST_P(WalkAgreesWithRun, StepMeetsTheFilesTheRunCopies) {
   std::erase(missing, "Data");  // on the medium already
   EXPECT_EQ(folders, missing);
   // Each file is handed over once, as differing or as matching.
-  if (abortAtPump == 0) EXPECT_EQ(step.matched, Names{"a.txt"});
+  if (abortAtPump == 0) {
+    EXPECT_EQ(step.matched, Names{"a.txt"});
+  }
 }
 
 // 0 never stops; the full walk makes fewer than 16 pumps.

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <functional>
 
 #include "platform/error_codes.h"
@@ -132,6 +133,64 @@ TEST_F(EnvTest, ReadWriteSeekTruncateClose) {
   EXPECT_EQ(env()->FileRead(h, buf, 1), -1);
   EXPECT_EQ(env()->LastError(), kErrInvalidHandle);
   EXPECT_EQ(env()->FileWrite(0, buf, 1), -1);
+}
+
+// A folder on another file system than E:, or empty where none is found.
+std::string FolderOnOtherFileSystem(const std::string& than) {
+  struct stat mine {}, theirs {};
+  char folder[] = "/dev/shm/muravelt-test-XXXXXX";
+  if (::stat(than.c_str(), &mine) != 0 || ::mkdtemp(folder) == nullptr) return {};
+  if (::stat(folder, &theirs) != 0 || theirs.st_dev == mine.st_dev) {
+    ::rmdir(folder);
+    return {};
+  }
+  return folder;
+}
+
+TEST_F(EnvTest, CopyDataMovesUpToTheCountFromBothPositions) {
+  std::string content;
+  for (int i = 0; content.size() < 100000; ++i) content += std::to_string(i) + " ";
+  const std::string other = FolderOnOtherFileSystem(e);
+  if (!other.empty()) drives.MapTo('f', other);
+  for (const char* source : {"E:\\in.bin", "F:\\in.bin"}) {
+    SCOPED_TRACE(source);
+    if (source[0] == 'F' && other.empty()) continue;  // no second file system here
+    WriteHostFile((source[0] == 'E' ? e : other) + "/in.bin", content);
+    const std::int32_t in = env()->FileOpen(source, Access::Read, Share::DenyWrite);
+    const std::int32_t out = env()->FileCreate("E:\\out.bin", Share::Exclusive);
+    ASSERT_GT(in, 0);
+    ASSERT_GT(out, 0);
+    EXPECT_EQ(env()->FileSeek(3, in, SeekOrigin::Begin), 3);
+    EXPECT_EQ(env()->FileWrite(out, "ab", 2), 2);
+    const std::int64_t rest = static_cast<std::int64_t>(content.size()) - 3;
+    EXPECT_EQ(env()->FileCopyData(in, out, 1000), 1000);
+    EXPECT_EQ(env()->FileSeek(0, in, SeekOrigin::Current), 1003);
+    // More asked than is left: the rest, and nothing after the end.
+    EXPECT_EQ(env()->FileCopyData(in, out, rest), rest - 1000);
+    EXPECT_EQ(env()->FileCopyData(in, out, 10), 0);
+    EXPECT_EQ(env()->FileSeek(0, in, SeekOrigin::Current), static_cast<std::int64_t>(content.size()));
+    EXPECT_EQ(env()->FileSeek(0, out, SeekOrigin::Current), rest + 2);
+    EXPECT_TRUE(env()->FileClose(in));
+    EXPECT_TRUE(env()->FileClose(out));
+    EXPECT_EQ(ReadHostFile(e + "/out.bin"), "ab" + content.substr(3));
+  }
+  if (!other.empty()) std::filesystem::remove_all(other);
+}
+
+TEST_F(EnvTest, CopyDataLeavesAFailureToTheLoopWithNothingMoved) {
+  WriteHostFile(e + "/in.bin", "data");
+  WriteHostFile(e + "/out.bin", "");
+  const std::int32_t in = env()->FileOpen("E:\\in.bin", Access::Read, Share::DenyWrite);
+  const std::int32_t readOnly = env()->FileOpen("E:\\out.bin", Access::Read, Share::DenyWrite);
+  ASSERT_GT(in, 0);
+  ASSERT_GT(readOnly, 0);
+  for (const std::int32_t out : {readOnly, std::int32_t{9999}}) {
+    EXPECT_EQ(env()->FileCopyData(in, out, 100), 0);
+    EXPECT_EQ(env()->FileSeek(0, in, SeekOrigin::Current), 0);
+  }
+  env()->FileClose(in);
+  env()->FileClose(readOnly);
+  EXPECT_EQ(ReadHostFile(e + "/out.bin"), "");
 }
 
 TEST_F(EnvTest, HandlesNeverZeroEvenWithStdinClosed) {
@@ -286,15 +345,20 @@ TEST_F(EnvTest, ReplaceRefusesAHeldOrReadOnlyFile) {
 TEST_F(EnvTest, InfoOfAnOpenFile) {
   WriteHostFile(e + "/f", std::string(70000, 'x'));
   testing_support::SetHostMTime(e + "/f", DateTime{2004, 1, 20, 9, 0, 0});
+  ASSERT_TRUE(env()->FileSetAttr("E:\\f", faHidden | faSysFile | faReadOnly));
   std::int32_t h = env()->FileOpen("E:\\f", Access::Read, Share::Exclusive);
   ASSERT_GT(h, 0);
   DosDateTime time = 0;
   std::int64_t size = 0;
-  ASSERT_TRUE(env()->FileGetInfo(h, &time, &size));
+  std::int32_t attr = 0;
+  ASSERT_TRUE(env()->FileGetInfo(h, &time, &size, &attr));
   EXPECT_EQ(size, 70000);
   EXPECT_EQ(FromDos(time), (DateTime{2004, 1, 20, 9, 0, 0}));
+  EXPECT_EQ(attr, env()->FileGetAttr("E:\\f"));
+  EXPECT_EQ(attr, faArchive | faHidden | faSysFile | faReadOnly);
+  ASSERT_TRUE(env()->FileGetInfo(h, nullptr, &size, nullptr));
   env()->FileClose(h);
-  EXPECT_FALSE(env()->FileGetInfo(h, &time, &size));
+  EXPECT_FALSE(env()->FileGetInfo(h, &time, &size, nullptr));
   EXPECT_EQ(env()->LastError(), kErrInvalidHandle);
 }
 
@@ -448,7 +512,7 @@ TEST_F(EnvTest, StoredUtcIsTheLocalTimeOfItsOwnDate) {
     ASSERT_GT(h, 0);
     DosDateTime open = 0;
     std::int64_t size = 0;
-    ASSERT_TRUE(env()->FileGetInfo(h, &open, &size));
+    ASSERT_TRUE(env()->FileGetInfo(h, &open, &size, nullptr));
     EXPECT_EQ(FromDos(open), c.local);
     ASSERT_TRUE(env()->FileClose(h));
 

@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/cp932.h"
 #include "platform/env.h"
 #include "platform/error_codes.h"
 #include "temp_drives.h"
@@ -84,6 +86,20 @@ TEST_F(ListingTest, CaseInsensitiveOrderWithDotsFirstBelowTheRoot) {
   auto all = List("E:\\sub\\*.*", faAnyFile);
   EXPECT_EQ(all[0].Attr & faDirectory, faDirectory);
   EXPECT_EQ(all[1].Attr & faDirectory, faDirectory);
+}
+
+// Names that differ only in case, and two katakana whose second bytes are
+// "a" and "A" (never folded), keep NameLess's order.
+TEST_F(ListingTest, NamesEqualButForCaseInBytewiseOrder) {
+  std::vector<std::string> names = {"ab", "AB", "Ab", "aB", "ab1", "\x83\x61", "\x83\x41", "B"};
+  for (const std::string& n : names) {
+    std::string host;
+    ASSERT_TRUE(platform::cp932::ToUtf8(n, &host)) << n;
+    WriteHostFile(e + "/c/" + host, "x");
+  }
+  std::sort(names.begin(), names.end(), NameLessForTest);
+  names.insert(names.begin(), {".", ".."});
+  EXPECT_EQ(Names(List("E:\\c\\*.*", faAnyFile)), names);
 }
 
 TEST_F(ListingTest, MaskKeepsHiddenSystemAndFoldersOut) {

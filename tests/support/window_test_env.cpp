@@ -22,6 +22,12 @@ std::int32_t TestEnv::FileWrite(std::int32_t handle, const void* buffer, std::in
   return target()->FileWrite(handle, buffer, count);
 }
 
+std::int64_t TestEnv::FileCopyData(std::int32_t in, std::int32_t out, std::int64_t count) {
+  // Declined, so that a full medium meets the copy's writes.
+  if (mediumFull && mediumHandles_.count(out) != 0) return 0;
+  return target()->FileCopyData(in, out, count);
+}
+
 std::unique_ptr<platform::Listing> TestEnv::FindFirst(const std::string& pattern,
                                                      std::int32_t mask) {
   return target()->FindFirst(pattern, ignoreListingMask ? platform::faAnyFile : mask);

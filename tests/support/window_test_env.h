@@ -21,6 +21,7 @@ class TestEnv : public platform::EnvWrapper {
   void Beep() override { ++beeps; }
   std::int32_t FileCreate(const std::string& path, platform::Share share) override;
   std::int32_t FileWrite(std::int32_t handle, const void* buffer, std::int32_t count) override;
+  std::int64_t FileCopyData(std::int32_t in, std::int32_t out, std::int64_t count) override;
   bool FileClose(std::int32_t handle) override;
   std::unique_ptr<platform::Listing> FindFirst(const std::string& pattern,
                                                std::int32_t mask) override;

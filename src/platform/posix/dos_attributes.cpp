@@ -71,7 +71,15 @@ std::int32_t DosFlags::Read(const char* hostPath, dev_t dev) {
   return flags;
 }
 
-std::int32_t DosFlags::ReadOpen(int fd) {
+std::int32_t DosFlags::ReadOpen(int fd, dev_t dev) {
+  if (!Kept(dev)) return 0;
+  bool unsupported = false;
+  std::int32_t flags = ReadFlags(nullptr, fd, &unsupported);
+  if (unsupported) MarkNotKept(dev);
+  return flags;
+}
+
+std::int32_t DosFlags::ReadUncached(int fd) {
   bool unsupported = false;
   return ReadFlags(nullptr, fd, &unsupported);
 }

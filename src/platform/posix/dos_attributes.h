@@ -27,8 +27,10 @@ class DosFlags {
  public:
   // Hidden and system of hostPath, a file or folder on device dev.
   std::int32_t Read(const char* hostPath, dev_t dev);
-  // Hidden and system of an open file.
-  static std::int32_t ReadOpen(int fd);
+  // Hidden and system of the open file fd on device dev.
+  std::int32_t ReadOpen(int fd, dev_t dev);
+  // The same without the memory of devices (a file about to be replaced).
+  static std::int32_t ReadUncached(int fd);
   // Stores hidden and system of flags for the open file fd on device dev.
   // False with errno set when the file system refused for another reason
   // than keeping no user xattrs.

@@ -55,7 +55,7 @@ std::int32_t LockAndRegister(int fd, bool exclusive, ErrorState& errors) {
 // it, when it is no regular file, or is read-only, hidden or system.
 bool MayReplace(int fd, struct stat* st) {
   if (::fstat(fd, st) != 0 || !S_ISREG(st->st_mode) || !HasWriteBit(st->st_mode)) return false;
-  return DosFlags::ReadOpen(fd) == 0;
+  return DosFlags::ReadUncached(fd) == 0;
 }
 
 // Opens path for creating it: a new file (*created), or the existing one
@@ -261,7 +261,8 @@ bool CloseHandle(std::int32_t handle, ErrorState& errors) {
   return true;
 }
 
-bool HandleInfo(std::int32_t handle, DosDateTime* time, std::int64_t* size, ErrorState& errors) {
+bool HandleInfo(std::int32_t handle, DosDateTime* time, std::int64_t* size, std::int32_t* attr,
+                DosFlags& flags, ErrorState& errors) {
   if (!CheckHandle(handle, errors)) return false;
   struct stat st;
   if (::fstat(handle, &st) != 0) {
@@ -270,6 +271,7 @@ bool HandleInfo(std::int32_t handle, DosDateTime* time, std::int64_t* size, Erro
   }
   if (time) *time = DosTimeOf(st.st_mtim.tv_sec);
   if (size) *size = st.st_size;
+  if (attr) *attr = BaseAttr(st) | flags.ReadOpen(handle, st.st_dev);
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "platform/env.h"
+#include "platform/posix/dos_attributes.h"
 #include "platform/posix/drive_paths.h"
 #include "platform/posix/error_state.h"
 #include "platform/posix/write_paths.h"
@@ -31,6 +32,7 @@ std::int64_t SeekHandle(std::int64_t offset, std::int32_t handle, SeekOrigin ori
 bool TruncateHandle(std::int32_t handle, ErrorState& errors);
 bool SetHandleDate(std::int32_t handle, DosDateTime time, ErrorState& errors);
 bool CloseHandle(std::int32_t handle, ErrorState& errors);
-bool HandleInfo(std::int32_t handle, DosDateTime* time, std::int64_t* size, ErrorState& errors);
+bool HandleInfo(std::int32_t handle, DosDateTime* time, std::int64_t* size, std::int32_t* attr,
+                DosFlags& flags, ErrorState& errors);
 
 }  // namespace platform::posix

@@ -125,6 +125,15 @@ bool NameLess(const std::string& a, const std::string& b) {
   return a < b;
 }
 
+void FoldName(char* name, std::size_t size) {
+  bool trail = false;
+  for (std::size_t i = 0; i < size; ++i) {
+    const bool lead = !trail && cp932::IsLeadByte(static_cast<unsigned char>(name[i]));
+    if (!trail) name[i] = cp932::AsciiUpper(name[i]);
+    trail = lead;
+  }
+}
+
 bool MatchPattern(std::string_view pattern, std::string_view name) {
   if (pattern == "*" || pattern == "*.*") return true;
   if (Glob(pattern, name)) return true;

@@ -23,6 +23,9 @@ std::string DisplayName(std::string_view name);
 // second bytes of double-byte characters), then the shorter first, then
 // bytewise.
 bool NameLess(const std::string& a, const std::string& b);
+// The folded form NameLess compares, written over name's bytes: a sort
+// folds each name once instead of at every comparison.
+void FoldName(char* name, std::size_t size);
 
 // The Windows match of a CP932 name against a pattern of its last path
 // component: "*" and "?" stand for characters (not bytes), letters match

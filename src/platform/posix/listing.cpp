@@ -14,6 +14,7 @@
 #include "platform/error_codes.h"
 #include "platform/posix/host_names.h"
 #include "platform/posix/local_time.h"
+#include "platform/entry_block.h"
 #include "platform/vector_listing.h"
 
 namespace platform::posix {
@@ -137,18 +138,21 @@ bool IsDotOrDotDot(const char* name) {
   return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
 }
 
-// The entries of dir (at folderPath, with its trailing "/") that match
-// pattern and fit mask, in the folder's order.
-std::vector<FindData> ReadEntries(DIR* dir, std::string folderPath, std::string_view pattern,
-                                  std::int32_t mask, DosFlags& flags) {
+// Adds the entries of dir (at folderPath, with its trailing "/") that
+// match pattern and fit mask to entries, in the folder's order.
+void ReadEntries(DIR* dir, std::string folderPath, std::string_view pattern, std::int32_t mask,
+                 DosFlags& flags, EntryBlock& entries) {
   const bool wantDirs = (mask & faDirectory) != 0;
   DosFlags* wantFlags = WantDosFlags(mask) ? &flags : nullptr;
   const std::size_t base = folderPath.size();
-  std::vector<FindData> entries;
+  FindData e;
   while (struct dirent* ent = ::readdir(dir)) {
     const char* hostName = ent->d_name;
     if (IsDotOrDotDot(hostName) || (ent->d_type == DT_DIR && !wantDirs)) continue;
-    FindData e;
+    e.Time = 0;  // one entry's storage for all
+    e.Size = 0;
+    e.Attr = 0;
+    e.Issue = EntryIssue::None;
     if (!HostNameToCp932(hostName, &e.Name)) {
       e.Issue = EntryIssue::UnrepresentableName;
       e.Name = DisplayName(hostName);
@@ -161,14 +165,12 @@ std::vector<FindData> ReadEntries(DIR* dir, std::string folderPath, std::string_
     if (DescribeFolderEntry(::dirfd(dir), hostName, ent->d_type, wantDirs, folderPath,
                             wantFlags, &e) &&
         MaskAllows(e.Attr, mask))
-      entries.push_back(std::move(e));
+      entries.Add(e);
   }
-  return entries;
 }
 
 // "." and ".." of the folder dfd, those that match pattern.
-std::vector<FindData> DotEntries(int dfd, std::string_view pattern) {
-  std::vector<FindData> dots;
+void AddDotEntries(int dfd, std::string_view pattern, EntryBlock& entries) {
   struct stat st;
   for (const char* name : {".", ".."}) {
     if (!MatchPattern(pattern, name) || ::fstatat(dfd, name, &st, 0) != 0) continue;
@@ -176,9 +178,32 @@ std::vector<FindData> DotEntries(int dfd, std::string_view pattern) {
     e.Name = name;
     FillFromStat(st, &e);
     e.Attr = BaseAttr(st);
-    dots.push_back(std::move(e));
+    entries.Add(e);
   }
-  return dots;
+}
+
+// The order of the entries from first on by NameLess, each name folded
+// once: in a large folder the comparisons, not the folding, are what adds
+// up.
+std::vector<std::uint32_t> NameOrder(const EntryBlock& entries, std::size_t first) {
+  std::vector<std::uint32_t> order(entries.Count());
+  std::string folded = entries.Names();
+  for (std::uint32_t i = 0; i < order.size(); ++i) {
+    order[i] = i;
+    if (i >= first) FoldName(folded.data() + entries.NameOffset(i), entries.Name(i).size());
+  }
+  const auto foldedName = [&](std::uint32_t i) {
+    return std::string_view(folded).substr(entries.NameOffset(i), entries.Name(i).size());
+  };
+  std::sort(order.begin() + static_cast<std::ptrdiff_t>(first), order.end(),
+            [&](std::uint32_t a, std::uint32_t b) {
+              const std::string_view fa = foldedName(a), fb = foldedName(b);
+              const std::size_t n = std::min(fa.size(), fb.size());
+              if (const int c = fa.substr(0, n).compare(fb.substr(0, n)); c != 0) return c < 0;
+              if (fa.size() != fb.size()) return fa.size() < fb.size();
+              return entries.Name(a) < entries.Name(b);
+            });
+  return order;
 }
 
 DIR* OpenFolder(const HostPath& folder, ErrorState& errors) {
@@ -205,20 +230,18 @@ std::unique_ptr<Listing> FindInFolder(const HostPath& folder, std::string_view p
   if (dir == nullptr) return nullptr;
   std::string folderPath = folder.host;
   if (folderPath.back() != '/') folderPath += '/';
-  std::vector<FindData> entries = ReadEntries(dir, std::move(folderPath), pattern, mask, flags);
-  std::sort(entries.begin(), entries.end(),
-            [](const FindData& a, const FindData& b) { return NameLess(a.Name, b.Name); });
-  if (folder.depth > 0 && (mask & faDirectory) != 0) {
-    std::vector<FindData> dots = DotEntries(::dirfd(dir), pattern);
-    entries.insert(entries.begin(), std::make_move_iterator(dots.begin()),
-                   std::make_move_iterator(dots.end()));
-  }
+  EntryBlock entries;
+  if (folder.depth > 0 && (mask & faDirectory) != 0) AddDotEntries(::dirfd(dir), pattern, entries);
+  const std::size_t dots = entries.Count();
+  ReadEntries(dir, std::move(folderPath), pattern, mask, flags, entries);
   ::closedir(dir);
-  if (entries.empty()) {
+  if (entries.Count() == 0) {
     errors.Set(kErrFileNotFound);
     return nullptr;
   }
-  return std::make_unique<VectorListing>(std::move(entries));
+  std::vector<std::uint32_t> order = NameOrder(entries, dots);
+  entries.Reorder(order);
+  return std::make_unique<BlockListing>(std::move(entries));
 }
 
 }  // namespace

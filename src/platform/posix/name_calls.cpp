@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 #include "platform/env.h"
 #include "platform/error_codes.h"
@@ -120,6 +121,15 @@ bool ReplaceHostFile(const HostPath& from, const HostPath& to, WritePaths& write
   }
   if (S_ISLNK(st.st_mode)) {
     errors.Set(kErrCantResolveName);
+    return false;
+  }
+  // Most copies are new: the name is given without the checks of a file
+  // it would replace, and where it is taken the checks come first.
+  if (::renameat2(fromFolder, fromName.c_str(), toFolder.get(), toName.c_str(),
+                  RENAME_NOREPLACE) == 0)
+    return true;
+  if (errno != EEXIST && errno != EINVAL && errno != ENOSYS) {
+    SetFromErrno(to, errors);
     return false;
   }
   UniqueFd held(::openat(toFolder.get(), toName.c_str(),

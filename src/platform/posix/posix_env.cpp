@@ -12,6 +12,7 @@
 #include "platform/error_codes.h"
 #include "platform/errors.h"
 #include "platform/posix/case_names.h"
+#include "platform/posix/copy_data.h"
 #include "platform/posix/dos_attributes.h"
 #include "platform/posix/drive_paths.h"
 #include "platform/posix/error_state.h"
@@ -106,8 +107,12 @@ class PosixEnvImpl final : public PosixEnv {
     return posix::SetHandleDate(handle, time, errors_);
   }
   bool FileClose(std::int32_t handle) override { return posix::CloseHandle(handle, errors_); }
-  bool FileGetInfo(std::int32_t handle, DosDateTime* time, std::int64_t* size) override {
-    return posix::HandleInfo(handle, time, size, errors_);
+  bool FileGetInfo(std::int32_t handle, DosDateTime* time, std::int64_t* size,
+                   std::int32_t* attr) override {
+    return posix::HandleInfo(handle, time, size, attr, dosFlags_, errors_);
+  }
+  std::int64_t FileCopyData(std::int32_t in, std::int32_t out, std::int64_t count) override {
+    return posix::CopyHandleData(in, out, count);
   }
 
   // --- names

@@ -66,8 +66,9 @@ class Win32Env final : public Env {
     return win32::FileSetDate(handle, time);
   }
   bool FileClose(std::int32_t handle) override { return win32::FileClose(handle); }
-  bool FileGetInfo(std::int32_t handle, DosDateTime* time, std::int64_t* size) override {
-    return win32::FileGetInfo(handle, time, size);
+  bool FileGetInfo(std::int32_t handle, DosDateTime* time, std::int64_t* size,
+                   std::int32_t* attr) override {
+    return win32::FileGetInfo(handle, time, size, attr);
   }
 
   bool FileExists(const std::string& path) override { return win32::FileExists(path); }

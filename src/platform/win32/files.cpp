@@ -167,7 +167,7 @@ bool FileSetDate(std::int32_t handle, DosDateTime time) {
   return true;
 }
 
-bool FileGetInfo(std::int32_t handle, DosDateTime* time, std::int64_t* size) {
+bool FileGetInfo(std::int32_t handle, DosDateTime* time, std::int64_t* size, std::int32_t* attr) {
   const HeldFile* f = Lookup(handle);
   if (f == nullptr) return false;
   BY_HANDLE_FILE_INFORMATION info;
@@ -183,6 +183,7 @@ bool FileGetInfo(std::int32_t handle, DosDateTime* time, std::int64_t* size) {
     *size = static_cast<std::int64_t>((static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) |
                                       info.nFileSizeLow);
   }
+  if (attr) *attr = static_cast<std::int32_t>(info.dwFileAttributes & kDosAttributes);
   return true;
 }
 

@@ -17,7 +17,7 @@ std::int64_t FileSeek(std::int64_t offset, std::int32_t handle, SeekOrigin origi
 bool FileTruncate(std::int32_t handle);
 bool FileSetDate(std::int32_t handle, DosDateTime time);
 bool FileClose(std::int32_t handle);
-bool FileGetInfo(std::int32_t handle, DosDateTime* time, std::int64_t* size);
+bool FileGetInfo(std::int32_t handle, DosDateTime* time, std::int64_t* size, std::int32_t* attr);
 
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);

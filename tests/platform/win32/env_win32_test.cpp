@@ -230,11 +230,11 @@ TEST_F(Win32EnvTest, InfoOfAnOpenFile) {
   ASSERT_GT(h, 0);
   DosDateTime time = 0;
   std::int64_t size = 0;
-  ASSERT_TRUE(env()->FileGetInfo(h, &time, &size));
+  ASSERT_TRUE(env()->FileGetInfo(h, &time, &size, nullptr));
   EXPECT_EQ(FromDos(time), when);
   EXPECT_EQ(size, 5);
   EXPECT_TRUE(env()->FileClose(h));
-  EXPECT_FALSE(env()->FileGetInfo(h, &time, &size));
+  EXPECT_FALSE(env()->FileGetInfo(h, &time, &size, nullptr));
   EXPECT_EQ(env()->LastError(), 6);
 }
 
@@ -313,7 +313,7 @@ TEST_F(Win32EnvTest, StoredUtcReadsWithTheRuleOfItsOwnDate) {
     ASSERT_GT(h, 0);
     DosDateTime open = 0;
     std::int64_t size = 0;
-    ASSERT_TRUE(env()->FileGetInfo(h, &open, &size));
+    ASSERT_TRUE(env()->FileGetInfo(h, &open, &size, nullptr));
     EXPECT_EQ(FromDos(open), local);
     EXPECT_TRUE(env()->FileClose(h));
   }
