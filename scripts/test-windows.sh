@@ -59,18 +59,8 @@ trap 'wineserver -k 2>/dev/null || true' EXIT
 # "ＭＳ Ｐゴシック" drawn with the IPA fonts, and Marlett for the caption
 # buttons.
 if [ -z "${DISPLAY:-}" ]; then
-  display=90
-  while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
-    display=$((display + 1))
-  done
-  Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
+  source scripts/start-xvfb.sh
   trap 'wineserver -k 2>/dev/null || true; kill "$xvfb_pid" 2>/dev/null || true' EXIT
-  for _ in $(seq 100); do
-    [ -e "/tmp/.X11-unix/X$display" ] && break
-    sleep 0.1
-  done
-  export DISPLAY=":$display"
 fi
 source scripts/wine-japanese-fonts.sh "$build"
 
