@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
 #include <cerrno>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/error_codes.h"
 #include "platform/posix/host_names.h"
 #include "platform/posix/local_time.h"
+#include "platform/posix/parallel_stat.h"
 #include "platform/entry_block.h"
 #include "platform/vector_listing.h"
 
@@ -107,36 +109,53 @@ bool DescribeUnreadable(int statErrno, FindData* e) {
 }
 
 // Describes the entry hostName of the folder dfd (hostPath its full path,
-// type its type from the folder). False when it is gone since the folder
-// was read, or is a folder that wantDirs leaves out.
-bool DescribeFolderEntry(int dfd, const char* hostName, unsigned char type, bool wantDirs,
-                         const std::string& hostPath, DosFlags* flags, FindData* e) {
-  struct stat st;
+// type its type from the folder) from first, its stat by FirstStat. False
+// when it is gone since the folder was read, or is a folder that wantDirs
+// leaves out.
+bool DescribeFolderEntry(int dfd, const char* hostName, unsigned char type,
+                         const StatResult& first, bool wantDirs, const std::string& hostPath,
+                         DosFlags* flags, FindData* e) {
+  struct stat st = first.st;
   bool link = type == DT_LNK;
+  int followErrno = first.error;
   if (type == DT_UNKNOWN) {
-    if (::fstatat(dfd, hostName, &st, AT_SYMLINK_NOFOLLOW) != 0)
-      return DescribeUnreadable(errno, e);
+    if (first.error != 0) return DescribeUnreadable(first.error, e);
     link = S_ISLNK(st.st_mode);
+    if (link && ::fstatat(dfd, hostName, &st, 0) != 0) followErrno = errno;
   }
-  if (type != DT_UNKNOWN || link) {
-    if (::fstatat(dfd, hostName, &st, 0) != 0) {
-      const int followErrno = errno;
-      struct stat linkStat;
-      if (!link) return DescribeUnreadable(followErrno, e);
-      if (::fstatat(dfd, hostName, &linkStat, AT_SYMLINK_NOFOLLOW) != 0)
-        return DescribeUnreadable(errno, e);
-      DescribeDanglingLink(linkStat, e);
-      return true;
-    }
+  if (followErrno != 0) {
+    struct stat linkStat = first.st;
+    if (!link) return DescribeUnreadable(followErrno, e);
+    if (type != DT_UNKNOWN && ::fstatat(dfd, hostName, &linkStat, AT_SYMLINK_NOFOLLOW) != 0)
+      return DescribeUnreadable(errno, e);
+    DescribeDanglingLink(linkStat, e);
+    return true;
   }
   if (S_ISDIR(st.st_mode) && !wantDirs) return false;
   Describe(st, link, hostPath.c_str(), flags, e);
   return true;
 }
 
+// The stat an entry of a folder starts with: followed, unless the folder
+// did not tell its type, which the link's own stat then tells.
+int FirstStat(unsigned char type) { return type == DT_UNKNOWN ? AT_SYMLINK_NOFOLLOW : 0; }
+
 bool IsDotOrDotDot(const char* name) {
   return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
 }
+
+// Entries read from a folder and not yet described, whose stats are made
+// together (StatAll).
+constexpr std::size_t kChunk = 256;
+
+struct Pending {
+  FindData entries[kChunk];  // name and issue so far
+  std::string hostNames[kChunk];
+  unsigned char types[kChunk];
+  StatRequest requests[kChunk];
+  StatResult results[kChunk];
+  std::size_t count = 0;
+};
 
 // Adds the entries of dir (at folderPath, with its trailing "/") that
 // match pattern and fit mask to entries, in the folder's order.
@@ -145,11 +164,31 @@ void ReadEntries(DIR* dir, std::string folderPath, std::string_view pattern, std
   const bool wantDirs = (mask & faDirectory) != 0;
   DosFlags* wantFlags = WantDosFlags(mask) ? &flags : nullptr;
   const std::size_t base = folderPath.size();
-  FindData e;
+  const int dfd = ::dirfd(dir);
+  auto pending = std::make_unique<Pending>();
+  Pending& p = *pending;
+  const auto describe = [&] {
+    for (std::size_t i = 0; i < p.count; ++i)
+      p.requests[i] = StatRequest{p.hostNames[i].c_str(), FirstStat(p.types[i])};
+    StatAll(dfd, p.requests, p.results, p.count);
+    for (std::size_t i = 0; i < p.count; ++i) {
+      if (wantFlags != nullptr) {
+        folderPath.resize(base);
+        folderPath += p.hostNames[i];
+      }
+      FindData& e = p.entries[i];
+      if (DescribeFolderEntry(dfd, p.hostNames[i].c_str(), p.types[i], p.results[i], wantDirs,
+                              folderPath, wantFlags, &e) &&
+          MaskAllows(e.Attr, mask))
+        entries.Add(e);
+    }
+    p.count = 0;
+  };
   while (struct dirent* ent = ::readdir(dir)) {
     const char* hostName = ent->d_name;
     if (IsDotOrDotDot(hostName) || (ent->d_type == DT_DIR && !wantDirs)) continue;
-    e.Time = 0;  // one entry's storage for all
+    FindData& e = p.entries[p.count];
+    e.Time = 0;
     e.Size = 0;
     e.Attr = 0;
     e.Issue = EntryIssue::None;
@@ -158,15 +197,11 @@ void ReadEntries(DIR* dir, std::string folderPath, std::string_view pattern, std
       e.Name = DisplayName(hostName);
     }
     if (!MatchPattern(pattern, e.Name)) continue;
-    if (wantFlags != nullptr) {
-      folderPath.resize(base);
-      folderPath += hostName;
-    }
-    if (DescribeFolderEntry(::dirfd(dir), hostName, ent->d_type, wantDirs, folderPath,
-                            wantFlags, &e) &&
-        MaskAllows(e.Attr, mask))
-      entries.Add(e);
+    p.hostNames[p.count].assign(hostName);
+    p.types[p.count] = ent->d_type;
+    if (++p.count == kChunk) describe();
   }
+  describe();
 }
 
 // "." and ".." of the folder dfd, those that match pattern.
