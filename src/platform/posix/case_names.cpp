@@ -52,13 +52,21 @@ bool CaseNames::Stamp::operator==(const Stamp& other) const {
   return SameFolder(other) && SameTime(mtime, other.mtime) && SameTime(ctime, other.ctime);
 }
 
-bool CaseNames::Fit(HostPath* path) {
+bool CaseNames::Fit(HostPath* path) { return Fit(path, false); }
+
+bool CaseNames::FitToMake(HostPath* path) { return Fit(path, true); }
+
+void CaseNames::Settled(const HostPath& path) {
+  if (path.depth > 0 && checked_ == HostParentOf(path.host)) checked_.clear();
+}
+
+bool CaseNames::Fit(HostPath* path, bool make) {
   if (path->depth == 0) return false;
   HostPath folder{HostParentOf(path->host), path->drive, path->depth - 1};
   bool folderFitted = false;
-  if (NamesOf(folder) == nullptr) {
+  if (NamesOf(folder, make) == nullptr) {
     if (errno != ENOENT && errno != ENOTDIR) return false;
-    if (!Fit(&folder) || NamesOf(folder) == nullptr) return false;
+    if (!Fit(&folder, false) || NamesOf(folder, make) == nullptr) return false;
     folderFitted = true;
   }
   std::string name = NameOf(path->host);
@@ -89,16 +97,18 @@ std::string CaseNames::Match(const HostPath& folder, const std::string& name) {
   return match;
 }
 
-CaseNames::Folder* CaseNames::NamesOf(const HostPath& folder) {
+CaseNames::Folder* CaseNames::NamesOf(const HostPath& folder, bool make) {
+  Folder* kept = Kept(folder.host);
+  if (make && kept != nullptr && checked_ == folder.host) return kept;
   struct stat st;
   if (::stat(folder.host.c_str(), &st) != 0) return nullptr;
-  Folder* kept = Kept(folder.host);
   // After a change of the Env's own, the folder's new times are taken at
   // its next use, which saves a call per change.
   if (kept != nullptr && (kept->stamp == Stamp(st) ||
                           (kept->changedByUs && kept->stamp.SameFolder(Stamp(st))))) {
     kept->stamp = Stamp(st);
     kept->changedByUs = false;
+    checked_ = folder.host;
     return kept;
   }
 
@@ -124,6 +134,7 @@ CaseNames::Folder* CaseNames::NamesOf(const HostPath& folder) {
   }
   ::closedir(dir);
   Keep(std::move(listed));
+  checked_ = folder.host;
   return &kept_.back();
 }
 
@@ -174,6 +185,7 @@ void CaseNames::Keep(Folder folder) {
 }
 
 void CaseNames::Forget(const std::string& host) {
+  if (checked_ == host) checked_.clear();
   kept_.erase(std::remove_if(kept_.begin(), kept_.end(),
                              [&](const Folder& f) { return f.host == host; }),
               kept_.end());

@@ -19,6 +19,11 @@
 //   a folder it makes starts out empty without a listing. A change by
 //   another program between the two, or within the same tick of a file
 //   system whose times are coarse, can go unseen.
+// - A call that makes a name takes the folder's names as the check of an
+//   earlier call left them, while no copy has been put in place and no
+//   folder made in that folder since (Settled): so a copy's existence test,
+//   its temporary file and its rename check the folder once. A change by
+//   another program while one file is copied can go unseen.
 // - What goes unseen is bounded: a name found here is checked with lstat()
 //   before it is given out, and a failed check drops the kept names. So a
 //   stale listing can only miss an entry made meanwhile, which then gets a
@@ -47,11 +52,16 @@ class CaseNames {
   // Puts into *path, for each component that names nothing, the entry
   // that differs from it only in case. True when *path changed.
   bool Fit(HostPath* path);
+  // As Fit, for a call that makes *path.
+  bool FitToMake(HostPath* path);
 
   // path was made by the Env (a folder when folder), or given another
   // name or deleted.
   void Added(const HostPath& path, bool folder);
   void Removed(const HostPath& path);
+  // A copy was put in place at path, or a folder made there: the next call
+  // that makes a name in its folder checks the folder again.
+  void Settled(const HostPath& path);
 
  private:
   struct Name {
@@ -85,9 +95,11 @@ class CaseNames {
     bool changedByUs;  // since stamp was taken
   };
 
-  // The kept names of folder, listed again when they are stale; nullptr
-  // with errno set when it cannot be read.
-  Folder* NamesOf(const HostPath& folder);
+  bool Fit(HostPath* path, bool make);
+  // The kept names of folder, listed again when they are stale (for a
+  // call that makes a name, as the last check left them; see Settled);
+  // nullptr with errno set when it cannot be read.
+  Folder* NamesOf(const HostPath& folder, bool make);
   // The entry of folder to take for name; empty for none (or the exact one).
   std::string Match(const HostPath& folder, const std::string& name);
   Folder* Kept(const std::string& host);
@@ -96,6 +108,7 @@ class CaseNames {
 
   WritePaths& writePaths_;
   std::vector<Folder> kept_;  // each one holds the next
+  std::string checked_;       // the kept folder checked last, until Settled
 };
 
 }  // namespace platform::posix

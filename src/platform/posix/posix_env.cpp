@@ -126,7 +126,9 @@ class PosixEnvImpl final : public PosixEnv {
   }
   bool CreateDir(const std::string& path) override {
     return OnFitted(path, false, [&](const HostPath& h) {
-      if (!posix::CreateHostDir(h, writePaths_, errors_)) return false;
+      const bool made = posix::CreateHostDir(h, writePaths_, errors_);
+      caseNames_.Settled(h);
+      if (!made) return false;
       caseNames_.Added(h, true);
       return true;
     });
@@ -141,7 +143,9 @@ class PosixEnvImpl final : public PosixEnv {
   bool FileReplace(const std::string& from, const std::string& to) override {
     return OnFound(from, false, [&](const HostPath& f) {
       return OnFitted(to, false, [&](const HostPath& t) {
-        if (!posix::ReplaceHostFile(f, t, writePaths_, errors_)) return false;
+        const bool replaced = posix::ReplaceHostFile(f, t, writePaths_, errors_);
+        caseNames_.Settled(t);
+        if (!replaced) return false;
         caseNames_.Removed(f);
         caseNames_.Added(t, false);
         return true;
@@ -232,7 +236,7 @@ class PosixEnvImpl final : public PosixEnv {
   Result OnFitted(const std::string& path, Result failure, Call call) {
     return OnHost(path, failure, [&](const HostPath& h) {
       HostPath fitted = h;
-      caseNames_.Fit(&fitted);
+      caseNames_.FitToMake(&fitted);
       return call(fitted);
     });
   }
