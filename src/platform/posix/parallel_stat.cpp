@@ -19,6 +19,9 @@ namespace {
 // Entries a thread takes at a time: enough that taking them costs little
 // beside their stats, few enough that the threads finish together.
 constexpr std::size_t kBlock = 16;
+// Below this the helpers, woken from their sleep, come too late to take a
+// share worth the waking (measured on folders of 50 entries: no gain).
+constexpr std::size_t kLeastShared = 128;
 constexpr unsigned kMostHelpers = 3;
 
 bool forkedChild = false;
@@ -113,7 +116,7 @@ StatPool* Pool() {
 }  // namespace
 
 void StatAll(int folderFd, const StatRequest* requests, StatResult* results, std::size_t count) {
-  StatPool* pool = count > kBlock ? Pool() : nullptr;
+  StatPool* pool = count >= kLeastShared ? Pool() : nullptr;
   if (pool != nullptr) {
     pool->Run(folderFd, requests, results, count);
     return;
