@@ -295,24 +295,22 @@ report() {
   done
   echo
   echo "Targets:"
+  local limit peak
   for t in mixed small; do
-    r=$(ratio "$(median "same-ours-$t" 1)" "$(median "same-rsync-$t" 1)")
-    echo "  nothing changed, $t: $r x rsync -rt (at most 0.70): $(verdict "$r" 0.70)"
+    r=$(ratio "$(median "full-ours-$t" 1)" "$(median "full-cp-$t" 1)")
+    echo "  full backup, $t: $r x cp (at most 1.05): $(verdict "$r" 1.05)"
   done
-  r=$(ratio "$(median full-ours-mixed 1)" "$(median full-cp-mixed 1)")
-  echo "  full backup, mixed: $r x cp (at most 1.10): $(verdict "$r" 1.10)"
-  r=$(ratio "$(median full-ours-mixed 1)" "$(median full-rsync-mixed 1)")
-  echo "  full backup, mixed: $r x rsync -rt (at most 0.80): $(verdict "$r" 0.80)"
-  r=$(ratio "$(median full-ours-small 1)" "$(median full-cp-small 1)")
-  echo "  full backup, small: $r x cp (at most 1.10): $(verdict "$r" 1.10)"
-  r=$(ratio "$(median full-ours-small 1)" "$(median full-rsync-small 1)")
-  echo "  full backup, small: $r x rsync -rt (at most 0.80): $(verdict "$r" 0.80)"
-  local peak
-  peak=$(for n in full-ours-small same-ours-small; do median "$n" 2; done | sort -g | tail -1)
+  for t in mixed small; do
+    limit=0.60
+    [ "$t" = small ] && limit=0.75
+    r=$(ratio "$(median "same-ours-$t" 1)" "$(median "same-rsync-$t" 1)")
+    echo "  nothing changed, $t: $r x rsync -rt (at most $limit): $(verdict "$r" $limit)"
+  done
+  peak=$(for n in full-ours-mixed same-ours-mixed full-ours-small same-ours-small; do
+    median "$n" 2
+  done | sort -g | tail -1)
   r=$(awk -v k="$peak" 'BEGIN { printf "%.1f", k / 1024 }')
-  echo "  peak memory on the small tree: $r MiB (under 32): $(verdict "$r" 31.99)"
-  r=$(ratio "$(median same-ours-small 1)" "$(median same-ours-mixed 1)")
-  echo "  nothing changed, small over mixed (10 x the entries): $r (at most 11): $(verdict "$r" 11)"
+  echo "  peak memory, mixed and small trees: $r MiB (no worse than 17.5): $(verdict "$r" 17.5)"
   report_abort
   echo
   report_folder

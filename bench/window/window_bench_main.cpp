@@ -95,23 +95,25 @@ QMouseEvent* AbortButtonEvent(ui::TForm5& window, QEvent::Type type) {
                          press ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
 }
 
+struct PressedRun {
+  double runSeconds;    // from the start of the run to its end
+  double pressSeconds;  // from the click to the end; negative when the run ended first
+};
+
 // A full run onto an emptied medium with a click of "中断" (press and
-// release) posted from another thread after delay; the seconds from the
-// click to the end of the run, or a negative value when the run had ended
-// before it.
-double AbortRun(ui::TForm5& window, const fs::path& mediumCopy, Clock::duration delay) {
+// release) posted from another thread after delay, counted from the start
+// of the run.
+PressedRun AbortRun(ui::TForm5& window, const fs::path& mediumCopy, Clock::duration delay) {
   fs::remove_all(mediumCopy);
   ShowExposed(window);
   QWindow* target = window.windowHandle();
   QMouseEvent* press = AbortButtonEvent(window, QEvent::MouseButtonPress);
   QMouseEvent* release = AbortButtonEvent(window, QEvent::MouseButtonRelease);
   std::atomic<Clock::rep> pressedAt{0};
-  std::atomic<bool> posted{false};
   const Clock::time_point start = Clock::now();
   std::thread presser([&] {
     std::this_thread::sleep_until(start + delay);
     pressedAt = Clock::now().time_since_epoch().count();
-    posted = true;
     QCoreApplication::postEvent(target, press);
     QCoreApplication::postEvent(target, release);
   });
@@ -122,8 +124,8 @@ double AbortRun(ui::TForm5& window, const fs::path& mediumCopy, Clock::duration 
   QCoreApplication::sendPostedEvents();
   window.close();
   const Clock::time_point pressed{Clock::duration{pressedAt.load()}};
-  if (!posted || pressed >= end) return -1;
-  return std::chrono::duration<double>(end - pressed).count();
+  const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+  return {seconds(end - start), pressed < end ? seconds(end - pressed) : -1};
 }
 
 double WindowRun(ui::TForm5& window) {
@@ -190,23 +192,28 @@ int main(int argc, char** argv) {
   std::printf("runs=%d\n", runs);
   std::printf("window_seconds=%.3f\n", windowMedian);
   std::printf("bare_seconds=%.3f\n", bareMedian);
-  std::printf("ratio=%.2f (target: at most 1.50)\n", windowMedian / bareMedian);
+  std::printf("ratio=%.2f (target: no worse than 1.08)\n", windowMedian / bareMedian);
 
-  // Presses at random points of a full run, whose length a first one shows.
+  // Presses at random points of a full run in the window. The length of one
+  // comes from a first full run in the window, unpressed: a bare run, or one
+  // that reads the source back into the cache, takes longer, and presses
+  // drawn from it would come after most runs had ended. A run that still
+  // ends before its press shortens the length for the points after it.
   const fs::path mediumCopy = fs::path(medium) / source.filename();
   fs::remove_all(mediumCopy);
-  const double fullSeconds = BareRun();
+  double fullSeconds = WindowRun(window);
   std::mt19937 random(1);
   std::uniform_real_distribution<double> point(0.05, 0.9);
   std::vector<double> abortSeconds;
   for (int misses = 0; static_cast<int>(abortSeconds.size()) < 2 * runs + 1 && misses < 20;) {
     const auto delay = std::chrono::duration<double>(point(random) * fullSeconds);
-    const double seconds =
+    const PressedRun run =
         AbortRun(window, mediumCopy, std::chrono::duration_cast<Clock::duration>(delay));
-    if (seconds < 0) {
+    if (run.pressSeconds < 0) {
       ++misses;
+      fullSeconds = std::min(fullSeconds, run.runSeconds);
     } else {
-      abortSeconds.push_back(seconds);
+      abortSeconds.push_back(run.pressSeconds);
     }
   }
   if (abortSeconds.empty()) {
