@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <memory>
 #include <cerrno>
 #include <string_view>
 #include <vector>
@@ -145,15 +144,25 @@ bool IsDotOrDotDot(const char* name) {
 }
 
 // Entries read from a folder and not yet described, whose stats are made
-// together (StatAll).
-constexpr std::size_t kChunk = 256;
+// together (StatAll): up to kMostPending at a time, the room growing with
+// the folder so that a small one costs little memory.
+constexpr std::size_t kMostPending = 256;
 
 struct Pending {
-  FindData entries[kChunk];  // name and issue so far
-  std::string hostNames[kChunk];
-  unsigned char types[kChunk];
-  StatRequest requests[kChunk];
-  StatResult results[kChunk];
+  void Grow() {
+    const std::size_t room = entries.empty() ? 32 : 2 * entries.size();
+    entries.resize(room);
+    hostNames.resize(room);
+    types.resize(room);
+    requests.resize(room);
+    results.resize(room);
+  }
+
+  std::vector<FindData> entries;  // name and issue so far
+  std::vector<std::string> hostNames;
+  std::vector<unsigned char> types;
+  std::vector<StatRequest> requests;
+  std::vector<StatResult> results;
   std::size_t count = 0;
 };
 
@@ -165,12 +174,12 @@ void ReadEntries(DIR* dir, std::string folderPath, std::string_view pattern, std
   DosFlags* wantFlags = WantDosFlags(mask) ? &flags : nullptr;
   const std::size_t base = folderPath.size();
   const int dfd = ::dirfd(dir);
-  auto pending = std::make_unique<Pending>();
-  Pending& p = *pending;
+  Pending p;
+  p.Grow();
   const auto describe = [&] {
     for (std::size_t i = 0; i < p.count; ++i)
       p.requests[i] = StatRequest{p.hostNames[i].c_str(), FirstStat(p.types[i])};
-    StatAll(dfd, p.requests, p.results, p.count);
+    StatAll(dfd, p.requests.data(), p.results.data(), p.count);
     for (std::size_t i = 0; i < p.count; ++i) {
       if (wantFlags != nullptr) {
         folderPath.resize(base);
@@ -199,7 +208,12 @@ void ReadEntries(DIR* dir, std::string folderPath, std::string_view pattern, std
     if (!MatchPattern(pattern, e.Name)) continue;
     p.hostNames[p.count].assign(hostName);
     p.types[p.count] = ent->d_type;
-    if (++p.count == kChunk) describe();
+    if (++p.count < p.entries.size()) continue;
+    if (p.entries.size() < kMostPending) {
+      p.Grow();
+    } else {
+      describe();
+    }
   }
   describe();
 }
