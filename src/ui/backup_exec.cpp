@@ -78,16 +78,11 @@ TForm5::TForm5(QWidget* parent)
 }
 
 void TForm5::FormShow() {
-  reportList_.Clear();
+  ClearReported();
   ListBox1->clear();
-  shownLines_ = 0;
   Edit1->clear();
   Edit2->clear();
   Edit3->clear();
-  sourceFolder_.clear();
-  destinationFolder_.clear();
-  fileName_.clear();
-  fieldsDirty_ = gaugeDirty_ = false;
   runState_.ResetForRun();
   closeRequested_ = false;
   engine::StartGauge(runState_, Shape1->width());
@@ -137,7 +132,7 @@ void TForm5::FormClose() {
     TForm5* form;
     ~ShowReport() { form->FlushView(); }
   } show{this};
-  engine::WriteRunLog(reportList_, runState_);
+  engine::WriteRunLog(ReportForLog(), runState_);
 }
 
 void TForm5::closeEvent(QCloseEvent* event) {
@@ -159,25 +154,6 @@ void TForm5::resizeEvent(QResizeEvent* event) {
   StatusBar1->setGeometry(0, height() - kStatusBarHeight, width(), kStatusBarHeight);
 }
 
-void TForm5::KeepReportLine(const std::string& line) { reportList_.Add(line); }
-
-void TForm5::ShowSourceFolder(const std::string& path) {
-  sourceFolder_ = path;
-  fieldsDirty_ = true;
-}
-
-void TForm5::ShowDestinationFolder(const std::string& path) {
-  destinationFolder_ = path;
-  fieldsDirty_ = true;
-}
-
-void TForm5::ShowFileName(const std::string& name) {
-  fileName_ = name;
-  fieldsDirty_ = true;
-}
-
-void TForm5::RefreshGauge() { gaugeDirty_ = true; }
-
 void TForm5::PumpEvents() {
   if (sinceFlush_.hasExpired(kScreenPaceMs)) {
     FlushView();
@@ -193,27 +169,25 @@ void TForm5::PumpEvents() {
   }
 }
 
-void TForm5::FlushView() {
-  if (fieldsDirty_) {
-    Edit1->setText(FromCp932(sourceFolder_));
-    Edit2->setText(FromCp932(destinationFolder_));
-    Edit3->setText(FromCp932(fileName_));
-    fieldsDirty_ = false;
-  }
-  if (gaugeDirty_) {
-    engine::UpdateGauge(runState_, Shape1->width());
-    ShowGaugeBar(runState_, Shape2);
-    Edit5->setText(Number(runState_.FreeSize));
-    gaugeDirty_ = false;
-  }
-  if (shownLines_ < reportList_.Count()) {
-    QStringList lines;
-    lines.reserve(reportList_.Count() - shownLines_);
-    for (int i = shownLines_; i < reportList_.Count(); ++i)
-      lines.append(FromCp932(reportList_.Get(i)));
-    ListBox1->addItems(lines);
-    shownLines_ = reportList_.Count();
-  }
+void TForm5::DrawFields(const std::string& source, const std::string& destination,
+                        const std::string& file) {
+  Edit1->setText(FromCp932(source));
+  Edit2->setText(FromCp932(destination));
+  Edit3->setText(FromCp932(file));
+}
+
+void TForm5::DrawGauge() {
+  engine::UpdateGauge(runState_, Shape1->width());
+  ShowGaugeBar(runState_, Shape2);
+  Edit5->setText(Number(runState_.FreeSize));
+}
+
+void TForm5::DrawReportLines(int first) {
+  const platform::StringList& report = ReportList();
+  QStringList lines;
+  lines.reserve(report.Count() - first);
+  for (int i = first; i < report.Count(); ++i) lines.append(FromCp932(report.Get(i)));
+  ListBox1->addItems(lines);
 }
 
 }  // namespace ui

@@ -7,8 +7,7 @@
 #include <string>
 
 #include "engine/run_state.h"
-#include "platform/string_list.h"
-#include "ui/common/form_flows.h"
+#include "ui/common/paced_run_view.h"
 #include "ui/form_dialog.h"
 
 class QLabel;
@@ -22,13 +21,12 @@ namespace ui {
 class FormButton;
 class ShapeWidget;
 
-class TForm5 : public FormDialog, public flows::BackupWindowSide {
+class TForm5 : public FormDialog, public flows::PacedRunView {
   Q_OBJECT
  public:
   explicit TForm5(QWidget* parent = nullptr);
 
   const engine::RunState& RunState() const { return runState_; }
-  const platform::StringList& ReportList() const { return reportList_; }
   bool Running() const { return running_; }
 
   void Timer1Timer();
@@ -37,38 +35,26 @@ class TForm5 : public FormDialog, public flows::BackupWindowSide {
   void FormClose();
 
   // The run's view.
-  void ShowSourceFolder(const std::string& path) override;
-  void ShowDestinationFolder(const std::string& path) override;
-  void ShowFileName(const std::string& name) override;
-  void RefreshGauge() override;
   void PumpEvents() override;
   void ShowRunning(bool running) override;
   void ShowStatus(const char* textCp932) override;
-  void DrawNow() override { FlushView(); }
 
  protected:
-  void KeepReportLine(const std::string& line) override;
   void FormShow() override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  // Draws the latest fields, gauge and report lines.
-  void FlushView();
+  void DrawFields(const std::string& source, const std::string& destination,
+                  const std::string& file) override;
+  void DrawGauge() override;
+  void DrawReportLines(int first) override;
 
   engine::RunState runState_;
-  platform::StringList reportList_;
 
   bool running_ = false;
   bool closeRequested_ = false;
 
-  // What the run reported last, drawn at the next flush.
-  std::string sourceFolder_;
-  std::string destinationFolder_;
-  std::string fileName_;
-  bool fieldsDirty_ = false;
-  bool gaugeDirty_ = false;
-  int shownLines_ = 0;
   QElapsedTimer sinceFlush_;
   QElapsedTimer sincePoll_;
 

@@ -72,16 +72,11 @@ std::string TForm5::StatusText() const {
 }
 
 void TForm5::FormShow() {
-  reportList_.Clear();
+  ClearReported();
   SendMessageW(ListBox1, LB_RESETCONTENT, 0, 0);
-  shownLines_ = 0;
   SetText(Edit1, "");
   SetText(Edit2, "");
   SetText(Edit3, "");
-  sourceFolder_.clear();
-  destinationFolder_.clear();
-  fileName_.clear();
-  fieldsDirty_ = gaugeDirty_ = false;
   runState_.ResetForRun();
   closeRequested_ = false;
   engine::StartGauge(runState_, lay::kShape1.width);
@@ -133,7 +128,7 @@ bool TForm5::FormClose() {
     TForm5* form;
     ~ShowReport() { form->FlushView(); }
   } show{this};
-  engine::WriteRunLog(reportList_, runState_);
+  engine::WriteRunLog(ReportForLog(), runState_);
   return true;
 }
 
@@ -151,25 +146,6 @@ std::optional<LRESULT> TForm5::OnMessage(UINT message, WPARAM wParam, LPARAM lPa
   }
   return std::nullopt;
 }
-
-void TForm5::KeepReportLine(const std::string& line) { reportList_.Add(line); }
-
-void TForm5::ShowSourceFolder(const std::string& path) {
-  sourceFolder_ = path;
-  fieldsDirty_ = true;
-}
-
-void TForm5::ShowDestinationFolder(const std::string& path) {
-  destinationFolder_ = path;
-  fieldsDirty_ = true;
-}
-
-void TForm5::ShowFileName(const std::string& name) {
-  fileName_ = name;
-  fieldsDirty_ = true;
-}
-
-void TForm5::RefreshGauge() { gaugeDirty_ = true; }
 
 void TForm5::PumpEvents() {
   static const std::int64_t countsPerMs = CountsPerMs();
@@ -202,27 +178,25 @@ void TForm5::ShowGauge() {
   SetText(Edit5, flows::SizeText(runState_.FreeSize));
 }
 
-void TForm5::FlushView() {
-  if (fieldsDirty_) {
-    SetText(Edit1, sourceFolder_);
-    SetText(Edit2, destinationFolder_);
-    SetText(Edit3, fileName_);
-    fieldsDirty_ = false;
-  }
-  if (gaugeDirty_) {
-    engine::UpdateGauge(runState_, lay::kShape1.width);
-    ShowGauge();
-    gaugeDirty_ = false;
-  }
-  if (shownLines_ < reportList_.Count()) {
-    SendMessageW(ListBox1, WM_SETREDRAW, FALSE, 0);
-    for (int i = shownLines_; i < reportList_.Count(); ++i)
-      SendMessageW(ListBox1, LB_ADDSTRING, 0,
-                   reinterpret_cast<LPARAM>(Wide(reportList_.Get(i)).c_str()));
-    SendMessageW(ListBox1, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(ListBox1, nullptr, TRUE);
-    shownLines_ = reportList_.Count();
-  }
+void TForm5::DrawFields(const std::string& source, const std::string& destination,
+                        const std::string& file) {
+  SetText(Edit1, source);
+  SetText(Edit2, destination);
+  SetText(Edit3, file);
+}
+
+void TForm5::DrawGauge() {
+  engine::UpdateGauge(runState_, lay::kShape1.width);
+  ShowGauge();
+}
+
+void TForm5::DrawReportLines(int first) {
+  const platform::StringList& report = ReportList();
+  SendMessageW(ListBox1, WM_SETREDRAW, FALSE, 0);
+  for (int i = first; i < report.Count(); ++i)
+    SendMessageW(ListBox1, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(report.Get(i)).c_str()));
+  SendMessageW(ListBox1, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(ListBox1, nullptr, TRUE);
 }
 
 }  // namespace ui::win32

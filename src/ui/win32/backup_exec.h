@@ -7,18 +7,16 @@
 #include <string>
 
 #include "engine/run_state.h"
-#include "platform/string_list.h"
-#include "ui/common/form_flows.h"
+#include "ui/common/paced_run_view.h"
 #include "ui/win32/form_window.h"
 
 namespace ui::win32 {
 
-class TForm5 : public FormWindow, public flows::BackupWindowSide {
+class TForm5 : public FormWindow, public flows::PacedRunView {
  public:
   explicit TForm5(HWND owner);
 
   const engine::RunState& RunState() const { return runState_; }
-  const platform::StringList& ReportList() const { return reportList_; }
   bool Running() const { return running_; }
   // The status bar's text (CP932).
   std::string StatusText() const;
@@ -28,39 +26,27 @@ class TForm5 : public FormWindow, public flows::BackupWindowSide {
   void Button2Click();
 
   // The run's view.
-  void ShowSourceFolder(const std::string& path) override;
-  void ShowDestinationFolder(const std::string& path) override;
-  void ShowFileName(const std::string& name) override;
-  void RefreshGauge() override;
   void PumpEvents() override;
   void ShowRunning(bool running) override;
   void ShowStatus(const char* textCp932) override;
-  void DrawNow() override { FlushView(); }
 
  protected:
-  void KeepReportLine(const std::string& line) override;
   void FormShow() override;
   bool FormClose() override;
   std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  // Draws the latest fields, gauge and report lines.
-  void FlushView();
+  void DrawFields(const std::string& source, const std::string& destination,
+                  const std::string& file) override;
+  void DrawGauge() override;
+  void DrawReportLines(int first) override;
   void ShowGauge();
 
   engine::RunState runState_;
-  platform::StringList reportList_;
 
   bool running_ = false;
   bool closeRequested_ = false;
 
-  // What the run reported last, drawn at the next flush.
-  std::string sourceFolder_;
-  std::string destinationFolder_;
-  std::string fileName_;
-  bool fieldsDirty_ = false;
-  bool gaugeDirty_ = false;
-  int shownLines_ = 0;
   // Performance counter readings.
   std::int64_t lastFlush_ = 0;
   std::int64_t lastPoll_ = 0;
