@@ -3,23 +3,16 @@
 #include <stdexcept>
 
 #include "cli_sandbox.h"
-#include "platform/win32/wide_text.h"
+#include "wide_utf8.h"
 
 namespace cli_test {
 
-namespace {
-
-std::wstring Wide(const std::string& utf8) {
-  std::wstring w;
-  if (!platform::win32::Utf8ToWide(utf8, &w)) throw std::runtime_error("not UTF-8: " + utf8);
-  return w;
-}
-
-}  // namespace
+using testing_support::WideOf;
 
 CliSandbox::CliSandbox() {
   // The build's path is a Linux one; Wine sees it on Z:.
-  if (!CopyFileW(Wide(std::string("Z:") + MURAVELT_CLI_PATH).c_str(), Wide(Exe()).c_str(), TRUE))
+  const std::wstring built = WideOf(std::string("Z:") + MURAVELT_CLI_PATH);
+  if (!CopyFileW(built.c_str(), WideOf(Exe()).c_str(), TRUE))
     throw std::runtime_error("cannot copy muravelt-cli.exe");
   Map('e', platform::DriveKind::Removable);
 }
@@ -33,7 +26,7 @@ std::string CliSandbox::Map(char letter, platform::DriveKind kind,
 }
 
 void CliSandbox::MakeReadOnly(const std::string& hostPath) {
-  if (!SetFileAttributesW(Wide(hostPath).c_str(), FILE_ATTRIBUTE_READONLY))
+  if (!SetFileAttributesW(WideOf(hostPath).c_str(), FILE_ATTRIBUTE_READONLY))
     throw std::runtime_error("cannot make " + hostPath + " read-only");
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/win32/wide_text.h"
 #include "process_runner.h"
+#include "wide_utf8.h"
 
 namespace testing_support {
 
@@ -36,10 +36,8 @@ std::wstring Quoted(const std::wstring& arg) {
 std::wstring CommandLine(const std::vector<std::string>& argv) {
   std::wstring line;
   for (const std::string& arg : argv) {
-    std::wstring wide;
-    if (!platform::win32::Utf8ToWide(arg, &wide)) throw std::runtime_error("not UTF-8: " + arg);
     if (!line.empty()) line += L' ';
-    line += Quoted(wide);
+    line += Quoted(WideOf(arg));
   }
   return line;
 }

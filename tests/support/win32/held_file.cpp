@@ -4,19 +4,9 @@
 
 #include <stdexcept>
 
-#include "platform/win32/wide_text.h"
+#include "wide_utf8.h"
 
 namespace testing_support {
-
-namespace {
-
-std::wstring Wide(const std::string& utf8) {
-  std::wstring w;
-  if (!platform::win32::Utf8ToWide(utf8, &w)) throw std::runtime_error("not UTF-8: " + utf8);
-  return w;
-}
-
-}  // namespace
 
 HeldFile::HeldFile(const std::string& hostPath) {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
@@ -34,7 +24,8 @@ HeldFile::HeldFile(const std::string& hostPath) {
   si.hStdError = outWrite;
   PROCESS_INFORMATION pi{};
   // The build's path is a Linux one; Wine sees it on Z:.
-  std::wstring line = L"\"Z:" + Wide(MURAVELT_HOLD_FILE_PATH) + L"\" \"" + Wide(hostPath) + L"\"";
+  std::wstring line =
+      L"\"Z:" + WideOf(MURAVELT_HOLD_FILE_PATH) + L"\" \"" + WideOf(hostPath) + L"\"";
   const BOOL started =
       CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
   CloseHandle(inRead);

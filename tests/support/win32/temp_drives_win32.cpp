@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "platform/win32/wide_text.h"
+#include "wide_utf8.h"
 
 namespace testing_support {
 
@@ -25,12 +26,6 @@ fs::path PathOf(const std::string& utf8) {
 std::string Utf8Of(const fs::path& p) {
   const std::u8string s = p.generic_u8string();
   return std::string(s.begin(), s.end());
-}
-
-std::wstring Wide(const std::string& utf8) {
-  std::wstring w;
-  if (!platform::win32::Utf8ToWide(utf8, &w)) throw std::runtime_error("not UTF-8: " + utf8);
-  return w;
 }
 
 std::string Environment(const wchar_t* name) {
@@ -97,7 +92,7 @@ std::vector<std::string> EntriesOfC() {
 std::string DrivePathCp932(const std::string& hostUtf8) {
   std::string p = hostUtf8;
   std::replace(p.begin(), p.end(), '/', '\\');
-  std::wstring w = Wide(p);
+  std::wstring w = WideOf(p);
   std::string cp932;
   if (!platform::win32::WideToCp932(w, &cp932)) throw std::runtime_error("no CP932 form: " + p);
   if (!cp932.empty()) cp932[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(cp932[0])));
@@ -168,7 +163,7 @@ void TempDrives::MapTo(char letter, const std::string& hostFolder, platform::Dri
   const std::string marker = ".muravelt-map-" + std::to_string(GetCurrentProcessId());
   WriteHostFile(hostFolder + "/" + marker, "");
   StartLinuxProgram("/bin/ln", {"-sfn", LinuxPath(hostFolder), DosDevice(letter)});
-  const std::wstring seen = Wide(std::string{letter, ':', '\\'} + marker);
+  const std::wstring seen = WideOf(std::string{letter, ':', '\\'} + marker);
   for (int i = 0; i < 500 && GetFileAttributesW(seen.c_str()) == INVALID_FILE_ATTRIBUTES; ++i)
     Sleep(10);
   if (GetFileAttributesW(seen.c_str()) == INVALID_FILE_ATTRIBUTES)
@@ -247,12 +242,12 @@ std::string LinuxPath(const std::string& windowsPath) {
 }
 
 void StartLinuxProgram(const std::string& program, const std::vector<std::string>& args) {
-  std::wstring line = Wide(program);
-  for (const std::string& a : args) line += L" \"" + Wide(a) + L"\"";
+  std::wstring line = WideOf(program);
+  for (const std::string& a : args) line += L" \"" + WideOf(a) + L"\"";
   STARTUPINFOW si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
-  const std::wstring exe = L"Z:" + Wide(program);
+  const std::wstring exe = L"Z:" + WideOf(program);
   if (!CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                       &si, &pi))
     throw std::runtime_error("cannot run " + program);
