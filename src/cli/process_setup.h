@@ -12,7 +12,4 @@ namespace cli {
 // in UTF-8.
 std::vector<std::string> SetUpProcess(int argc, char** argv);
 
-// Standard error is a terminal, where the progress line can be drawn.
-bool ErrorIsTerminal();
-
 }  // namespace cli

@@ -1,7 +1,5 @@
 #include "cli/process_setup.h"
 
-#include <unistd.h>
-
 #include <csignal>
 
 namespace cli {
@@ -13,7 +11,5 @@ std::vector<std::string> SetUpProcess(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   return std::vector<std::string>(argv + 1, argv + argc);
 }
-
-bool ErrorIsTerminal() { return isatty(STDERR_FILENO) != 0; }
 
 }  // namespace cli

@@ -41,6 +41,4 @@ std::vector<std::string> SetUpProcess(int, char**) {
   return args;
 }
 
-bool ErrorIsTerminal() { return _isatty(_fileno(stderr)) != 0; }
-
 }  // namespace cli

@@ -9,8 +9,8 @@
 #include "cli/dry_run.h"
 #include "cli/folder_argument.h"
 #include "cli/interrupt.h"
-#include "cli/process_setup.h"
 #include "cli/status_line.h"
+#include "cli/terminal_output.h"
 #include "cli/terminal_text.h"
 #include "cli/terminal_view.h"
 #include "cli/usage_error.h"
@@ -96,7 +96,7 @@ ExitStatus Restore(const std::string& source, const std::string& target) {
   }
   engine::RunState state;
   std::optional<StatusLine> status;
-  if (ErrorIsTerminal()) status.emplace(state);
+  if (IsTerminal(stderr)) status.emplace(state);
   TerminalView view(state, status ? &*status : nullptr);
   InstallInterruptHandler();
   // A reader of the report that goes away must not stop the copy half-way.

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "cli/interrupt.h"
-#include "cli/process_setup.h"
 #include "cli/status_line.h"
 #include "cli/terminal_output.h"
 #include "cli/stored_drive.h"
@@ -165,7 +164,7 @@ class VerifyStep {
 ExitStatus Verify(bool content) {
   engine::RunState state;
   std::optional<StatusLine> status;
-  if (ErrorIsTerminal()) status.emplace(state);
+  if (IsTerminal(stderr)) status.emplace(state);
   ProblemView view(state, status ? &*status : nullptr);
   InstallInterruptHandler();
   engine::StartGauge(state, kGaugeCells);
