@@ -1,22 +1,17 @@
 #include "cli/backup_command.h"
 
 #include <algorithm>
-#include <csignal>
-#include <cstdio>
 #include <string>
-#include <optional>
 
+#include "FileSub/FileSub.h"
 #include "cli/dry_run.h"
-#include "cli/interrupt.h"
-#include "cli/status_line.h"
 #include "cli/stored_drive.h"
-#include "cli/terminal_output.h"
+#include "cli/terminal_run.h"
 #include "cli/terminal_text.h"
 #include "cli/terminal_view.h"
 #include "cli/usage_error.h"
 #include "engine/backup_run.h"
 #include "engine/folder_list.h"
-#include "engine/gauge.h"
 #include "engine/run_log.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
@@ -26,28 +21,12 @@ namespace cli {
 namespace {
 
 ExitStatus RunAndLog() {
-  engine::RunState state;
-  std::optional<StatusLine> status;
-  if (IsTerminal(stderr)) status.emplace(state);
-  TerminalView view(state, status ? &*status : nullptr);
-  InstallInterruptHandler();
-  // A reader of the report that goes away (| head) must not kill the run
-  // half-way and lose its log; the lines it misses are in the log.
-#ifdef SIGPIPE  // Windows has no such signal: the write just fails
-  std::signal(SIGPIPE, SIG_IGN);
-#endif
-  engine::StartGauge(state, kGaugeCells);
-
+  TerminalRun terminal(RunKind::Copies, filesub::BackupDrive.Text());
+  engine::RunState& state = terminal.State();
+  TerminalView view(state, terminal.Status());
   engine::RunOutcome outcome = engine::RunOutcome::Complete;
-  bool failed = false;
-  try {
-    outcome = engine::BackupRun(state, view).RunBackup();
-  } catch (const platform::PlatformError& error) {
-    // As the window does: what was reported so far still goes to the log.
-    platform::ShowErrorReport(error);
-    failed = true;
-  }
-  status.reset();
+  const bool ranThrough =
+      terminal.Run([&] { outcome = engine::BackupRun(state, view).RunBackup(); });
 
   try {
     engine::WriteRunLog(view.Report(), state);
@@ -57,7 +36,7 @@ ExitStatus RunAndLog() {
     return ExitStatus::Fatal;
   }
   view.PrintNewLines();
-  if (failed) return ExitStatus::Fatal;
+  if (!ranThrough) return ExitStatus::Fatal;
 
   return ExitStatusOfRun(outcome, state);
 }

@@ -8,9 +8,9 @@
 #include "FileSub/FileSub.h"
 #include "cli/interrupt.h"
 #include "cli/terminal_output.h"
+#include "cli/terminal_run.h"
 #include "cli/terminal_text.h"
 #include "engine/folder_walk.h"
-#include "engine/gauge.h"
 #include "engine/run_state.h"
 #include "platform/env.h"
 
@@ -85,23 +85,24 @@ ExitStatus Finish(const engine::RunState& state) {
 }  // namespace
 
 ExitStatus RunDryRun() {
-  engine::RunState state;
+  const std::string drive = filesub::BackupDrive.Text();
+  TerminalRun terminal(RunKind::Lists, drive);
+  engine::RunState& state = terminal.State();
   ListOnlyView view(state);
   CountStep count;
-  InstallInterruptHandler();
-  engine::FolderWalk(state, view).Walk(count);
-  engine::StartGauge(state);
-  PrintTotal(count, filesub::BackupDrive.Text(), state);
+  if (!terminal.Run([&] { engine::FolderWalk(state, view).Walk(count); }))
+    return ExitStatus::Fatal;
+  PrintTotal(count, drive, state);
   return Finish(state);
 }
 
 ExitStatus RunRestoreDryRun(const std::string& source, const std::string& target) {
-  engine::RunState state;
+  TerminalRun terminal(RunKind::Lists, target);
+  engine::RunState& state = terminal.State();
   ListOnlyView view(state);
   CountStep count;
-  InstallInterruptHandler();
-  engine::FolderWalk(state, view).WalkFolder(source, target, count);
-  engine::StartGaugeOn(state, engine::DriveNumberOf(target));
+  if (!terminal.Run([&] { engine::FolderWalk(state, view).WalkFolder(source, target, count); }))
+    return ExitStatus::Fatal;
   PrintTotal(count, target.substr(0, 2), state);
   return Finish(state);
 }

@@ -1,24 +1,17 @@
 #include "cli/restore_command.h"
 
-#include <csignal>
-#include <cstdio>
-#include <optional>
 #include <string>
 
 #include "cli/backup_command.h"
 #include "cli/dry_run.h"
 #include "cli/folder_argument.h"
-#include "cli/interrupt.h"
-#include "cli/status_line.h"
-#include "cli/terminal_output.h"
+#include "cli/terminal_run.h"
 #include "cli/terminal_text.h"
 #include "cli/terminal_view.h"
 #include "cli/usage_error.h"
 #include "engine/backup_run.h"
-#include "engine/gauge.h"
 #include "engine/run_state.h"
 #include "platform/cp932.h"
-#include "platform/dialogs.h"
 #include "platform/env.h"
 #include "platform/error_codes.h"
 #include "platform/errors.h"
@@ -94,28 +87,13 @@ ExitStatus Restore(const std::string& source, const std::string& target) {
                ToTerminal(platform::SystemErrorText(env->LastError())));
     return ExitStatus::Fatal;
   }
-  engine::RunState state;
-  std::optional<StatusLine> status;
-  if (IsTerminal(stderr)) status.emplace(state);
-  TerminalView view(state, status ? &*status : nullptr);
-  InstallInterruptHandler();
-  // A reader of the report that goes away must not stop the copy half-way.
-#ifdef SIGPIPE  // Windows has no such signal: the write just fails
-  std::signal(SIGPIPE, SIG_IGN);
-#endif
-  engine::StartGaugeOn(state, engine::DriveNumberOf(target), kGaugeCells);
-
+  TerminalRun terminal(RunKind::Copies, target);
+  engine::RunState& state = terminal.State();
+  TerminalView view(state, terminal.Status());
   engine::RunOutcome outcome = engine::RunOutcome::Complete;
-  try {
-    outcome = engine::BackupRun(state, view).CopyFolder(source, target);
-  } catch (const platform::PlatformError& error) {
-    status.reset();
-    std::fflush(stdout);
-    platform::ShowErrorReport(error);
-    return ExitStatus::Fatal;
-  }
-  status.reset();
-  std::fflush(stdout);
+  const bool ranThrough = terminal.Run(
+      [&] { outcome = engine::BackupRun(state, view).CopyFolder(source, target); });
+  if (!ranThrough) return ExitStatus::Fatal;
   return ExitStatusOfRun(outcome, state);
 }
 

@@ -5,23 +5,21 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "cli/interrupt.h"
+#include "FileSub/FileSub.h"
 #include "cli/status_line.h"
-#include "cli/terminal_output.h"
 #include "cli/stored_drive.h"
+#include "cli/terminal_output.h"
+#include "cli/terminal_run.h"
 #include "cli/terminal_text.h"
 #include "cli/terminal_view.h"
 #include "cli/usage_error.h"
 #include "engine/folder_list.h"
 #include "engine/folder_walk.h"
-#include "engine/gauge.h"
 #include "engine/run_state.h"
 #include "platform/cp932.h"
-#include "platform/dialogs.h"
 #include "platform/env.h"
 #include "platform/errors.h"
 
@@ -162,29 +160,17 @@ class VerifyStep {
 };
 
 ExitStatus Verify(bool content) {
-  engine::RunState state;
-  std::optional<StatusLine> status;
-  if (IsTerminal(stderr)) status.emplace(state);
-  ProblemView view(state, status ? &*status : nullptr);
-  InstallInterruptHandler();
-  engine::StartGauge(state, kGaugeCells);
-
+  TerminalRun terminal(RunKind::Checks, filesub::BackupDrive.Text());
+  engine::RunState& state = terminal.State();
+  ProblemView view(state, terminal.Status());
   engine::FolderWalk walk(state, view);
   VerifyStep step(walk, view, content);
-  bool failed = false;
-  try {
-    walk.Walk(step);
-  } catch (const platform::PlatformError& error) {
-    platform::ShowErrorReport(error);
-    failed = true;
-  }
-  status.reset();
-  std::fflush(stdout);
+  const bool ranThrough = terminal.Run([&] { walk.Walk(step); });
   WriteText(stdout, std::to_string(step.Files()) + " files checked, " +
                         std::to_string(step.BytesRead()) + " bytes read, " +
                         std::to_string(view.Problems()) + " problems\n");
   std::fflush(stdout);
-  if (failed) return ExitStatus::Fatal;
+  if (!ranThrough) return ExitStatus::Fatal;
   if (state.AbortFlag) {
     PrintError("verify was stopped: only the files above were checked");
     return ExitStatus::Aborted;
