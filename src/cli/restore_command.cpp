@@ -11,7 +11,7 @@
 #include "cli/usage_error.h"
 #include "engine/backup_run.h"
 #include "engine/run_state.h"
-#include "platform/cp932.h"
+#include "platform/drive_path.h"
 #include "platform/env.h"
 #include "platform/error_codes.h"
 #include "platform/errors.h"
@@ -20,27 +20,12 @@ namespace cli {
 
 namespace {
 
+namespace drive_path = platform::drive_path;
 using platform::Env;
 
-bool IsDriveRoot(const std::string& path) { return path.size() == 3 && path[2] == '\\'; }
-
-// "d:\Data\" as "d:\Data"; a drive root keeps its "\".
-std::string WithoutTrailingSeparator(std::string path) {
-  while (path.size() > 3 && path.back() == '\\') path.pop_back();
-  return path;
-}
-
-// path without its last component, or "" at a drive root.
-std::string ParentOf(const std::string& path) {
-  if (IsDriveRoot(path)) return {};
-  const std::size_t cut = platform::cp932::LastDelimiter(path, "\\");
-  if (cut == std::string::npos) return {};
-  return cut == 2 ? path.substr(0, 3) : path.substr(0, cut);
-}
-
 bool IsEmptyFolder(const std::string& folder) {
-  const std::string pattern = folder + (IsDriveRoot(folder) ? "*.*" : "\\*.*");
-  const auto listing = Env::Default()->FindFirst(pattern, platform::faAnyFile);
+  const auto listing =
+      Env::Default()->FindFirst(drive_path::Join(folder, "*.*"), platform::faAnyFile);
   if (!listing) return Env::Default()->LastError() == platform::kErrFileNotFound;
   platform::FindData entry;
   while (listing->Next(&entry))
@@ -53,7 +38,7 @@ bool LiesIn(const std::string& target, const std::string& source) {
   Env* env = Env::Default();
   platform::FolderId sourceId;
   if (!env->FolderIdentity(source, &sourceId)) return false;
-  for (std::string folder = target; !folder.empty(); folder = ParentOf(folder)) {
+  for (std::string folder = target; !folder.empty(); folder = drive_path::Parent(folder)) {
     platform::FolderId id;
     if (env->FolderIdentity(folder, &id) && id == sourceId) return true;
   }
@@ -64,7 +49,8 @@ bool LiesIn(const std::string& target, const std::string& source) {
 // to be an empty or missing folder outside source. Throws UsageError.
 std::string CheckedTarget(const std::string& utf8, const std::string& source,
                           SystemEnv& env) {
-  const std::string target = WithoutTrailingSeparator(ArgumentToDrivePath(utf8, "TARGET", env));
+  const std::string target(
+      drive_path::WithoutTrailingSeparators(ArgumentToDrivePath(utf8, "TARGET", env)));
   const std::string named = "TARGET '" + utf8 + "'";
   if (env.FileExists(target)) throw UsageError(named + " is a file, not a folder");
   if (env.DirectoryExists(target)) {
@@ -72,7 +58,7 @@ std::string CheckedTarget(const std::string& utf8, const std::string& source,
       throw UsageError(named +
                        " is not empty: restore copies only into an empty or new "
                        "folder, never over files");
-  } else if (!env.DirectoryExists(ParentOf(target))) {
+  } else if (!env.DirectoryExists(drive_path::Parent(target))) {
     throw UsageError(named + ": its parent folder does not exist");
   }
   if (LiesIn(target, source))
@@ -113,8 +99,8 @@ ExitStatus RunRestoreCommand(const std::vector<std::string>& args, SystemEnv& en
   }
   if (folders.size() < 2)
     throw UsageError("missing argument: restore FOLDER-ON-MEDIUM TARGET");
-  const std::string source =
-      WithoutTrailingSeparator(FolderArgumentToDrivePath(folders[0], "FOLDER-ON-MEDIUM", env));
+  const std::string source(drive_path::WithoutTrailingSeparators(
+      FolderArgumentToDrivePath(folders[0], "FOLDER-ON-MEDIUM", env)));
   const std::string target = CheckedTarget(folders[1], source, env);
   return dryRun ? RunRestoreDryRun(source, target) : Restore(source, target);
 }

@@ -13,10 +13,21 @@ namespace cli_test {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::MakeHostDirs;
 using testing_support::ReadHostFile;
 using testing_support::SetHostMTime;
 using testing_support::WriteHostFile;
 using Texts = std::vector<std::string>;
+
+// Host paths are UTF-8; to std::filesystem a plain string is in the ANSI
+// code page on Windows.
+fs::path PathOf(const std::string& utf8) {
+  return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+std::string Utf8Of(const fs::path& path) {
+  const std::u8string utf8 = path.u8string();
+  return std::string(utf8.begin(), utf8.end());
+}
 
 // Every file under root by its relative path: content, modification time
 // and permission bits.
@@ -28,10 +39,10 @@ struct FileState {
 };
 std::map<std::string, FileState> TreeState(const std::string& root) {
   std::map<std::string, FileState> files;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+  for (const auto& entry : fs::recursive_directory_iterator(PathOf(root))) {
     if (!entry.is_regular_file()) continue;
-    files[fs::relative(entry.path(), root).string()] = {
-        ReadHostFile(entry.path().string()), entry.last_write_time(),
+    files[Utf8Of(fs::relative(entry.path(), PathOf(root)))] = {
+        ReadHostFile(Utf8Of(entry.path())), entry.last_write_time(),
         entry.status().permissions()};
   }
   return files;
@@ -237,6 +248,50 @@ TEST_F(VerifyAndRestore, RestoreRefusesATargetItCouldHarm) {
   EXPECT_EQ(fs::directory_iterator(cli_.Host('c', "back"))->path().filename(), "keep.txt");
   EXPECT_FALSE(fs::exists(cli_.Host('c', "none")));
   EXPECT_EQ(TreeState(cli_.Host('e')), medium);
+}
+
+// 表 ends in the byte of "\" (0x95 0x5C): a folder named so is one name,
+// as the folder restored, as the target and as the target's parent.
+TEST(RestoreNames, AFolderNameEndingInTheByteOfABackslash) {
+  CliSandbox cli;
+  WriteHostFile(cli.Host('e', "予定表/memo.txt"), "memo");
+  WriteHostFile(cli.Host('e', "予定表/Sub/b.txt"), "bravo!");
+  SetHostMTime(cli.Host('e', "予定表/memo.txt"), {2004, 1, 20, 9, 0, 0});
+  SetHostMTime(cli.Host('e', "予定表/Sub/b.txt"), {2004, 1, 21, 10, 0, 0});
+  MakeHostDirs(cli.Host('c', "一覧表"));
+  MakeHostDirs(cli.Host('c', "機能"));
+  const auto medium = TreeState(cli.Host('e'));
+
+  const struct {
+    std::string source;
+    std::string target;
+    std::string restored;  // the target's host folder, under c
+  } cases[] = {
+      {"e:\\予定表", "C:\\新しい表", "新しい表"},
+      {"e:\\予定表\\", "C:\\一覧表\\", "一覧表"},  // empty; both with a "\"
+      {"e:\\予定表", "C:\\機能\\中", "機能/中"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    const ProcessResult planned = cli.Run({"restore", "--dry-run", c.source, c.target});
+    ASSERT_EQ(planned.exitCode, 0) << planned.err;
+    const Texts plan = Lines(planned.out);
+    ASSERT_EQ(plan.size(), 3u) << planned.out;
+    EXPECT_EQ(plan[0], "           4  e:\\予定表\\memo.txt");
+    EXPECT_EQ(plan[1], "           6  e:\\予定表\\Sub\\b.txt");
+
+    const ProcessResult restored = cli.Run({"restore", c.source, c.target});
+    ASSERT_EQ(restored.exitCode, 0) << restored.err;
+    EXPECT_EQ(Lines(restored.out),
+              (Texts{"e:\\予定表 << Dir >>", "   memo.txt ★2004-01-20 09:00:00",
+                     "   Sub << Dir >>", "     b.txt ★2004-01-21 10:00:00"}));
+    EXPECT_EQ(TreeState(cli.Host('c', c.restored)), TreeState(cli.Host('e', "予定表")));
+  }
+
+  const ProcessResult inside = cli.Run({"restore", "e:\\予定表", "e:\\予定表\\中"});
+  EXPECT_EQ(inside.exitCode, 2);
+  EXPECT_NE(inside.err.find("lies inside the folder"), std::string::npos) << inside.err;
+  EXPECT_EQ(TreeState(cli.Host('e')), medium);
 }
 
 }  // namespace
