@@ -37,6 +37,11 @@ bool IsDotName(std::string_view name) { return name == "." || name == ".."; }
 
 }  // namespace
 
+const char FolderWalk::kMediumText[] = "バックアップ先のメディア";
+const char FolderWalk::kMirrorLinkText[] = "コピー先がリンク";
+const char FolderWalk::kMirrorNotFolderText[] = "コピー先がフォルダでない";
+const char FolderWalk::kTempNameText[] = "一時ファイルの名前";
+
 std::string MirrorFolderOf(const std::string& listedFolder) {
   const std::size_t last = platform::cp932::LastDelimiter(listedFolder, "\\:");
   std::string destination = filesub::BackupDrive.Text();

@@ -61,11 +61,13 @@ bool IsCopyTempName(std::string_view name);
 inline constexpr std::string_view kFolderMarker = " << Dir >>";
 
 class FolderWalk {
-  // Why a folder is not entered.
-  static constexpr const char* kMediumText = "バックアップ先のメディア";
-  static constexpr const char* kMirrorLinkText = "コピー先がリンク";
-  static constexpr const char* kMirrorNotFolderText = "コピー先がフォルダでない";
-  static constexpr const char* kTempNameText = "一時ファイルの名前";
+  // Why a folder or a file is passed over. Defined in folder_walk.cpp,
+  // compiled as CP932: the templates below are compiled in the UTF-8 front
+  // ends too.
+  static const char kMediumText[];
+  static const char kMirrorLinkText[];
+  static const char kMirrorNotFolderText[];
+  static const char kTempNameText[];
 
  public:
   FolderWalk(RunState& state, RunView& view) : state_(state), view_(view) {}
