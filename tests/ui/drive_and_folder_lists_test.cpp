@@ -5,8 +5,8 @@
 #include "scoped_env.h"
 #include "temp_drives.h"
 #include "text_forms.h"
-#include "ui/drive_combo_box.h"
 #include "ui/common/folder_path.h"
+#include "ui/qt/drive_combo_box.h"
 #include "ui_test_support.h"
 
 using platform::DriveInfo;
