@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "platform/win32/wide_text.h"
+#include "platform/win32/win32_env.h"
 #include "wide_utf8.h"
 
 namespace testing_support {
@@ -101,35 +102,52 @@ std::string DrivePathCp932(const std::string& hostUtf8) {
 
 }  // namespace
 
-TempDrives::TempDrives() {
+struct TempDrives::State {
+  void Install() {
+    auto fresh = platform::NewWin32Env(options);
+    platform::Env::SetDefault(fresh.get());
+    env = std::move(fresh);
+  }
+
+  std::string root;
+  std::vector<char> linked;
+  std::vector<char> presets;
+  std::vector<std::string> cRootBefore;
+  platform::Win32EnvOptions options;
+  std::unique_ptr<platform::Env> env;
+  platform::Env* previous = nullptr;
+};
+
+TempDrives::TempDrives() : state_(std::make_unique<State>()) {
   static int counter = 0;
-  root_ = "Z:/tmp/muravelt-test-" + std::to_string(GetCurrentProcessId()) + "-" +
-          std::to_string(++counter);
-  RemoveTree(PathOf(root_));
-  MakeHostDirs(root_);
+  state_->root = "Z:/tmp/muravelt-test-" + std::to_string(GetCurrentProcessId()) + "-" +
+                 std::to_string(++counter);
+  RemoveTree(PathOf(state_->root));
+  MakeHostDirs(state_->root);
   RemoveTree("C:/prog");
-  cRootBefore_ = EntriesOfC();
+  state_->cRootBefore = EntriesOfC();
   MakeHostDirs(ExeHostFolder());
-  options_.exePath = "C:\\prog\\muravelt";
-  previous_ = platform::Env::Default();
-  Install();
+  state_->options.exePath = "C:\\prog\\muravelt";
+  state_->previous = platform::Env::Default();
+  state_->Install();
 }
 
 TempDrives::~TempDrives() {
-  platform::Env::SetDefault(previous_);
-  env_.reset();
-  for (char letter : presets_) EmptyPresetFolder(PresetFolder(letter));
-  for (char letter : linked_) {
+  platform::Env::SetDefault(state_->previous);
+  state_->env.reset();
+  for (char letter : state_->presets) EmptyPresetFolder(PresetFolder(letter));
+  for (char letter : state_->linked) {
     StartLinuxProgram("/bin/rm", {"-f", DosDevice(letter)});
     const wchar_t root[] = {static_cast<wchar_t>(letter), L':', L'\\', 0};
     for (int i = 0; i < 500 && GetDriveTypeW(root) != DRIVE_NO_ROOT_DIR; ++i) Sleep(10);
   }
   for (const std::string& entry : EntriesOfC()) {
-    if (std::find(cRootBefore_.begin(), cRootBefore_.end(), entry) == cRootBefore_.end())
+    if (std::find(state_->cRootBefore.begin(), state_->cRootBefore.end(), entry) ==
+        state_->cRootBefore.end())
       RemoveTree(PathOf(entry));
   }
   RemoveTree("C:/prog");
-  RemoveTree(PathOf(root_));
+  RemoveTree(PathOf(state_->root));
 }
 
 std::string TempDrives::Map(char letter, platform::DriveKind kind) {
@@ -141,9 +159,10 @@ std::string TempDrives::Map(char letter, platform::DriveKind kind) {
                              " has another kind in scripts/test-windows.sh");
     const std::string folder = PresetFolder(letter);
     EmptyPresetFolder(folder);
-    if (std::find(presets_.begin(), presets_.end(), letter) == presets_.end())
-      presets_.push_back(letter);
-    Install();
+    if (std::find(state_->presets.begin(), state_->presets.end(), letter) ==
+        state_->presets.end())
+      state_->presets.push_back(letter);
+    state_->Install();
     return folder;
   }
   const std::string folder = Host(letter);
@@ -169,36 +188,34 @@ void TempDrives::MapTo(char letter, const std::string& hostFolder, platform::Dri
   if (GetFileAttributesW(seen.c_str()) == INVALID_FILE_ATTRIBUTES)
     throw std::runtime_error("drive " + std::string{letter, ':'} + " did not appear");
   DeleteFileW(seen.c_str());
-  if (std::find(linked_.begin(), linked_.end(), letter) == linked_.end())
-    linked_.push_back(letter);
-  Install();
+  if (std::find(state_->linked.begin(), state_->linked.end(), letter) == state_->linked.end())
+    state_->linked.push_back(letter);
+  state_->Install();
 }
 
 std::string TempDrives::Host(char letter, const std::string& relative) const {
   letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
   std::string path = letter == 'c'         ? std::string("C:")
                      : PresetKind(letter) ? PresetFolder(letter)
-                                          : root_ + "/" + letter;
+                                          : state_->root + "/" + letter;
   if (!relative.empty()) path += "/" + relative;
   return path;
 }
 
+const std::string& TempDrives::Root() const { return state_->root; }
+
 void TempDrives::SetExeHostPath(const std::string& hostPath) {
   MakeHostDirs(Utf8Of(PathOf(hostPath).parent_path()));
-  options_.exePath = DrivePathCp932(hostPath);
-  Install();
+  state_->options.exePath = DrivePathCp932(hostPath);
+  state_->Install();
 }
 
 void TempDrives::SetClock(const platform::DateTime& now) {
-  options_.clock = [now] { return now; };
-  Install();
+  state_->options.clock = [now] { return now; };
+  state_->Install();
 }
 
-void TempDrives::Install() {
-  auto fresh = platform::NewWin32Env(options_);
-  platform::Env::SetDefault(fresh.get());
-  env_ = std::move(fresh);
-}
+platform::Env* TempDrives::env() const { return state_->env.get(); }
 
 void WriteHostFile(const std::string& path, const std::string& bytes) {
   MakeHostDirs(Utf8Of(PathOf(path).parent_path()));

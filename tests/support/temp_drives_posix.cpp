@@ -16,30 +16,47 @@
 #include <stdexcept>
 
 #include "platform/posix/local_time.h"
+#include "platform/posix_env.h"
+#include "scoped_env.h"
 
 namespace testing_support {
 
 namespace fs = std::filesystem;
 
-TempDrives::TempDrives() {
+struct TempDrives::State {
+  void Install() {
+    auto fresh = platform::NewPosixEnv(options);
+    // The Env before the drives stays the one to put back at the end.
+    installed.reset();
+    installed.emplace(fresh.get());
+    env = std::move(fresh);
+  }
+
+  std::string root;
+  platform::PosixEnvOptions options;
+  std::unique_ptr<platform::PosixEnv> env;
+  std::optional<ScopedEnv> installed;
+};
+
+TempDrives::TempDrives() : state_(std::make_unique<State>()) {
   std::string tmpl = (fs::temp_directory_path() / "muravelt-test-XXXXXX").string();
   if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  root_ = tmpl;
-  options_.exeHostPath = Host('c', "prog/muravelt");
+  state_->root = tmpl;
+  state_->options.exeHostPath = Host('c', "prog/muravelt");
   MakeHostDirs(ExeHostFolder());
   Map('c', platform::DriveKind::Fixed);
 }
 
 TempDrives::~TempDrives() {
-  installed_.reset();
-  env_.reset();
+  state_->installed.reset();
+  state_->env.reset();
   std::error_code ec;
   // Read-only files and folders must not keep the tree from going.
-  for (auto it = fs::recursive_directory_iterator(root_, ec);
+  for (auto it = fs::recursive_directory_iterator(state_->root, ec);
        it != fs::recursive_directory_iterator(); it.increment(ec)) {
     fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
   }
-  fs::remove_all(root_, ec);
+  fs::remove_all(state_->root, ec);
 }
 
 std::string TempDrives::Map(char letter, platform::DriveKind kind) {
@@ -52,43 +69,41 @@ std::string TempDrives::Map(char letter, platform::DriveKind kind) {
 void TempDrives::MapTo(char letter, const std::string& hostFolder,
                        platform::DriveKind kind) {
   letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
-  auto& drives = options_.drives;
+  auto& drives = state_->options.drives;
   std::erase_if(drives, [&](const platform::DriveMapping& d) { return d.letter == letter; });
   drives.push_back({letter, kind, hostFolder});
   std::sort(drives.begin(), drives.end(),
             [](const auto& a, const auto& b) { return a.letter < b.letter; });
-  Install();
+  state_->Install();
 }
 
 std::string TempDrives::Host(char letter, const std::string& relative) const {
-  std::string path = root_ + "/" +
+  std::string path = state_->root + "/" +
                      static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
   if (!relative.empty()) path += "/" + relative;
   return path;
 }
 
+const std::string& TempDrives::Root() const { return state_->root; }
+
 void TempDrives::SetExeHostPath(const std::string& hostPath) {
   MakeHostDirs(fs::path(hostPath).parent_path().string());
-  options_.exeHostPath = hostPath;
-  Install();
+  state_->options.exeHostPath = hostPath;
+  state_->Install();
 }
 
 void TempDrives::SetClock(const platform::DateTime& now) {
-  options_.clock = [now] { return now; };
-  Install();
+  state_->options.clock = [now] { return now; };
+  state_->Install();
 }
+
+platform::Env* TempDrives::env() const { return state_->env.get(); }
+
+platform::PosixEnv* TempDrives::posix_env() const { return state_->env.get(); }
 
 void TempDrives::UseOpenat2(bool use) {
-  options_.useOpenat2 = use;
-  Install();
-}
-
-void TempDrives::Install() {
-  auto fresh = platform::NewPosixEnv(options_);
-  // The Env before the drives stays the one to put back at the end.
-  installed_.reset();
-  installed_.emplace(fresh.get());
-  env_ = std::move(fresh);
+  state_->options.useOpenat2 = use;
+  state_->Install();
 }
 
 void WriteHostFile(const std::string& path, const std::string& bytes) {
