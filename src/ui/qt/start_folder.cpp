@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "FileSub/FileSub.h"
+#include "platform/drive_path.h"
 #include "platform/errors.h"
 #include "platform/posix_env.h"
 #include "ui/common/folder_path.h"
@@ -38,7 +39,7 @@ std::string StartFolder() {
     try {
       folder = filesub::ExeFolder();
     } catch (const platform::PlatformError&) {
-      folder = DriveRoot('c');
+      folder = platform::drive_path::Root('c');
     }
   }
   return WithoutTrailingSeparator(folder);
