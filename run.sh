@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the program and starts it. Its settings file (muravelt.pm), log
 # (Muravelt.log, Muravelt.pad) and optional drives.conf live next to the
-# executable, in build/src/ui/.
+# executable, in build/src/ui/qt/.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
@@ -16,4 +16,4 @@ or, to look at it, start Xvfb yourself and point DISPLAY at it.
 MSG
   exit 2
 fi
-exec build/src/ui/muravelt "$@"
+exec build/src/ui/qt/muravelt "$@"

@@ -33,8 +33,8 @@
 #include "platform/cp932.h"
 #include "platform/posix_env.h"
 #include "platform/string_list.h"
-#include "ui/application.h"
-#include "ui/backup_exec.h"
+#include "ui/qt/application.h"
+#include "ui/qt/backup_exec.h"
 
 namespace {
 

@@ -1,7 +1,10 @@
 // The message dialog and the error report, as replaceable hooks.
 //
-// The windows install Qt versions; the default ones write the text to
-// standard error (UTF-8) and answer OK.
+// Each front end installs its own at start: the Qt windows their message
+// box (ui/qt/platform_hooks.h), the Win32 windows theirs
+// (ui/win32/message_dialog.h), muravelt-cli a line on standard error
+// (cli/terminal_text.h). Without a hook the text goes to standard error
+// (UTF-8) and the answer is OK.
 #pragma once
 
 #include <functional>
@@ -23,8 +26,9 @@ using ErrorReportHook = std::function<void(const std::string& textCp932)>;
 DialogResult MessageDlg(const std::string& textCp932, DialogKind kind,
                         DialogButtons buttons);
 
-// Shows the error report of an error raised inside an event handler: the
-// error's text with "." appended when its last character sorts after ".".
+// Shows the error report of an error that stopped an event handler, a
+// command or the start: the error's text with "." appended when its last
+// character sorts after ".".
 void ShowErrorReport(const std::exception& error);
 
 // The text ShowErrorReport shows for a CP932 message.

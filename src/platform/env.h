@@ -24,9 +24,9 @@
 // - All calls are made from one thread.
 //
 // One implementation per system, chosen by the build (src/platform/posix/
-// on Linux); its header tells the codes and limits of its own. Tests
-// replace the process-wide Env with SetDefault(), usually with an
-// EnvWrapper subclass that injects faults.
+// on Linux, src/platform/win32/ on Windows); its header tells the codes and
+// limits of its own. Tests replace the process-wide Env with SetDefault(),
+// usually with an EnvWrapper subclass that injects faults.
 #pragma once
 
 #include <cstdint>

@@ -47,7 +47,7 @@ class EnvTest : public ::testing::Test {
  protected:
   void SetUp() override { e = drives.Map('e'); }
   Env* env() { return Env::Default(); }
-  PosixEnv* posix() { return drives.env(); }
+  PosixEnv* posix() { return drives.posix_env(); }
 
   TempDrives drives;
   std::string e;  // host folder of E:

@@ -14,9 +14,9 @@
 #include "platform/error_codes.h"
 #include "platform/errors.h"
 #include "temp_drives.h"
-#include "ui/backup_exec.h"
-#include "ui/forms.h"
-#include "ui/muravelt_1.h"
+#include "ui/qt/backup_exec.h"
+#include "ui/qt/forms.h"
+#include "ui/qt/muravelt_1.h"
 #include "ui_test_support.h"
 #include "window_fixture.h"
 

@@ -5,8 +5,8 @@
 #include "scoped_env.h"
 #include "temp_drives.h"
 #include "text_forms.h"
-#include "ui/drive_combo_box.h"
 #include "ui/common/folder_path.h"
+#include "ui/qt/drive_combo_box.h"
 #include "ui_test_support.h"
 
 using platform::DriveInfo;
@@ -65,11 +65,26 @@ class DriveAndFolderListsTest : public QObject {
     QTest::newRow("double-byte name")
         << QByteArray::fromStdString(Cp932("C:\\表\\x"))
         << QStringList{Hex("C:\\"), Hex(Cp932("C:\\表")), Hex(Cp932("C:\\表\\x"))};
+    QTest::newRow("doubled separators")
+        << QByteArray("C:\\\\a\\\\b") << QStringList{Hex("C:\\"), Hex("C:\\a"), Hex("C:\\a\\b")};
   }
   void folderChainSkipsSecondBytes() {
     QFETCH(QByteArray, dir);
     QFETCH(QStringList, chain);
     QCOMPARE(Chain(dir.toStdString()), chain);
+  }
+
+  void folderDisplayNameIsTheLastName_data() {
+    QTest::addColumn<QByteArray>("dir");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("root") << QByteArray("c:") << Hex("C:\\");
+    QTest::newRow("trailing separator") << QByteArray("C:\\a\\b\\") << Hex("b");
+    QTest::newRow("second byte 0x5C") << QByteArray::fromStdString(Cp932("C:\\a\\表")) << Hex(Cp932("表"));
+  }
+  void folderDisplayNameIsTheLastName() {
+    QFETCH(QByteArray, dir);
+    QFETCH(QString, name);
+    QCOMPARE(Hex(ui::FolderDisplayName(dir.toStdString())), name);
   }
 };
 

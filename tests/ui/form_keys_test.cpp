@@ -6,13 +6,13 @@
 #include <QPushButton>
 #include <memory>
 
-#include "ui/add_target.h"
-#include "ui/backup_exec.h"
-#include "ui/forms.h"
-#include "ui/muravelt_1.h"
-#include "ui/set_back_drv.h"
-#include "ui/set_target.h"
-#include "ui/setumei.h"
+#include "ui/qt/add_target.h"
+#include "ui/qt/backup_exec.h"
+#include "ui/qt/forms.h"
+#include "ui/qt/muravelt_1.h"
+#include "ui/qt/set_back_drv.h"
+#include "ui/qt/set_target.h"
+#include "ui/qt/setumei.h"
 #include "ui_test_support.h"
 #include "window_fixture.h"
 

@@ -7,8 +7,8 @@
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "text_forms.h"
-#include "ui/guarded.h"
-#include "ui/message_dialog.h"
+#include "ui/qt/guarded.h"
+#include "ui/qt/message_dialog.h"
 #include "ui_test_support.h"
 
 using platform::DialogButtons;

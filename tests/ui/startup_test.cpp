@@ -7,10 +7,10 @@
 
 #include "FileSub/FileSub.h"
 #include "temp_drives.h"
-#include "ui/drive_combo_box.h"
-#include "ui/forms.h"
-#include "ui/muravelt_1.h"
-#include "ui/set_back_drv.h"
+#include "ui/qt/drive_combo_box.h"
+#include "ui/qt/forms.h"
+#include "ui/qt/muravelt_1.h"
+#include "ui/qt/set_back_drv.h"
 #include "ui_test_support.h"
 #include "window_fixture.h"
 

@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "ui/application.h"
-#include "ui/platform_hooks.h"
+#include "ui/qt/application.h"
+#include "ui/qt/platform_hooks.h"
 #include "window_test_env.h"
 
 namespace ui_test {

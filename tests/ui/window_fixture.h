@@ -8,7 +8,7 @@
 #include <string>
 
 #include "temp_drives.h"
-#include "ui/forms.h"
+#include "ui/qt/forms.h"
 #include "ui_test_support.h"
 
 namespace ui_test {

@@ -1,53 +1,43 @@
 #include "ui/common/folder_path.h"
 
-#include <cctype>
+#include <string_view>
 
-#include "platform/cp932.h"
+#include "platform/drive_path.h"
 
 namespace ui {
 
-std::string DriveRoot(char letter) {
-  return {static_cast<char>(std::toupper(static_cast<unsigned char>(letter))), ':', '\\'};
+namespace {
+
+// The names below the root of dir, the root's own "\" and empty names
+// skipped.
+std::vector<std::string_view> NamesBelowRoot(std::string_view dir) {
+  std::vector<std::string_view> names;
+  std::string_view rest = dir.size() > 3 ? dir.substr(3) : std::string_view();
+  while (!rest.empty()) {
+    const std::size_t cut = platform::drive_path::LastSeparator(rest);
+    const std::string_view name = cut == std::string_view::npos ? rest : rest.substr(cut + 1);
+    if (!name.empty()) names.insert(names.begin(), name);
+    if (cut == std::string_view::npos) break;
+    rest = rest.substr(0, cut);
+  }
+  return names;
 }
 
-std::string JoinPath(const std::string& dir, const std::string& name) {
-  if (!dir.empty() && platform::cp932::LastDelimiter(dir, "\\") == dir.size() - 1)
-    return dir + name;
-  return dir + "\\" + name;
-}
+}  // namespace
 
 std::vector<std::string> FolderChain(const std::string& dir) {
   std::vector<std::string> chain;
   if (dir.size() < 2) return chain;
-  chain.push_back(DriveRoot(dir[0]));
-  std::string current = chain.front();
-  std::string part;
-  for (std::size_t i = 3; i <= dir.size(); ++i) {
-    const bool end = i == dir.size();
-    if (!end && platform::cp932::IsLeadByte(static_cast<unsigned char>(dir[i])) &&
-        i + 1 < dir.size()) {
-      part += dir.substr(i, 2);
-      ++i;
-      continue;
-    }
-    if (end || dir[i] == '\\') {
-      if (!part.empty()) {
-        current = JoinPath(current, part);
-        chain.push_back(current);
-        part.clear();
-      }
-      continue;
-    }
-    part += dir[i];
-  }
+  chain.push_back(platform::drive_path::Root(dir[0]));
+  for (const std::string_view name : NamesBelowRoot(dir))
+    chain.push_back(platform::drive_path::Join(chain.back(), name));
   return chain;
 }
 
 std::string FolderDisplayName(const std::string& dir) {
-  const std::vector<std::string> chain = FolderChain(dir);
-  if (chain.size() <= 1) return chain.empty() ? dir : chain.front();
-  const std::string& last = chain.back();
-  return last.substr(platform::cp932::LastDelimiter(last, "\\") + 1);
+  if (dir.size() < 2) return dir;
+  const std::vector<std::string_view> names = NamesBelowRoot(dir);
+  return names.empty() ? platform::drive_path::Root(dir[0]) : std::string(names.back());
 }
 
 }  // namespace ui

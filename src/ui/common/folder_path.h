@@ -1,17 +1,11 @@
-// Drive-path helpers of the folder tree (CP932, "\" separators; a second
-// byte of a double-byte character is never taken for a separator).
+// The folders of a drive path, as the folder tree shows them (CP932, "\"
+// separators, platform/drive_path.h).
 #pragma once
 
 #include <string>
 #include <vector>
 
 namespace ui {
-
-// "C:\" for drive letter c.
-std::string DriveRoot(char letter);
-
-// dir and name joined by one "\" ("C:\" + "a" is "C:\a").
-std::string JoinPath(const std::string& dir, const std::string& name);
 
 // The folders from the root down to dir: "C:\a\b" gives "C:\", "C:\a",
 // "C:\a\b". A trailing "\" is ignored.

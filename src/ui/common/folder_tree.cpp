@@ -2,12 +2,15 @@
 
 #include <cctype>
 
+#include "platform/drive_path.h"
 #include "platform/env.h"
 #include "platform/error_codes.h"
 #include "platform/errors.h"
 #include "ui/common/folder_path.h"
 
 namespace ui {
+
+namespace drive_path = platform::drive_path;
 
 namespace {
 
@@ -35,7 +38,7 @@ FolderTree::FolderTree(const std::string& startFolder) {
 bool FolderTree::SetDrive(char letter) {
   if (!directory_.empty() && Upper(directory_[0]) == Upper(letter)) return false;
   const auto known = driveFolders_.find(Upper(letter));
-  SetDirectory(known != driveFolders_.end() ? known->second : DriveRoot(letter));
+  SetDirectory(known != driveFolders_.end() ? known->second : drive_path::Root(letter));
   return true;
 }
 
@@ -51,10 +54,10 @@ void FolderTree::SetDirectory(const std::string& folder) {
   for (int level = 0; level < openLevels; ++level)
     entries.push_back({chain[level], FolderDisplayName(chain[level]), level, true});
   const std::string& open = chain.back();
-  if (auto listing = env->FindFirst(JoinPath(open, "*.*"), platform::faDirectory)) {
+  if (auto listing = env->FindFirst(drive_path::Join(open, "*.*"), platform::faDirectory)) {
     platform::FindData entry;
     while (listing->Next(&entry))
-      if (IsListedFolder(entry)) entries.push_back({JoinPath(open, entry.Name), entry.Name, openLevels, false});
+      if (IsListedFolder(entry)) entries.push_back({drive_path::Join(open, entry.Name), entry.Name, openLevels, false});
   }
 
   directory_ = open;

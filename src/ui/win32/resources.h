@@ -3,5 +3,5 @@
 // this file too).
 #pragma once
 
-// The help window's text: src/ui/resources/setumei.txt, UTF-8.
+// The help window's text: src/ui/common/setumei.txt, UTF-8.
 #define MURAVELT_HELP_TEXT 100
