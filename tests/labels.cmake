@@ -2,7 +2,8 @@
 # package, fuzz), then the label of the tree when it is not the plain Linux
 # one. test.sh reads them from each folder's CTestTestfile.cmake before it
 # builds, to skip the folders and phases that a label filter leaves out, so
-# no test gets a label of its own.
+# no test gets a label of its own. ctest gives a folder's labels only to the
+# tests whose working folder it is: give none a WORKING_DIRECTORY elsewhere.
 include_guard(GLOBAL)
 
 function(muravelt_test_labels layer)
