@@ -1,9 +1,10 @@
 # CTest labels, set per test folder: the folder's layer (unit, cli, ui,
 # package, fuzz), then the label of the tree when it is not the plain Linux
-# one. test.sh reads them from each folder's CTestTestfile.cmake before it
-# builds, to skip the folders and phases that a label filter leaves out, so
-# no test gets a label of its own. ctest gives a folder's labels only to the
-# tests whose working folder it is: give none a WORKING_DIRECTORY elsewhere.
+# one. scripts/test-phase.sh reads them from each folder's CTestTestfile.cmake
+# before it builds, to skip the folders and phases that a label filter leaves
+# out, so no test gets a label of its own. ctest gives a folder's labels
+# only to the tests whose working folder it is: give none a
+# WORKING_DIRECTORY elsewhere.
 include_guard(GLOBAL)
 
 function(muravelt_test_labels layer)
