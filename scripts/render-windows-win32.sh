@@ -10,8 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 out="${1:-docs/windows/win32}"
 build=build-win64
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --preset windows >/dev/null
 cmake --build "$build" -j"$(nproc)" --target muravelt_render_windows_win32
 tool="$PWD/$build/tools/render_windows_win32/muravelt_render_windows_win32.exe"
 

@@ -5,6 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 out="${1:-docs/windows}"
 build="${MURAVELT_BUILD_DIR:-build}"
-cmake -S . -B "$build" >/dev/null
+cmake --preset linux -B "$build" >/dev/null
 cmake --build "$build" -j"$(nproc)" --target muravelt_render_windows
 QT_QPA_PLATFORM=offscreen "$build/tools/render_windows/muravelt_render_windows" "$out"

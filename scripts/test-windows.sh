@@ -4,12 +4,13 @@
 # and a time zone that keeps daylight saving. Arguments go to ctest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/test-phase.sh
 
 build=build-win64
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)"
+phase_begin windows "$build" "$@" || exit 0
+phase_build
 
+# The same as the windows test preset's environment.
 export WINEPREFIX="$PWD/$build/wine-prefix"
 export WINEARCH=win64 WINEDEBUG=-all
 # No offer to install Mono or Gecko while the prefix is made.
@@ -68,5 +69,8 @@ source scripts/wine-japanese-fonts.sh "$build"
 # which would hang ctest while it waits for the test's output.
 wine cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
 
-# The drive letters belong to the whole prefix: one test at a time.
-ctest --test-dir "$build" --output-on-failure -j1 "$@"
+# ctest lists these tests by running them under Wine: only after the set-up.
+phase_selected || exit 0
+# The drive letters belong to the whole prefix: one test at a time, even
+# when the arguments ask for more.
+ctest --preset windows "$@" -j1
