@@ -8,6 +8,7 @@
 
 #include "cli/dry_run.h"
 #include "cli/interrupt.h"
+#include "cli/program_context.h"
 #include "cli/status_line.h"
 #include "cli/stored_drive.h"
 #include "cli/terminal_output.h"
@@ -36,12 +37,13 @@ ExitStatus RunAndLog() {
 #ifdef SIGPIPE  // Windows has no such signal: the write just fails
   std::signal(SIGPIPE, SIG_IGN);
 #endif
-  engine::StartGauge(state, kGaugeCells);
+  const engine::RunContext context = ProgramContext();
+  engine::StartGauge(context.env, context.backupDrive, state, kGaugeCells);
 
   engine::RunOutcome outcome = engine::RunOutcome::Complete;
   bool failed = false;
   try {
-    outcome = engine::BackupRun(state, view).RunBackup();
+    outcome = engine::BackupRun(context, state, view).RunBackup();
   } catch (const platform::PlatformError& error) {
     // As the window does: what was reported so far still goes to the log.
     platform::ShowErrorReport(error);
@@ -50,7 +52,7 @@ ExitStatus RunAndLog() {
   status.reset();
 
   try {
-    engine::WriteRunLog(view.Report(), state);
+    engine::WriteRunLog(context.env, view.Report(), state);
   } catch (const platform::PlatformError& error) {
     view.PrintNewLines();
     platform::ShowErrorReport(error);
@@ -88,7 +90,7 @@ ExitStatus RunBackupCommand(const std::vector<std::string>& args) {
     dryRun = true;
   }
   if (!RequireStoredDrive()) return ExitStatus::NothingToDo;
-  if (!engine::LoadFolderList()) {
+  if (!LoadProgramFolderList()) {
     PrintError(ToTerminal(engine::kNoFolderListMessage));
     return ExitStatus::NothingToDo;
   }

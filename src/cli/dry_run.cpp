@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "FileSub/FileSub.h"
 #include "cli/interrupt.h"
+#include "cli/program_context.h"
 #include "cli/terminal_output.h"
 #include "cli/terminal_text.h"
 #include "engine/folder_walk.h"
@@ -89,9 +89,10 @@ ExitStatus RunDryRun() {
   ListOnlyView view(state);
   CountStep count;
   InstallInterruptHandler();
-  engine::FolderWalk(state, view).Walk(count);
-  engine::StartGauge(state);
-  PrintTotal(count, filesub::BackupDrive.Text(), state);
+  const engine::RunContext context = ProgramContext();
+  engine::FolderWalk(context, state, view).Walk(count);
+  engine::StartGauge(context.env, context.backupDrive, state);
+  PrintTotal(count, context.backupDrive, state);
   return Finish(state);
 }
 
@@ -100,8 +101,9 @@ ExitStatus RunRestoreDryRun(const std::string& source, const std::string& target
   ListOnlyView view(state);
   CountStep count;
   InstallInterruptHandler();
-  engine::FolderWalk(state, view).WalkFolder(source, target, count);
-  engine::StartGaugeOn(state, engine::DriveNumberOf(target));
+  const engine::RunContext context = ProgramContext();
+  engine::FolderWalk(context, state, view).WalkFolder(source, target, count);
+  engine::StartGauge(context.env, target, state);
   PrintTotal(count, target.substr(0, 2), state);
   return Finish(state);
 }

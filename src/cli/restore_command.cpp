@@ -10,6 +10,7 @@
 #include "cli/folder_argument.h"
 #include "cli/interrupt.h"
 #include "cli/process_setup.h"
+#include "cli/program_context.h"
 #include "cli/status_line.h"
 #include "cli/terminal_text.h"
 #include "cli/terminal_view.h"
@@ -103,11 +104,12 @@ ExitStatus Restore(const std::string& source, const std::string& target) {
 #ifdef SIGPIPE  // Windows has no such signal: the write just fails
   std::signal(SIGPIPE, SIG_IGN);
 #endif
-  engine::StartGaugeOn(state, engine::DriveNumberOf(target), kGaugeCells);
+  const engine::RunContext context = ProgramContext();
+  engine::StartGauge(context.env, target, state, kGaugeCells);
 
   engine::RunOutcome outcome = engine::RunOutcome::Complete;
   try {
-    outcome = engine::BackupRun(state, view).CopyFolder(source, target);
+    outcome = engine::BackupRun(context, state, view).CopyFolder(source, target);
   } catch (const platform::PlatformError& error) {
     status.reset();
     std::fflush(stdout);

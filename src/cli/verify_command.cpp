@@ -11,6 +11,7 @@
 
 #include "cli/interrupt.h"
 #include "cli/process_setup.h"
+#include "cli/program_context.h"
 #include "cli/status_line.h"
 #include "cli/terminal_output.h"
 #include "cli/stored_drive.h"
@@ -168,9 +169,10 @@ ExitStatus Verify(bool content) {
   if (ErrorIsTerminal()) status.emplace(state);
   ProblemView view(state, status ? &*status : nullptr);
   InstallInterruptHandler();
-  engine::StartGauge(state, kGaugeCells);
+  const engine::RunContext context = ProgramContext();
+  engine::StartGauge(context.env, context.backupDrive, state, kGaugeCells);
 
-  engine::FolderWalk walk(state, view);
+  engine::FolderWalk walk(context, state, view);
   VerifyStep step(walk, view, content);
   bool failed = false;
   try {
@@ -203,7 +205,7 @@ ExitStatus RunVerifyCommand(const std::vector<std::string>& args) {
     content = true;
   }
   if (!RequireStoredDrive()) return ExitStatus::NothingToDo;
-  if (!engine::LoadFolderList()) {
+  if (!LoadProgramFolderList()) {
     PrintError(ToTerminal(engine::kNoFolderListMessage));
     return ExitStatus::NothingToDo;
   }

@@ -1,7 +1,6 @@
 #include "engine/backup_run.h"
 
 #include "FileSub/FileSub.h"
-#include "engine/folder_list.h"
 #include "platform/cp932.h"
 #include "platform/date_time.h"
 #include "platform/error_codes.h"
@@ -116,10 +115,10 @@ RunOutcome BackupRun::RunBackup() {
   view_.AddReportLine("");
   view_.AddReportLine(
       "***  Muravelt  " +
-      platform::FormatDateTime("yyyy-mm-dd / hh:mm:ss", Env::Default()->Now()) +
+      platform::FormatDateTime("yyyy-mm-dd / hh:mm:ss", context_.env->Now()) +
       "  ***");
-  if (!FolderList.Comment.empty())
-    view_.AddReportLine("コメント： " + FolderList.Comment);
+  if (!context_.folderList.Comment.empty())
+    view_.AddReportLine("コメント： " + context_.folderList.Comment);
 
   walk_.Walk(*this);
   return Outcome();
@@ -138,7 +137,7 @@ RunOutcome BackupRun::Outcome() const {
 
 void BackupRun::MakeFolder(const std::string& destinationFolder) {
   // A failure shows at the first copy into it.
-  Env::Default()->CreateDir(destinationFolder);
+  context_.env->CreateDir(destinationFolder);
 }
 
 void BackupRun::CannotReplace(const std::string& destinationFile) {
@@ -151,7 +150,7 @@ std::int32_t BackupRun::CreateTemp(const std::string& destinationFile) {
   // path also stays within Windows' 260 characters.
   const std::size_t cut = platform::cp932::LastDelimiter(destinationFile, "\\");
   temp_.assign(destinationFile, 0, cut + 1).append(kCopyTempName);
-  Env* env = Env::Default();
+  Env* env = context_.env;
   std::int32_t out = env->FileCreate(temp_, platform::Share::Exclusive);
   // A leftover of a broken copy may carry the attributes its source gave
   // it, which a create-anew refuses.
@@ -163,7 +162,7 @@ std::int32_t BackupRun::CreateTemp(const std::string& destinationFile) {
 }
 
 void BackupRun::RemoveTemp() {
-  Env* env = Env::Default();
+  Env* env = context_.env;
   // Read-only once it has its attributes.
   if (!env->DeleteFile(temp_) && env->FileSetAttr(temp_, 0)) env->DeleteFile(temp_);
 }
@@ -178,7 +177,7 @@ void BackupRun::FileDiffers(const std::string& sourceFile,
     return;
   }
   filesub::CheckFileName("_FileOpen", destinationFile);
-  Env* env = Env::Default();
+  Env* env = context_.env;
   const bool hadCopy = walk_.MediumHasCopy();
   // The copy replaces the old one only where creating it anew could.
   if (hadCopy) {

@@ -1,5 +1,5 @@
-// One backup run: every "DIR" folder of FolderList mirrored onto
-// BackupDrive under its last name (the walk is FolderWalk's). A file is
+// One backup run: every "DIR" folder of the context's folder list mirrored
+// onto its backup drive under its last name (the walk is FolderWalk's). A file is
 // copied only when the medium lacks a file of that name with the same DOS
 // date-time and size; nothing on the medium is deleted.
 //
@@ -26,6 +26,7 @@
 #include <string>
 
 #include "engine/folder_walk.h"
+#include "engine/run_context.h"
 #include "engine/run_state.h"
 #include "engine/run_view.h"
 #include "platform/env.h"
@@ -37,10 +38,10 @@ enum class RunOutcome { Complete, Aborted, WriteFailed };
 
 class BackupRun {
  public:
-  BackupRun(RunState& state, RunView& view)
-      : state_(state), view_(view), walk_(state, view) {}
+  BackupRun(const RunContext& context, RunState& state, RunView& view)
+      : context_(context), state_(state), view_(view), walk_(context, state, view) {}
 
-  // One run over FolderList; state.Depth and state.AbortFlag as the caller
+  // One run over the folder list; state.Depth and state.AbortFlag as the caller
   // left them (0 and false for a fresh run).
   RunOutcome RunBackup();
   // Copies the folder source into destination as a run copies a listed
@@ -67,6 +68,7 @@ class BackupRun {
 
   std::string temp_;  // the temporary file of the copy in hand
 
+  const RunContext context_;
   RunState& state_;
   RunView& view_;
   FolderWalk walk_;

@@ -8,7 +8,6 @@
 namespace engine {
 
 using platform::EntryIssue;
-using platform::Env;
 using platform::FindData;
 
 namespace {
@@ -37,9 +36,9 @@ bool IsDotName(std::string_view name) { return name == "." || name == ".."; }
 
 }  // namespace
 
-std::string MirrorFolderOf(const std::string& listedFolder) {
+std::string MirrorFolderOf(const std::string& backupDrive, const std::string& listedFolder) {
   const std::size_t last = platform::cp932::LastDelimiter(listedFolder, "\\:");
-  std::string destination = filesub::BackupDrive.Text();
+  std::string destination = backupDrive;
   destination += '\\';
   destination.append(listedFolder, last == std::string::npos ? 0 : last + 1);
   return destination;
@@ -51,8 +50,7 @@ bool IsCopyTempName(std::string_view name) {
 }
 
 void FolderWalk::FindMedium() {
-  mediumKnown_ = Env::Default()->FolderIdentity(filesub::BackupDrive.Text() + "\\",
-                                                &mediumId_);
+  mediumKnown_ = context_.env->FolderIdentity(context_.backupDrive + "\\", &mediumId_);
 }
 
 bool FolderWalk::OnMedium(const std::string& path, const platform::FolderId& id) {
@@ -72,14 +70,14 @@ bool FolderWalk::OnMedium(const std::string& path, const platform::FolderId& id)
 
 bool FolderWalk::IsMedium(const std::string& folder) {
   platform::FolderId id;
-  return mediumKnown_ && Env::Default()->FolderIdentity(folder, &id) && id == mediumId_;
+  return mediumKnown_ && context_.env->FolderIdentity(folder, &id) && id == mediumId_;
 }
 
 FolderWalk::Mirror FolderWalk::LookUpMirror(const std::string& destination) {
   // The medium's root ("e:\") is there whatever its host folder is.
   if (destination.back() == '\\') return Mirror::Folder;
   const auto listing =
-      Env::Default()->FindFirst(destination, kAllEntriesWithoutDosFlags);
+      context_.env->FindFirst(destination, kAllEntriesWithoutDosFlags);
   if (!listing || !listing->Next(&found_)) return Mirror::Missing;
   switch (found_.Issue) {
     case EntryIssue::LinkToFolder:
@@ -92,7 +90,7 @@ FolderWalk::Mirror FolderWalk::LookUpMirror(const std::string& destination) {
 
 bool FolderWalk::ListedFolder(int i, std::string& folder) {
   std::string key;
-  filesub::SplitKeyValue(FolderList.Lines.Get(i), key, folder);
+  filesub::SplitKeyValue(context_.folderList.Lines.Get(i), key, folder);
   return key == "DIR";
 }
 
@@ -102,10 +100,10 @@ platform::EntryBlock FolderWalk::ListFolder(const std::string& source) {
   pattern.reserve(source.size() + 4);
   pattern.assign(source).append("\\*.*");
   const auto listing =
-      Env::Default()->FindFirst(pattern, kAllEntriesWithoutDosFlags);
+      context_.env->FindFirst(pattern, kAllEntriesWithoutDosFlags);
   if (!listing) {
     // Only a drive root has nothing at all, not even "." and "..".
-    const int error = Env::Default()->LastError();
+    const int error = context_.env->LastError();
     if (error != platform::kErrFileNotFound) {
       const std::size_t cut = platform::cp932::LastDelimiter(source, "\\");
       const std::string_view name =
@@ -142,7 +140,7 @@ platform::EntryBlock FolderWalk::ListFolder(const std::string& source) {
 bool FolderWalk::IsSameFile(const std::string& destinationFile,
                             const FindData& entry) {
   const auto listing =
-      Env::Default()->FindFirst(destinationFile, kAllEntriesWithoutDosFlags);
+      context_.env->FindFirst(destinationFile, kAllEntriesWithoutDosFlags);
   mediumHasCopy_ = listing && listing->Next(&found_);
   return mediumHasCopy_ && found_.Time == entry.Time && found_.Size == entry.Size;
 }

@@ -1,4 +1,4 @@
-// The walk of a backup over FolderList, shared by the run, the dry run and
+// The walk of a backup over a folder list, shared by the run, the dry run and
 // verify so that all see the same folders, entries, skips and stops.
 //
 // Every "DIR" folder that exists is walked in list order, each entry of a
@@ -36,7 +36,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/folder_list.h"
+#include "engine/run_context.h"
 #include "engine/run_state.h"
 #include "engine/run_view.h"
 #include "platform/entry_block.h"
@@ -44,9 +44,9 @@
 
 namespace engine {
 
-// Where a listed folder goes: BackupDrive + "\" + its last name, such as
+// Where a listed folder goes: backupDrive + "\" + its last name, such as
 // "e:\Data" for "C:\Work\Data" ("e:\" for a drive root).
-std::string MirrorFolderOf(const std::string& listedFolder);
+std::string MirrorFolderOf(const std::string& backupDrive, const std::string& listedFolder);
 
 // The name a copy is written under in its destination folder until it is
 // complete. It is short so that folder + "\" + it fits wherever a name
@@ -68,7 +68,8 @@ class FolderWalk {
   static constexpr const char* kTempNameText = "一時ファイルの名前";
 
  public:
-  FolderWalk(RunState& state, RunView& view) : state_(state), view_(view) {}
+  FolderWalk(const RunContext& context, RunState& state, RunView& view)
+      : context_(context), state_(state), view_(view) {}
 
   template <class Step>
   void Walk(Step& step);
@@ -107,7 +108,7 @@ class FolderWalk {
   enum class Mirror { Missing, Folder, Link, NotFolder };
   Mirror LookUpMirror(const std::string& destination);
 
-  // True, with its folder, when line i of FolderList is a "DIR" line.
+  // True, with its folder, when line i of the folder list is a "DIR" line.
   bool ListedFolder(int i, std::string& folder);
   // The entries of source, read whole ("." and ".." may be among them, to
   // be passed over); stops early when the run is stopped. A folder that
@@ -136,6 +137,7 @@ class FolderWalk {
     path.assign(folder).append(1, '\\').append(name);
   }
 
+  const RunContext context_;
   RunState& state_;
   RunView& view_;
   platform::FindData found_;  // reused by every IsSameFile
@@ -148,7 +150,7 @@ template <class Step>
 void FolderWalk::Walk(Step& step) {
   FindMedium();
   std::string folder;
-  for (int i = 0, count = FolderList.Lines.Count(); i < count; ++i) {
+  for (int i = 0, count = context_.folderList.Lines.Count(); i < count; ++i) {
     if (!ListedFolder(i, folder)) continue;
     Folder(folder, step);
     if (state_.Stopped()) break;
@@ -158,12 +160,12 @@ void FolderWalk::Walk(Step& step) {
 template <class Step>
 void FolderWalk::Folder(const std::string& path, Step& step) {
   platform::FolderId id;
-  if (!platform::Env::Default()->FolderIdentity(path, &id)) return;  // no folder
+  if (!context_.env->FolderIdentity(path, &id)) return;  // no folder
   if (OnMedium(path, id)) {
     ReportFolderNotEntered(0, path, kMediumText);
     return;
   }
-  const std::string destination = MirrorFolderOf(path);
+  const std::string destination = MirrorFolderOf(context_.backupDrive, path);
   if (const char* reason = PrepareMirror(destination, step)) {
     ReportFolderNotEntered(0, path, reason);
     return;

@@ -6,18 +6,18 @@
 #include <string>
 
 #include "engine/run_state.h"
+#include "platform/env.h"
 
 namespace engine {
 
 // The designed width of the gauge frame.
 constexpr int kGaugeFrameWidth = 200;
 
-// At the window's show: DriveNo from BackupDrive, MediaSize and FreeSize
-// queried, colour blue, then UpdateGauge.
-void StartGauge(RunState& state, int frameWidth = kGaugeFrameWidth);
-// The same for drive number driveNo (A = 1), such as a restore's target.
-void StartGaugeOn(RunState& state, std::uint8_t driveNo,
-                  int frameWidth = kGaugeFrameWidth);
+// At the window's show: DriveNo from drivePath (the backup drive, or a
+// restore's target), MediaSize and FreeSize queried through env, which the
+// gauge keeps for UpdateGauge, colour blue, then UpdateGauge.
+void StartGauge(platform::Env* env, const std::string& drivePath, RunState& state,
+                int frameWidth = kGaugeFrameWidth);
 
 // After every entry: FreeSize queried again; the colour turns yellow above
 // 70 % used and red from 90 % (never back); BarWidth = used * frameWidth /
@@ -29,7 +29,7 @@ std::uint8_t DriveNumberOf(const std::string& drivePath);
 
 // Total and free bytes of drive number driveNo (A = 1); -1 when the query
 // fails.
-std::int64_t DriveTotalBytes(std::uint8_t driveNo);
-std::int64_t DriveFreeBytes(std::uint8_t driveNo);
+std::int64_t DriveTotalBytes(platform::Env* env, std::uint8_t driveNo);
+std::int64_t DriveFreeBytes(platform::Env* env, std::uint8_t driveNo);
 
 }  // namespace engine

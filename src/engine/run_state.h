@@ -5,6 +5,10 @@
 #include <memory>
 #include <string>
 
+namespace platform {
+class Env;
+}
+
 namespace engine {
 
 // Gauge colours as COLORREF values (0x00BBGGRR).
@@ -17,6 +21,7 @@ enum class GaugeColour : std::uint32_t {
 constexpr int kCopyBufferSize = 16384;
 
 struct RunState {
+  platform::Env* GaugeEnv = nullptr;  // where StartGauge asked
   std::uint8_t DriveNo = 0;     // A = 1
   std::int64_t MediaSize = -1;  // bytes; -1 when the query failed
   std::int64_t FreeSize = -1;

@@ -77,7 +77,7 @@ TEST_P(WalkAgreesWithRun, StepMeetsTheFilesTheRunCopies) {
   engine::RunState walkState;
   testing_support::RecordingView walkView(walkState, abortAtPump);
   RecordingStep step;
-  engine::FolderWalk(walkState, walkView).Walk(step);
+  engine::FolderWalk(Context(), walkState, walkView).Walk(step);
   EXPECT_FALSE(platform::Env::Default()->DirectoryExists("e:\\Data\\Sub"));
   EXPECT_EQ(walkState.Depth, 0);
 
