@@ -40,18 +40,16 @@ class ListOnlyView : public engine::RunView {
 
 // Where the run copies, the dry run lists and counts; it creates nothing.
 struct CountStep {
-  void MakeFolder(const std::string&) {}
-  void FileDiffers(const std::string& sourceFile, const std::string&,
-                   const platform::FindData& entry) {
-    const auto size = static_cast<std::uint32_t>(entry.Size);
+  void OnMissingFolder(const std::string&) {}
+  void OnFileDiffers(const engine::WalkedFile& file, engine::ReportWriter&) {
+    const auto size = static_cast<std::uint32_t>(file.entry.Size);
     char column[16];
     std::snprintf(column, sizeof column, "%12" PRIu32 "  ", size);
-    WriteText(stdout, column + ToTerminal(sourceFile) + "\n");
+    WriteText(stdout, column + ToTerminal(file.source) + "\n");
     ++files;
     bytes += size;
   }
-  void FileMatches(const std::string&, const std::string&,
-                   const platform::FindData&) {}
+  void OnFileMatches(const engine::WalkedFile&, engine::ReportWriter&) {}
 
   std::uint64_t files = 0;
   std::uint64_t bytes = 0;
@@ -90,7 +88,7 @@ ExitStatus RunDryRun() {
   CountStep count;
   InstallInterruptHandler();
   const engine::RunContext context = ProgramContext();
-  engine::FolderWalk(context, state, view).Walk(count);
+  engine::FolderWalk(context, state, view).WalkList(count);
   engine::StartGauge(context.env, context.backupDrive, state);
   PrintTotal(count, context.backupDrive, state);
   return Finish(state);
@@ -102,7 +100,7 @@ ExitStatus RunRestoreDryRun(const std::string& source, const std::string& target
   CountStep count;
   InstallInterruptHandler();
   const engine::RunContext context = ProgramContext();
-  engine::FolderWalk(context, state, view).WalkFolder(source, target, count);
+  engine::FolderWalk(context, state, view).WalkFolderInto(source, target, count);
   engine::StartGauge(context.env, target, state);
   PrintTotal(count, target.substr(0, 2), state);
   return Finish(state);

@@ -109,7 +109,7 @@ ExitStatus Restore(const std::string& source, const std::string& target) {
 
   engine::RunOutcome outcome = engine::RunOutcome::Complete;
   try {
-    outcome = engine::BackupRun(context, state, view).CopyFolder(source, target);
+    outcome = engine::BackupRun(context, state, view).RestoreFolder(source, target);
   } catch (const platform::PlatformError& error) {
     status.reset();
     std::fflush(stdout);

@@ -32,7 +32,6 @@ namespace cli {
 namespace {
 
 using platform::Env;
-using platform::FindData;
 
 // Each file and its copy are read in turn into the two halves of one
 // buffer; large reads keep the calls few.
@@ -87,23 +86,21 @@ class ProblemView : public TerminalView {
 // one that matches is, with content, read against its copy.
 class VerifyStep {
  public:
-  VerifyStep(engine::FolderWalk& walk, engine::RunView& view, bool content)
-      : walk_(walk), view_(view), content_(content),
+  VerifyStep(engine::RunView& view, bool content)
+      : view_(view), content_(content),
         buffer_(content ? new char[2 * kHalfBuffer] : nullptr) {}
 
-  void MakeFolder(const std::string&) {}  // its files show as missing
-  void FileDiffers(const std::string&, const std::string&, const FindData& entry) {
+  void OnMissingFolder(const std::string&) {}  // its files show as missing
+  void OnFileDiffers(const engine::WalkedFile& file, engine::ReportWriter& report) {
     ++files_;
-    walk_.ReportNotCopied(entry.Name,
-                          walk_.MediumHasCopy() ? timeOrSizeText_ : missingText_);
+    report.NotCopied(file.entry.Name, file.mediumHasCopy ? timeOrSizeText_ : missingText_);
   }
-  void FileMatches(const std::string& sourceFile, const std::string& copyFile,
-                   const FindData& entry) {
+  void OnFileMatches(const engine::WalkedFile& file, engine::ReportWriter& report) {
     ++files_;
     if (!content_) return;
-    view_.ShowFileName(entry.Name);
-    const std::string problem = Compare(sourceFile, copyFile);
-    if (!problem.empty()) walk_.ReportNotCopied(entry.Name, problem);
+    view_.ShowFileName(file.entry.Name);
+    const std::string problem = Compare(file.source, file.destination);
+    if (!problem.empty()) report.NotCopied(file.entry.Name, problem);
   }
 
   std::uint64_t Files() const { return files_; }
@@ -150,7 +147,6 @@ class VerifyStep {
     return problem;
   }
 
-  engine::FolderWalk& walk_;
   engine::RunView& view_;
   const bool content_;
   const std::unique_ptr<char[]> buffer_;
@@ -173,10 +169,10 @@ ExitStatus Verify(bool content) {
   engine::StartGauge(context.env, context.backupDrive, state, kGaugeCells);
 
   engine::FolderWalk walk(context, state, view);
-  VerifyStep step(walk, view, content);
+  VerifyStep step(view, content);
   bool failed = false;
   try {
-    walk.Walk(step);
+    walk.WalkList(step);
   } catch (const platform::PlatformError& error) {
     platform::ShowErrorReport(error);
     failed = true;

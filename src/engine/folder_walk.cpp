@@ -12,9 +12,6 @@ using platform::FindData;
 
 namespace {
 
-constexpr std::string_view kCopiedMarker = " ★";
-constexpr std::string_view kNotCopiedMarker = " ×";
-
 // Hidden and system cost a call per entry and matter only for a copy,
 // which reads them from the source then.
 constexpr std::int32_t kAllEntriesWithoutDosFlags =
@@ -35,6 +32,9 @@ const char* IssueText(EntryIssue issue) {
 bool IsDotName(std::string_view name) { return name == "." || name == ".."; }
 
 }  // namespace
+
+const char* const FolderWalk::kMediumText = "バックアップ先のメディア";
+const char* const FolderWalk::kTempNameText = "一時ファイルの名前";
 
 std::string MirrorFolderOf(const std::string& backupDrive, const std::string& listedFolder) {
   const std::size_t last = platform::cp932::LastDelimiter(listedFolder, "\\:");
@@ -88,6 +88,16 @@ FolderWalk::Mirror FolderWalk::LookUpMirror(const std::string& destination) {
   return (found_.Attr & platform::faDirectory) ? Mirror::Folder : Mirror::NotFolder;
 }
 
+const char* FolderWalk::RefusalOf(Mirror mirror) {
+  switch (mirror) {
+    case Mirror::Link: return "コピー先がリンク";
+    case Mirror::NotFolder: return "コピー先がフォルダでない";
+    case Mirror::Missing:
+    case Mirror::Folder: break;
+  }
+  return nullptr;
+}
+
 bool FolderWalk::ListedFolder(int i, std::string& folder) {
   std::string key;
   filesub::SplitKeyValue(context_.folderList.Lines.Get(i), key, folder);
@@ -110,8 +120,8 @@ platform::EntryBlock FolderWalk::ListFolder(const std::string& source) {
           state_.Depth == 1 || cut == std::string::npos
               ? std::string_view(source)
               : std::string_view(source).substr(cut + 1);
-      ReportFolderNotEntered(state_.Depth - 1, name,
-                             "一覧を読めない (" + platform::SystemErrorText(error) + ")");
+      report_.FolderNotEntered(state_.Depth - 1, name,
+                              "一覧を読めない (" + platform::SystemErrorText(error) + ")");
     }
     return entries;
   }
@@ -137,56 +147,15 @@ platform::EntryBlock FolderWalk::ListFolder(const std::string& source) {
   return entries;
 }
 
-bool FolderWalk::IsSameFile(const std::string& destinationFile,
-                            const FindData& entry) {
-  const auto listing =
-      context_.env->FindFirst(destinationFile, kAllEntriesWithoutDosFlags);
-  mediumHasCopy_ = listing && listing->Next(&found_);
-  return mediumHasCopy_ && found_.Time == entry.Time && found_.Size == entry.Size;
-}
-
-void FolderWalk::ReportListedFolder(const std::string& path) {
-  ReportAt(0, path, kFolderMarker, {});
-}
-
-void FolderWalk::ReportFolderNotEntered(int depth, std::string_view name,
-                                        std::string_view reason) {
-  ReportAt(depth, name, kNotCopiedMarker, reason);
-}
-
-void FolderWalk::ReportSubfolder(const std::string& name) {
-  ReportEntry(name, kFolderMarker);
+FolderWalk::Copy FolderWalk::LookUpCopy(const std::string& destinationFile,
+                                        const FindData& entry) {
+  const auto listing = context_.env->FindFirst(destinationFile, kAllEntriesWithoutDosFlags);
+  if (!listing || !listing->Next(&found_)) return Copy::Missing;
+  return found_.Time == entry.Time && found_.Size == entry.Size ? Copy::Same : Copy::Differs;
 }
 
 void FolderWalk::ReportIssue(const FindData& entry) {
-  ReportEntry(entry.Name, kNotCopiedMarker, IssueText(entry.Issue));
-}
-
-void FolderWalk::ReportCopied(const std::string& name, std::string_view detail) {
-  ReportEntry(name, kCopiedMarker, detail);
-}
-
-std::string FolderWalk::ReportNotCopied(const std::string& name,
-                                        std::string_view reason) {
-  return ReportEntry(name, kNotCopiedMarker, reason);
-}
-
-std::string FolderWalk::ReportEntry(const std::string& name,
-                                    std::string_view marker,
-                                    std::string_view detail) {
-  return ReportAt(state_.Depth, name, marker, detail);
-}
-
-std::string FolderWalk::ReportAt(int depth, std::string_view name,
-                                 std::string_view marker,
-                                 std::string_view detail) {
-  const auto indent = depth == 0 ? std::size_t{0} : static_cast<std::size_t>(3 + 2 * (depth - 1));
-  std::string line;
-  line.reserve(indent + name.size() + marker.size() + detail.size());
-  line.append(indent, ' ').append(name).append(marker).append(detail);
-  if (marker == kNotCopiedMarker) state_.SomeNotBackedUp = true;
-  view_.AddReportLine(line);
-  return line;
+  report_.NotCopied(entry.Name, IssueText(entry.Issue));
 }
 
 }  // namespace engine
