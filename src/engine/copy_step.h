@@ -23,7 +23,10 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/copy_failure.h"
+#include "engine/file_handle.h"
 #include "engine/folder_walk.h"
+#include "engine/move_data.h"
 #include "engine/report_writer.h"
 #include "engine/run_state.h"
 #include "engine/run_view.h"
@@ -43,11 +46,29 @@ class CopyStep {
   void OnFileMatches(const WalkedFile&, ReportWriter&) {}
 
  private:
+  // Puts a copy of the open source in in place of the medium's, one stage
+  // after the other: the temporary file, its data (move_data.h), the test
+  // that the source did not change, its date, its close, its attributes,
+  // the rename. What failed, if anything; both files are closed then.
+  CopyFailure CopyIntoPlace(FileHandle& in, const WalkedFile& file);
+  // The stages, each returning what failed. CreateTemp opens the temporary
+  // file in destinationFile's folder, or ends the program.
+  FileHandle CreateTemp(const std::string& destinationFile);
+  CopyFailure StampDate(FileHandle& out, platform::DosDateTime time);
+  CopyFailure CloseCopy(FileHandle& out);
+  CopyFailure SetAttributes(const platform::FindData& entry, std::int32_t sourceAttr);
+  CopyFailure PutInPlace(const std::string& destinationFile);
+
+  // Ends the program when destinationFile is a copy that a create-anew
+  // would refuse to replace.
+  void CheckReplaceable(const std::string& destinationFile);
   // Ends the program as a create-anew of destinationFile that failed.
   [[noreturn]] void CannotReplace(const std::string& destinationFile);
-  // Opens the temporary file for a copy into destinationFile's folder.
-  std::int32_t CreateTemp(const std::string& destinationFile);
   void RemoveTemp();
+  // The line of a file not copied; a copy that could not be written stops
+  // the run.
+  void ReportFailure(const CopyFailure& failure, const WalkedFile& file,
+                     ReportWriter& report);
 
   platform::Env* const env_;
   RunState& state_;
