@@ -1,8 +1,8 @@
 #include "engine/copy_step.h"
 
 #include "FileSub/FileSub.h"
-#include "platform/cp932.h"
 #include "platform/date_time.h"
+#include "platform/drive_path.h"
 #include "platform/error_codes.h"
 #include "platform/errors.h"
 
@@ -89,8 +89,7 @@ FileHandle CopyStep::CreateTemp(const std::string& destinationFile) {
   // Not put through the 240-byte check: its folder with a name of at least
   // one byte passed it, and the temporary name is short enough that the
   // path also stays within Windows' 260 characters.
-  const std::size_t cut = platform::cp932::LastDelimiter(destinationFile, "\\");
-  temp_.assign(destinationFile, 0, cut + 1).append(kCopyTempName);
+  temp_.assign(platform::drive_path::FolderPart(destinationFile)).append(kCopyTempName);
   std::int32_t out = env_->FileCreate(temp_, platform::Share::Exclusive);
   // A leftover of a broken copy may carry the attributes its source gave
   // it, which a create-anew refuses.

@@ -1,6 +1,7 @@
 #include "engine/folder_list.h"
 
 #include "FileSub/FileSub.h"
+#include "platform/drive_path.h"
 
 namespace engine {
 
@@ -10,7 +11,7 @@ const char kNoFolderListMessage[] =
     "MO等のメディアがノットレディか、 バックアップ対象のフォルダが指定されていません。";
 
 std::string FolderListPath(const std::string& backupDrive) {
-  return backupDrive + "\\Muravelt.txt";
+  return platform::drive_path::Join(backupDrive, "Muravelt.txt");
 }
 
 bool LoadFolderList(platform::Env* env, const std::string& backupDrive,

@@ -7,6 +7,7 @@
 
 namespace engine {
 
+namespace drive_path = platform::drive_path;
 using platform::EntryIssue;
 using platform::FindData;
 
@@ -37,11 +38,7 @@ const char* const FolderWalk::kMediumText = "バックアップ先のメディ�
 const char* const FolderWalk::kTempNameText = "一時ファイルの名前";
 
 std::string MirrorFolderOf(const std::string& backupDrive, const std::string& listedFolder) {
-  const std::size_t last = platform::cp932::LastDelimiter(listedFolder, "\\:");
-  std::string destination = backupDrive;
-  destination += '\\';
-  destination.append(listedFolder, last == std::string::npos ? 0 : last + 1);
-  return destination;
+  return drive_path::Join(backupDrive, drive_path::LastName(listedFolder));
 }
 
 bool IsCopyTempName(std::string_view name) {
@@ -50,19 +47,16 @@ bool IsCopyTempName(std::string_view name) {
 }
 
 void FolderWalk::FindMedium() {
-  mediumKnown_ = context_.env->FolderIdentity(context_.backupDrive + "\\", &mediumId_);
+  // The drive's root: "e:\" for "e:".
+  mediumKnown_ =
+      context_.env->FolderIdentity(drive_path::Join(context_.backupDrive, {}), &mediumId_);
 }
 
 bool FolderWalk::OnMedium(const std::string& path, const platform::FolderId& id) {
   if (!mediumKnown_) return false;
   if (id == mediumId_) return true;
-  std::string parent = path;
-  for (;;) {
-    while (!parent.empty() && parent.back() == '\\') parent.pop_back();
-    const std::size_t cut = platform::cp932::LastDelimiter(parent, "\\:");
-    if (cut == std::string::npos || (parent[cut] == ':' && cut + 1 == parent.size())) break;
-    parent.resize(cut + 1);
-    if (parent.back() == ':') parent += '\\';  // "C:Data" lies in "C:\"
+  for (std::string parent = drive_path::Parent(path); !parent.empty();
+       parent = drive_path::Parent(parent)) {
     if (IsMedium(parent)) return true;
   }
   return false;
@@ -75,7 +69,7 @@ bool FolderWalk::IsMedium(const std::string& folder) {
 
 FolderWalk::Mirror FolderWalk::LookUpMirror(const std::string& destination) {
   // The medium's root ("e:\") is there whatever its host folder is.
-  if (destination.back() == '\\') return Mirror::Folder;
+  if (drive_path::EndsWithSeparator(destination)) return Mirror::Folder;
   const auto listing =
       context_.env->FindFirst(destination, kAllEntriesWithoutDosFlags);
   if (!listing || !listing->Next(&found_)) return Mirror::Missing;
@@ -107,19 +101,15 @@ bool FolderWalk::ListedFolder(int i, std::string& folder) {
 platform::EntryBlock FolderWalk::ListFolder(const std::string& source) {
   platform::EntryBlock entries;
   std::string pattern;
-  pattern.reserve(source.size() + 4);
-  pattern.assign(source).append("\\*.*");
+  drive_path::JoinInto(pattern, source, "*.*");
   const auto listing =
       context_.env->FindFirst(pattern, kAllEntriesWithoutDosFlags);
   if (!listing) {
     // Only a drive root has nothing at all, not even "." and "..".
     const int error = context_.env->LastError();
     if (error != platform::kErrFileNotFound) {
-      const std::size_t cut = platform::cp932::LastDelimiter(source, "\\");
       const std::string_view name =
-          state_.Depth == 1 || cut == std::string::npos
-              ? std::string_view(source)
-              : std::string_view(source).substr(cut + 1);
+          state_.Depth == 1 ? std::string_view(source) : drive_path::LastName(source);
       report_.FolderNotEntered(state_.Depth - 1, name,
                               "一覧を読めない (" + platform::SystemErrorText(error) + ")");
     }

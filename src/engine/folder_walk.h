@@ -49,6 +49,7 @@
 #include "engine/run_context.h"
 #include "engine/run_state.h"
 #include "engine/run_view.h"
+#include "platform/drive_path.h"
 #include "platform/entry_block.h"
 #include "platform/env.h"
 
@@ -140,11 +141,11 @@ class FolderWalk {
   Copy LookUpCopy(const std::string& destinationFile, const platform::FindData& entry);
   void ReportIssue(const platform::FindData& entry);
 
-  // folder + "\" + name into path, reusing path's storage.
-  static void JoinPath(std::string& path, const std::string& folder,
-                       const std::string& name) {
-    path.reserve(folder.size() + 1 + name.size());
-    path.assign(folder).append(1, '\\').append(name);
+  // The path of an entry: path holds its folder and a "\" in the first
+  // folderLength bytes; the name takes the place of what follows them.
+  static void PutName(std::string& path, std::size_t folderLength, const std::string& name) {
+    path.resize(folderLength);
+    path.append(name);
   }
 
   const RunContext context_;
@@ -205,18 +206,22 @@ void FolderWalk::WalkTree(const std::string& source, const std::string& destinat
 
   const platform::EntryBlock entries = ListFolder(source);
   platform::FindData entry;  // the one in hand
-  std::string sourceItem, destinationItem;
+  // The folders joined once; each entry puts its name after them.
+  std::string sourceItem = platform::drive_path::Join(source, {});
+  std::string destinationItem = platform::drive_path::Join(destination, {});
+  const std::size_t sourceLength = sourceItem.size();
+  const std::size_t destinationLength = destinationItem.size();
   for (std::size_t i = 0; i < entries.Count(); ++i) {
     if (state_.Stopped()) break;
     entries.Get(i, &entry);
     if (entry.Name == "." || entry.Name == "..") continue;
-    JoinPath(destinationItem, destination, entry.Name);
+    PutName(destinationItem, destinationLength, entry.Name);
     if (entry.Issue != platform::EntryIssue::None) {
       ReportIssue(entry);
     } else if (IsCopyTempName(entry.Name)) {
       report_.NotCopied(entry.Name, kTempNameText);
     } else {
-      JoinPath(sourceItem, source, entry.Name);
+      PutName(sourceItem, sourceLength, entry.Name);
       if (entry.Attr & platform::faDirectory) {
         WalkSubfolder(sourceItem, destinationItem, entry.Name, step);
       } else {

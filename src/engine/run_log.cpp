@@ -5,6 +5,7 @@
 #include <thread>  // not <chrono>: its texts have no CP932 form
 
 #include "FileSub/FileSub.h"
+#include "platform/drive_path.h"
 #include "platform/env.h"
 #include "platform/error_codes.h"
 
@@ -131,9 +132,9 @@ void WriteRunLog(Env* env, platform::StringList& reportList, RunState& state) {
     state.AbortMarked = true;
   }
   const std::string folder = filesub::ExeFolder();
-  const std::string padName = folder + "Muravelt.pad";
-  const std::string logName = folder + "Muravelt.log";
-  const LogLock lock(env, folder + "Muravelt.lck");
+  const std::string padName = platform::drive_path::Join(folder, "Muravelt.pad");
+  const std::string logName = platform::drive_path::Join(folder, "Muravelt.log");
+  const LogLock lock(env, platform::drive_path::Join(folder, "Muravelt.lck"));
 
   try {
     reportList.SaveToFile(padName);
