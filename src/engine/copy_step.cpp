@@ -71,7 +71,7 @@ void CopyStep::OnFileDiffers(const WalkedFile& file, ReportWriter& report) {
 
 CopyFailure CopyStep::CopyIntoPlace(FileHandle& in, const WalkedFile& file) {
   FileHandle out = CreateTemp(file.destination);
-  const MovedData moved = MoveData(env_, in.Get(), out.Get(), state_.CopyBuffer.get(), view_);
+  const MovedData moved = MoveData(env_, in.Get(), out.Get(), state_.Buffer.Bytes(), view_);
   CopyFailure failure = moved.failure;
   if (!failure) failure = CheckUnchanged(moved, file.entry);
   // An undated copy would not match its source at the next run anyway, so

@@ -13,7 +13,7 @@
 // copied, a copy whose time or attributes cannot be set, a file larger
 // than the medium's file system allows. A copy that cannot be written
 // whole for another reason (the medium is full) is reported the same way
-// and stops the run as an abort would (RunState::WriteFailed).
+// and stops the run as an abort would (RunStatus::WriteFailed).
 //
 // Open failures end the program through filesub::FatalError: a source
 // another program holds, a temporary file that cannot be created, a copy

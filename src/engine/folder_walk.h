@@ -7,7 +7,7 @@
 // and is passed over; every file goes to the step, as matching when its
 // copy on the medium has the same DOS date-time and size, else as
 // differing. After each handled entry the view refreshes its gauge and
-// pumps events; once RunState::Stopped() the walk ends after the entry in
+// pumps events; once RunStatus::Stopped() the walk ends after the entry in
 // hand.
 //
 // Passed over with a report line of their own (a cross mark), the walk
@@ -34,7 +34,7 @@
 // A step writes the lines of the file in hand, if any, through report,
 // which indents them at the file's depth; the walk writes every other
 // line through the same writer. A step stops the walk only through
-// RunState (AbortFlag, WriteFailed), which the walk looks at before each
+// RunStatus (AbortFlag, WriteFailed), which the walk looks at before each
 // entry. The view's calls (run_view.h) come from both: the walk's after
 // each entry, the step's while it copies.
 //
@@ -47,7 +47,7 @@
 
 #include "engine/report_writer.h"
 #include "engine/run_context.h"
-#include "engine/run_state.h"
+#include "engine/run_status.h"
 #include "engine/run_view.h"
 #include "platform/drive_path.h"
 #include "platform/entry_block.h"
@@ -86,7 +86,7 @@ concept WalkStep = requires(Step& step, const std::string& destinationFolder,
 
 class FolderWalk {
  public:
-  FolderWalk(const RunContext& context, RunState& state, RunView& view)
+  FolderWalk(const RunContext& context, RunStatus& state, RunView& view)
       : context_(context), state_(state), view_(view), report_(state, view) {}
 
   // Every listed folder of the context's folder list into its mirror on
@@ -149,7 +149,7 @@ class FolderWalk {
   }
 
   const RunContext context_;
-  RunState& state_;
+  RunStatus& state_;
   RunView& view_;
   ReportWriter report_;
   platform::FindData found_;  // reused by every look-up on the medium

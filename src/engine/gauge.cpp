@@ -33,7 +33,7 @@ std::uint8_t DriveNumberOf(const std::string& drivePath) {
   return drivePath.empty() ? 0 : static_cast<std::uint8_t>((drivePath[0] & 0x5F) - 64);
 }
 
-void StartGauge(platform::Env* env, const std::string& drivePath, RunState& state,
+void StartGauge(platform::Env* env, const std::string& drivePath, GaugeState& state,
                 int frameWidth) {
   state.GaugeEnv = env;
   state.DriveNo = DriveNumberOf(drivePath);
@@ -43,7 +43,7 @@ void StartGauge(platform::Env* env, const std::string& drivePath, RunState& stat
   UpdateGauge(state, frameWidth);
 }
 
-void UpdateGauge(RunState& state, int frameWidth) {
+void UpdateGauge(GaugeState& state, int frameWidth) {
   state.FreeSize = DriveFreeBytes(state.GaugeEnv, state.DriveNo);
   // A size that reads as 0 (or failed) has no share to show.
   if (state.MediaSize <= 0) {

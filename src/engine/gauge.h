@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/run_state.h"
+#include "engine/gauge_state.h"
 #include "platform/env.h"
 
 namespace engine {
@@ -16,13 +16,13 @@ constexpr int kGaugeFrameWidth = 200;
 // At the window's show: DriveNo from drivePath (the backup drive, or a
 // restore's target), MediaSize and FreeSize queried through env, which the
 // gauge keeps for UpdateGauge, colour blue, then UpdateGauge.
-void StartGauge(platform::Env* env, const std::string& drivePath, RunState& state,
+void StartGauge(platform::Env* env, const std::string& drivePath, GaugeState& state,
                 int frameWidth = kGaugeFrameWidth);
 
 // After every entry: FreeSize queried again; the colour turns yellow above
 // 70 % used and red from 90 % (never back); BarWidth = used * frameWidth /
 // MediaSize rounded half to even. A size of 0 or less gives width 0.
-void UpdateGauge(RunState& state, int frameWidth = kGaugeFrameWidth);
+void UpdateGauge(GaugeState& state, int frameWidth = kGaugeFrameWidth);
 
 // The drive number (A = 1) of a drive path or of a drive such as "e:".
 std::uint8_t DriveNumberOf(const std::string& drivePath);

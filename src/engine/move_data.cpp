@@ -1,6 +1,6 @@
 #include "engine/move_data.h"
 
-#include "engine/run_state.h"
+#include "engine/copy_buffer.h"
 #include "platform/error_codes.h"
 
 namespace engine {

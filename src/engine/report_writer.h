@@ -1,21 +1,21 @@
 // The report lines of a walk, written by the walk and by its step alike
 // (folder_walk.h), so that the markers, the indentation and
-// RunState::SomeNotBackedUp are kept in one place.
+// RunStatus::SomeNotBackedUp are kept in one place.
 //
 // A line is indent + name + marker + detail. A listed folder's line has its
 // path as name and no indent (depth 0); every other line is at the depth
-// of the folder the walk is in (RunState::Depth, 1 in a listed folder),
+// of the folder the walk is in (RunStatus::Depth, 1 in a listed folder),
 // indented by 3 + 2 x (depth - 1) blanks. The markers:
 //   " << Dir >>"  a folder about to be entered, no detail;
 //   " ★"          a file copied, its date-time as detail;
 //   " ×"          an entry or folder not backed up, the reason as detail:
-//                 such a line sets RunState::SomeNotBackedUp.
+//                 such a line sets RunStatus::SomeNotBackedUp.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "engine/run_state.h"
+#include "engine/run_status.h"
 #include "engine/run_view.h"
 
 namespace engine {
@@ -25,7 +25,7 @@ inline constexpr std::string_view kFolderMarker = " << Dir >>";
 
 class ReportWriter {
  public:
-  ReportWriter(RunState& state, RunView& view) : state_(state), view_(view) {}
+  ReportWriter(RunStatus& state, RunView& view) : state_(state), view_(view) {}
 
   // A listed folder about to be entered, by its path.
   void ListedFolder(std::string_view path);
@@ -42,7 +42,7 @@ class ReportWriter {
   std::string Line(int depth, std::string_view name, std::string_view marker,
                    std::string_view detail);
 
-  RunState& state_;
+  RunStatus& state_;
   RunView& view_;
 };
 

@@ -126,7 +126,7 @@ RunLogError::RunLogError(const std::string& fileName, const std::string& reason,
                          bool logIntact)
     : PlatformError(NotLoggedText(fileName, reason, logIntact)) {}
 
-void WriteRunLog(Env* env, platform::StringList& reportList, RunState& state) {
+void WriteRunLog(Env* env, platform::StringList& reportList, RunStatus& state) {
   if (state.AbortFlag && !state.AbortMarked) {
     reportList.Add(AbortMarker());
     state.AbortMarked = true;

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "engine/run_state.h"
+#include "engine/run_status.h"
 #include "platform/env.h"
 #include "platform/errors.h"
 #include "platform/string_list.h"
@@ -33,6 +33,6 @@ class RunLogError : public platform::PlatformError {
 // before (no part of this report in it) and the text files it opened closed
 // again, so that a repeat can succeed and adds the report once. The lock
 // and the checks of the log's end go through env.
-void WriteRunLog(platform::Env* env, platform::StringList& reportList, RunState& state);
+void WriteRunLog(platform::Env* env, platform::StringList& reportList, RunStatus& state);
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "FileSub/FileSub.h"
 #include "engine/gauge.h"
+#include "engine/run_state.h"
 #include "platform/env.h"
 #include "scoped_env.h"
 

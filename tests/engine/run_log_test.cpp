@@ -7,6 +7,7 @@
 
 #include "FileSub/FileSub.h"
 #include "engine/run_log.h"
+#include "engine/run_state.h"
 #include "platform/error_codes.h"
 #include "platform/errors.h"
 #include "scoped_env.h"
