@@ -69,10 +69,13 @@ class BareView : public engine::RunView {
 double BareRun() {
   engine::RunState state;
   BareView view(state);
-  engine::StartGauge(state);  // the window does this when shown, before its timer
+  const engine::RunContext context{platform::Env::Default(), filesub::BackupDrive.Text(),
+                                   engine::FolderList};
+  // The window does this when shown, before its timer.
+  engine::StartGauge(context.env, context.backupDrive, state);
   QElapsedTimer clock;
   clock.start();
-  engine::BackupRun(state, view).RunBackup();
+  engine::BackupRun(context, state, view).RunBackup();
   view.Finish();
   return static_cast<double>(clock.nsecsElapsed()) / 1e9;
 }

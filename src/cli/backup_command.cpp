@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "FileSub/FileSub.h"
 #include "cli/dry_run.h"
+#include "cli/program_context.h"
 #include "cli/stored_drive.h"
 #include "cli/terminal_run.h"
 #include "cli/terminal_text.h"
@@ -21,15 +21,16 @@ namespace cli {
 namespace {
 
 ExitStatus RunAndLog() {
-  TerminalRun terminal(RunKind::Copies, filesub::BackupDrive.Text());
+  const engine::RunContext context = ProgramContext();
+  TerminalRun terminal(RunKind::Copies, context.env, context.backupDrive);
   engine::RunState& state = terminal.State();
   TerminalView view(state, terminal.Status());
   engine::RunOutcome outcome = engine::RunOutcome::Complete;
   const bool ranThrough =
-      terminal.Run([&] { outcome = engine::BackupRun(state, view).RunBackup(); });
+      terminal.Run([&] { outcome = engine::BackupRun(context, state, view).RunBackup(); });
 
   try {
-    engine::WriteRunLog(view.Report(), state);
+    engine::WriteRunLog(context.env, view.Report(), state);
   } catch (const platform::PlatformError& error) {
     view.PrintNewLines();
     platform::ShowErrorReport(error);
@@ -67,7 +68,7 @@ ExitStatus RunBackupCommand(const std::vector<std::string>& args) {
     dryRun = true;
   }
   if (!RequireStoredDrive()) return ExitStatus::NothingToDo;
-  if (!engine::LoadFolderList()) {
+  if (!LoadProgramFolderList()) {
     PrintError(ToTerminal(engine::kNoFolderListMessage));
     return ExitStatus::NothingToDo;
   }

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "FileSub/FileSub.h"
 #include "cli/interrupt.h"
+#include "cli/program_context.h"
 #include "cli/terminal_output.h"
 #include "cli/terminal_run.h"
 #include "cli/terminal_text.h"
@@ -40,18 +40,16 @@ class ListOnlyView : public engine::RunView {
 
 // Where the run copies, the dry run lists and counts; it creates nothing.
 struct CountStep {
-  void MakeFolder(const std::string&) {}
-  void FileDiffers(const std::string& sourceFile, const std::string&,
-                   const platform::FindData& entry) {
-    const auto size = static_cast<std::uint32_t>(entry.Size);
+  void OnMissingFolder(const std::string&) {}
+  void OnFileDiffers(const engine::WalkedFile& file, engine::ReportWriter&) {
+    const auto size = static_cast<std::uint32_t>(file.entry.Size);
     char column[16];
     std::snprintf(column, sizeof column, "%12" PRIu32 "  ", size);
-    WriteText(stdout, column + ToTerminal(sourceFile) + "\n");
+    WriteText(stdout, column + ToTerminal(file.source) + "\n");
     ++files;
     bytes += size;
   }
-  void FileMatches(const std::string&, const std::string&,
-                   const platform::FindData&) {}
+  void OnFileMatches(const engine::WalkedFile&, engine::ReportWriter&) {}
 
   std::uint64_t files = 0;
   std::uint64_t bytes = 0;
@@ -85,23 +83,26 @@ ExitStatus Finish(const engine::RunState& state) {
 }  // namespace
 
 ExitStatus RunDryRun() {
-  const std::string drive = filesub::BackupDrive.Text();
-  TerminalRun terminal(RunKind::Lists, drive);
+  const engine::RunContext context = ProgramContext();
+  TerminalRun terminal(RunKind::Lists, context.env, context.backupDrive);
   engine::RunState& state = terminal.State();
   ListOnlyView view(state);
   CountStep count;
-  if (!terminal.Run([&] { engine::FolderWalk(state, view).Walk(count); }))
+  if (!terminal.Run([&] { engine::FolderWalk(context, state, view).WalkList(count); }))
     return ExitStatus::Fatal;
-  PrintTotal(count, drive, state);
+  PrintTotal(count, context.backupDrive, state);
   return Finish(state);
 }
 
 ExitStatus RunRestoreDryRun(const std::string& source, const std::string& target) {
-  TerminalRun terminal(RunKind::Lists, target);
+  const engine::RunContext context = ProgramContext();
+  TerminalRun terminal(RunKind::Lists, context.env, target);
   engine::RunState& state = terminal.State();
   ListOnlyView view(state);
   CountStep count;
-  if (!terminal.Run([&] { engine::FolderWalk(state, view).WalkFolder(source, target, count); }))
+  if (!terminal.Run([&] {
+        engine::FolderWalk(context, state, view).WalkFolderInto(source, target, count);
+      }))
     return ExitStatus::Fatal;
   PrintTotal(count, target.substr(0, 2), state);
   return Finish(state);

@@ -6,6 +6,7 @@
 
 #include "FileSub/FileSub.h"
 #include "cli/folder_argument.h"
+#include "cli/program_context.h"
 #include "cli/stored_drive.h"
 #include "cli/terminal_output.h"
 #include "cli/terminal_text.h"
@@ -26,7 +27,7 @@ void RequireArguments(const std::vector<std::string>& args, std::size_t count,
 }
 
 ExitStatus ShowList() {
-  if (!engine::LoadFolderList()) {
+  if (!LoadProgramFolderList()) {
     PrintError("there is no folder list on " +
                ToTerminal(filesub::BackupDrive.Text()) +
                " yet; add a folder with: muravelt-cli list add FOLDER");
@@ -71,23 +72,23 @@ ExitStatus RunListCommand(const std::vector<std::string>& args,
     RequireArguments(args, 1, "list add FOLDER");
     const std::string folder = FolderArgumentToDrivePath(args[1], "FOLDER", env);
     if (!RequireStoredDrive()) return ExitStatus::NothingToDo;
-    engine::LoadFolderList();
+    LoadProgramFolderList();
     FolderList.Lines.Add("DIR=" + folder);
   } else if (action == "remove") {
     RequireArguments(args, 1, "list remove N");
     if (!RequireStoredDrive()) return ExitStatus::NothingToDo;
-    engine::LoadFolderList();
+    LoadProgramFolderList();
     FolderList.Lines.Delete(LineIndex(args[1]));
   } else if (action == "comment") {
     RequireArguments(args, 1, "list comment TEXT");
     const std::string comment = ArgumentToCp932(args[1], "TEXT");
     if (!RequireStoredDrive()) return ExitStatus::NothingToDo;
-    engine::LoadFolderList();
+    LoadProgramFolderList();
     FolderList.Comment = comment;
   } else {
     throw UsageError("list: unknown action '" + action + "'");
   }
-  engine::SaveFolderList();
+  engine::SaveFolderList(filesub::BackupDrive.Text(), FolderList);
   return ExitStatus::Complete;
 }
 

@@ -5,6 +5,7 @@
 #include "cli/backup_command.h"
 #include "cli/dry_run.h"
 #include "cli/folder_argument.h"
+#include "cli/program_context.h"
 #include "cli/terminal_run.h"
 #include "cli/terminal_text.h"
 #include "cli/terminal_view.h"
@@ -73,12 +74,13 @@ ExitStatus Restore(const std::string& source, const std::string& target) {
                ToTerminal(platform::SystemErrorText(env->LastError())));
     return ExitStatus::Fatal;
   }
-  TerminalRun terminal(RunKind::Copies, target);
+  const engine::RunContext context = ProgramContext();
+  TerminalRun terminal(RunKind::Copies, context.env, target);
   engine::RunState& state = terminal.State();
   TerminalView view(state, terminal.Status());
   engine::RunOutcome outcome = engine::RunOutcome::Complete;
   const bool ranThrough = terminal.Run(
-      [&] { outcome = engine::BackupRun(state, view).CopyFolder(source, target); });
+      [&] { outcome = engine::BackupRun(context, state, view).RestoreFolder(source, target); });
   if (!ranThrough) return ExitStatus::Fatal;
   return ExitStatusOfRun(outcome, state);
 }

@@ -11,13 +11,13 @@
 
 namespace cli {
 
-TerminalRun::TerminalRun(RunKind kind, const std::string& gaugeDrive) {
+TerminalRun::TerminalRun(RunKind kind, platform::Env* env, const std::string& gaugeDrive) {
   if (kind != RunKind::Lists && IsTerminal(stderr)) status_.emplace(state_);
   InstallInterruptHandler();
 #ifdef SIGPIPE  // Windows has no such signal: the write just fails
   if (kind == RunKind::Copies) std::signal(SIGPIPE, SIG_IGN);
 #endif
-  engine::StartGaugeOn(state_, engine::DriveNumberOf(gaugeDrive), kGaugeCells);
+  engine::StartGauge(env, gaugeDrive, state_, kGaugeCells);
 }
 
 bool TerminalRun::Run(const std::function<void()>& run) {

@@ -11,6 +11,7 @@
 
 #include "cli/status_line.h"
 #include "engine/run_state.h"
+#include "platform/env.h"
 
 namespace cli {
 
@@ -28,8 +29,8 @@ enum class RunKind {
 
 class TerminalRun {
  public:
-  // gaugeDrive: a drive path or a drive such as "e:".
-  TerminalRun(RunKind kind, const std::string& gaugeDrive);
+  // gaugeDrive: a drive path or a drive such as "e:", measured through env.
+  TerminalRun(RunKind kind, platform::Env* env, const std::string& gaugeDrive);
 
   engine::RunState& State() { return state_; }
   // The view's status line; null when standard error is no terminal or the

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "FileSub/FileSub.h"
+#include "cli/program_context.h"
 #include "cli/status_line.h"
 #include "cli/stored_drive.h"
 #include "cli/terminal_output.h"
@@ -28,7 +28,6 @@ namespace cli {
 namespace {
 
 using platform::Env;
-using platform::FindData;
 
 // Each file and its copy are read in turn into the two halves of one
 // buffer; large reads keep the calls few.
@@ -83,23 +82,21 @@ class ProblemView : public TerminalView {
 // one that matches is, with content, read against its copy.
 class VerifyStep {
  public:
-  VerifyStep(engine::FolderWalk& walk, engine::RunView& view, bool content)
-      : walk_(walk), view_(view), content_(content),
+  VerifyStep(engine::RunView& view, bool content)
+      : view_(view), content_(content),
         buffer_(content ? new char[2 * kHalfBuffer] : nullptr) {}
 
-  void MakeFolder(const std::string&) {}  // its files show as missing
-  void FileDiffers(const std::string&, const std::string&, const FindData& entry) {
+  void OnMissingFolder(const std::string&) {}  // its files show as missing
+  void OnFileDiffers(const engine::WalkedFile& file, engine::ReportWriter& report) {
     ++files_;
-    walk_.ReportNotCopied(entry.Name,
-                          walk_.MediumHasCopy() ? timeOrSizeText_ : missingText_);
+    report.NotCopied(file.entry.Name, file.mediumHasCopy ? timeOrSizeText_ : missingText_);
   }
-  void FileMatches(const std::string& sourceFile, const std::string& copyFile,
-                   const FindData& entry) {
+  void OnFileMatches(const engine::WalkedFile& file, engine::ReportWriter& report) {
     ++files_;
     if (!content_) return;
-    view_.ShowFileName(entry.Name);
-    const std::string problem = Compare(sourceFile, copyFile);
-    if (!problem.empty()) walk_.ReportNotCopied(entry.Name, problem);
+    view_.ShowFileName(file.entry.Name);
+    const std::string problem = Compare(file.source, file.destination);
+    if (!problem.empty()) report.NotCopied(file.entry.Name, problem);
   }
 
   std::uint64_t Files() const { return files_; }
@@ -146,7 +143,6 @@ class VerifyStep {
     return problem;
   }
 
-  engine::FolderWalk& walk_;
   engine::RunView& view_;
   const bool content_;
   const std::unique_ptr<char[]> buffer_;
@@ -160,12 +156,13 @@ class VerifyStep {
 };
 
 ExitStatus Verify(bool content) {
-  TerminalRun terminal(RunKind::Checks, filesub::BackupDrive.Text());
+  const engine::RunContext context = ProgramContext();
+  TerminalRun terminal(RunKind::Checks, context.env, context.backupDrive);
   engine::RunState& state = terminal.State();
   ProblemView view(state, terminal.Status());
-  engine::FolderWalk walk(state, view);
-  VerifyStep step(walk, view, content);
-  const bool ranThrough = terminal.Run([&] { walk.Walk(step); });
+  engine::FolderWalk walk(context, state, view);
+  VerifyStep step(view, content);
+  const bool ranThrough = terminal.Run([&] { walk.WalkList(step); });
   WriteText(stdout, std::to_string(step.Files()) + " files checked, " +
                         std::to_string(step.BytesRead()) + " bytes read, " +
                         std::to_string(view.Problems()) + " problems\n");
@@ -188,7 +185,7 @@ ExitStatus RunVerifyCommand(const std::vector<std::string>& args) {
     content = true;
   }
   if (!RequireStoredDrive()) return ExitStatus::NothingToDo;
-  if (!engine::LoadFolderList()) {
+  if (!LoadProgramFolderList()) {
     PrintError(ToTerminal(engine::kNoFolderListMessage));
     return ExitStatus::NothingToDo;
   }

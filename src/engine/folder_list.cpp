@@ -1,7 +1,7 @@
 #include "engine/folder_list.h"
 
 #include "FileSub/FileSub.h"
-#include "platform/env.h"
+#include "platform/drive_path.h"
 
 namespace engine {
 
@@ -10,13 +10,14 @@ FolderListData FolderList;
 const char kNoFolderListMessage[] =
     "MO等のメディアがノットレディか、 バックアップ対象のフォルダが指定されていません。";
 
-std::string FolderListPath() {
-  return filesub::BackupDrive.Text() + "\\Muravelt.txt";
+std::string FolderListPath(const std::string& backupDrive) {
+  return platform::drive_path::Join(backupDrive, "Muravelt.txt");
 }
 
-bool LoadFolderList() {
-  const std::string path = FolderListPath();
-  if (!platform::Env::Default()->FileExists(path)) return false;
+bool LoadFolderList(platform::Env* env, const std::string& backupDrive,
+                    FolderListData& list) {
+  const std::string path = FolderListPath(backupDrive);
+  if (!env->FileExists(path)) return false;
 
   // Loaded aside, so that a file that cannot be read leaves the list as it was.
   platform::StringList lines;
@@ -26,18 +27,17 @@ bool LoadFolderList() {
     std::string key, value;
     filesub::SplitKeyValue(lines.Get(0), key, value);
     if (key == "CMT") {
-      FolderList.Comment = value;
+      list.Comment = value;
       lines.Delete(0);
     }
   }
-  FolderList.Lines = std::move(lines);
+  list.Lines = std::move(lines);
   return true;
 }
 
-void SaveFolderList() {
-  if (!FolderList.Comment.empty())
-    FolderList.Lines.Insert(0, "CMT=" + FolderList.Comment);
-  FolderList.Lines.SaveToFile(FolderListPath());
+void SaveFolderList(const std::string& backupDrive, FolderListData& list) {
+  if (!list.Comment.empty()) list.Lines.Insert(0, "CMT=" + list.Comment);
+  list.Lines.SaveToFile(FolderListPath(backupDrive));
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/env.h"
 #include "platform/string_list.h"
 
 namespace engine {
@@ -13,24 +14,26 @@ struct FolderListData {
   std::string Comment;         // CP932
 };
 
-// The one folder list of the program.
+// The one folder list of the program; the front ends hand it in.
 extern FolderListData FolderList;
 
-// BackupDrive + "\Muravelt.txt".
-std::string FolderListPath();
+// The list file on the medium of backupDrive: "e:\Muravelt.txt" for "e:".
+std::string FolderListPath(const std::string& backupDrive);
 
-// What a front end tells its user when LoadFolderList() finds no list: the
+// What a front end tells its user when LoadFolderList finds no list: the
 // medium is not ready or lists no folder (CP932).
 extern const char kNoFolderListMessage[];
 
-// True when the medium has a list file, which then replaces FolderList
-// (the comment only when line 1 is a "CMT" line). False leaves it as it was.
-// Throws platform::EFOpenError for a file that exists but cannot be read.
-bool LoadFolderList();
+// True when the medium of backupDrive has a list file, which then replaces
+// list (the comment only when line 1 is a "CMT" line). False leaves it as
+// it was. Throws platform::EFOpenError for a file that exists but cannot
+// be read.
+bool LoadFolderList(platform::Env* env, const std::string& backupDrive,
+                    FolderListData& list);
 
-// Writes FolderList to the medium, first inserting "CMT=" + comment as line
-// 1 of the list itself when the comment is not empty. Throws
-// platform::EFCreateError when the file cannot be written.
-void SaveFolderList();
+// Writes list to the medium of backupDrive, first inserting "CMT=" +
+// comment as line 1 of the list itself when the comment is not empty.
+// Throws platform::EFCreateError when the file cannot be written.
+void SaveFolderList(const std::string& backupDrive, FolderListData& list);
 
 }  // namespace engine

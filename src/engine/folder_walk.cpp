@@ -7,14 +7,11 @@
 
 namespace engine {
 
+namespace drive_path = platform::drive_path;
 using platform::EntryIssue;
-using platform::Env;
 using platform::FindData;
 
 namespace {
-
-constexpr std::string_view kCopiedMarker = " ★";
-constexpr std::string_view kNotCopiedMarker = " ×";
 
 // Hidden and system cost a call per entry and matter only for a copy,
 // which reads them from the source then.
@@ -37,17 +34,11 @@ bool IsDotName(std::string_view name) { return name == "." || name == ".."; }
 
 }  // namespace
 
-const char FolderWalk::kMediumText[] = "バックアップ先のメディア";
-const char FolderWalk::kMirrorLinkText[] = "コピー先がリンク";
-const char FolderWalk::kMirrorNotFolderText[] = "コピー先がフォルダでない";
-const char FolderWalk::kTempNameText[] = "一時ファイルの名前";
+const char* const FolderWalk::kMediumText = "バックアップ先のメディア";
+const char* const FolderWalk::kTempNameText = "一時ファイルの名前";
 
-std::string MirrorFolderOf(const std::string& listedFolder) {
-  const std::size_t last = platform::cp932::LastDelimiter(listedFolder, "\\:");
-  std::string destination = filesub::BackupDrive.Text();
-  destination += '\\';
-  destination.append(listedFolder, last == std::string::npos ? 0 : last + 1);
-  return destination;
+std::string MirrorFolderOf(const std::string& backupDrive, const std::string& listedFolder) {
+  return drive_path::Join(backupDrive, drive_path::LastName(listedFolder));
 }
 
 bool IsCopyTempName(std::string_view name) {
@@ -56,20 +47,16 @@ bool IsCopyTempName(std::string_view name) {
 }
 
 void FolderWalk::FindMedium() {
-  mediumKnown_ = Env::Default()->FolderIdentity(filesub::BackupDrive.Text() + "\\",
-                                                &mediumId_);
+  // The drive's root: "e:\" for "e:".
+  mediumKnown_ =
+      context_.env->FolderIdentity(drive_path::Join(context_.backupDrive, {}), &mediumId_);
 }
 
 bool FolderWalk::OnMedium(const std::string& path, const platform::FolderId& id) {
   if (!mediumKnown_) return false;
   if (id == mediumId_) return true;
-  std::string parent = path;
-  for (;;) {
-    while (!parent.empty() && parent.back() == '\\') parent.pop_back();
-    const std::size_t cut = platform::cp932::LastDelimiter(parent, "\\:");
-    if (cut == std::string::npos || (parent[cut] == ':' && cut + 1 == parent.size())) break;
-    parent.resize(cut + 1);
-    if (parent.back() == ':') parent += '\\';  // "C:Data" lies in "C:\"
+  for (std::string parent = drive_path::Parent(path); !parent.empty();
+       parent = drive_path::Parent(parent)) {
     if (IsMedium(parent)) return true;
   }
   return false;
@@ -77,14 +64,14 @@ bool FolderWalk::OnMedium(const std::string& path, const platform::FolderId& id)
 
 bool FolderWalk::IsMedium(const std::string& folder) {
   platform::FolderId id;
-  return mediumKnown_ && Env::Default()->FolderIdentity(folder, &id) && id == mediumId_;
+  return mediumKnown_ && context_.env->FolderIdentity(folder, &id) && id == mediumId_;
 }
 
 FolderWalk::Mirror FolderWalk::LookUpMirror(const std::string& destination) {
   // The medium's root ("e:\") is there whatever its host folder is.
-  if (destination.back() == '\\') return Mirror::Folder;
+  if (drive_path::EndsWithSeparator(destination)) return Mirror::Folder;
   const auto listing =
-      Env::Default()->FindFirst(destination, kAllEntriesWithoutDosFlags);
+      context_.env->FindFirst(destination, kAllEntriesWithoutDosFlags);
   if (!listing || !listing->Next(&found_)) return Mirror::Missing;
   switch (found_.Issue) {
     case EntryIssue::LinkToFolder:
@@ -95,30 +82,36 @@ FolderWalk::Mirror FolderWalk::LookUpMirror(const std::string& destination) {
   return (found_.Attr & platform::faDirectory) ? Mirror::Folder : Mirror::NotFolder;
 }
 
+const char* FolderWalk::RefusalOf(Mirror mirror) {
+  switch (mirror) {
+    case Mirror::Link: return "コピー先がリンク";
+    case Mirror::NotFolder: return "コピー先がフォルダでない";
+    case Mirror::Missing:
+    case Mirror::Folder: break;
+  }
+  return nullptr;
+}
+
 bool FolderWalk::ListedFolder(int i, std::string& folder) {
   std::string key;
-  filesub::SplitKeyValue(FolderList.Lines.Get(i), key, folder);
+  filesub::SplitKeyValue(context_.folderList.Lines.Get(i), key, folder);
   return key == "DIR";
 }
 
 platform::EntryBlock FolderWalk::ListFolder(const std::string& source) {
   platform::EntryBlock entries;
   std::string pattern;
-  pattern.reserve(source.size() + 4);
-  pattern.assign(source).append("\\*.*");
+  drive_path::JoinInto(pattern, source, "*.*");
   const auto listing =
-      Env::Default()->FindFirst(pattern, kAllEntriesWithoutDosFlags);
+      context_.env->FindFirst(pattern, kAllEntriesWithoutDosFlags);
   if (!listing) {
     // Only a drive root has nothing at all, not even "." and "..".
-    const int error = Env::Default()->LastError();
+    const int error = context_.env->LastError();
     if (error != platform::kErrFileNotFound) {
-      const std::size_t cut = platform::cp932::LastDelimiter(source, "\\");
       const std::string_view name =
-          state_.Depth == 1 || cut == std::string::npos
-              ? std::string_view(source)
-              : std::string_view(source).substr(cut + 1);
-      ReportFolderNotEntered(state_.Depth - 1, name,
-                             "一覧を読めない (" + platform::SystemErrorText(error) + ")");
+          state_.Depth == 1 ? std::string_view(source) : drive_path::LastName(source);
+      report_.FolderNotEntered(state_.Depth - 1, name,
+                              "一覧を読めない (" + platform::SystemErrorText(error) + ")");
     }
     return entries;
   }
@@ -144,56 +137,15 @@ platform::EntryBlock FolderWalk::ListFolder(const std::string& source) {
   return entries;
 }
 
-bool FolderWalk::IsSameFile(const std::string& destinationFile,
-                            const FindData& entry) {
-  const auto listing =
-      Env::Default()->FindFirst(destinationFile, kAllEntriesWithoutDosFlags);
-  mediumHasCopy_ = listing && listing->Next(&found_);
-  return mediumHasCopy_ && found_.Time == entry.Time && found_.Size == entry.Size;
-}
-
-void FolderWalk::ReportListedFolder(const std::string& path) {
-  ReportAt(0, path, kFolderMarker, {});
-}
-
-void FolderWalk::ReportFolderNotEntered(int depth, std::string_view name,
-                                        std::string_view reason) {
-  ReportAt(depth, name, kNotCopiedMarker, reason);
-}
-
-void FolderWalk::ReportSubfolder(const std::string& name) {
-  ReportEntry(name, kFolderMarker);
+FolderWalk::Copy FolderWalk::LookUpCopy(const std::string& destinationFile,
+                                        const FindData& entry) {
+  const auto listing = context_.env->FindFirst(destinationFile, kAllEntriesWithoutDosFlags);
+  if (!listing || !listing->Next(&found_)) return Copy::Missing;
+  return found_.Time == entry.Time && found_.Size == entry.Size ? Copy::Same : Copy::Differs;
 }
 
 void FolderWalk::ReportIssue(const FindData& entry) {
-  ReportEntry(entry.Name, kNotCopiedMarker, IssueText(entry.Issue));
-}
-
-void FolderWalk::ReportCopied(const std::string& name, std::string_view detail) {
-  ReportEntry(name, kCopiedMarker, detail);
-}
-
-std::string FolderWalk::ReportNotCopied(const std::string& name,
-                                        std::string_view reason) {
-  return ReportEntry(name, kNotCopiedMarker, reason);
-}
-
-std::string FolderWalk::ReportEntry(const std::string& name,
-                                    std::string_view marker,
-                                    std::string_view detail) {
-  return ReportAt(state_.Depth, name, marker, detail);
-}
-
-std::string FolderWalk::ReportAt(int depth, std::string_view name,
-                                 std::string_view marker,
-                                 std::string_view detail) {
-  const auto indent = depth == 0 ? std::size_t{0} : static_cast<std::size_t>(3 + 2 * (depth - 1));
-  std::string line;
-  line.reserve(indent + name.size() + marker.size() + detail.size());
-  line.append(indent, ' ').append(name).append(marker).append(detail);
-  if (marker == kNotCopiedMarker) state_.SomeNotBackedUp = true;
-  view_.AddReportLine(line);
-  return line;
+  report_.NotCopied(entry.Name, IssueText(entry.Issue));
 }
 
 }  // namespace engine

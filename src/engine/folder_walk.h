@@ -1,52 +1,63 @@
-// The walk of a backup over FolderList, shared by the run, the dry run and
-// verify so that all see the same folders, entries, skips and stops.
+// The walk of a backup over a folder list, shared by the run, the dry run
+// and verify so that all see the same folders, entries, skips and stops.
 //
 // Every "DIR" folder that exists is walked in list order, each entry of a
 // folder in listing order. A folder gets its report line and is descended
 // into; an entry the listing marks (FindData::Issue) gets its report line
 // and is passed over; every file goes to the step, as matching when its
-// copy on the medium has the same DOS date-time and size (the run passes
-// it over), else as differing.
-// After each handled entry the view refreshes its gauge and pumps events;
-// once RunState::Stopped() the walk ends after the entry in hand.
+// copy on the medium has the same DOS date-time and size, else as
+// differing. After each handled entry the view refreshes its gauge and
+// pumps events; once RunStatus::Stopped() the walk ends after the entry in
+// hand.
 //
-// Passed over with a report line of their own (a cross mark, see
-// ReportNotCopied), the walk going on: a source folder that cannot be
-// listed; a source entry named like the copy's temporary file; a folder
-// whose mirror on the medium is a link or no folder (nothing is written
-// through it); the medium's own tree, met as a source folder or as a
-// parent of a listed one, so that it is never copied into itself.
+// Passed over with a report line of their own (a cross mark), the walk
+// going on: a source folder that cannot be listed; a source entry named
+// like the copy's temporary file; a folder whose mirror on the medium is a
+// link or no folder (nothing is written through it); the medium's own
+// tree, met as a source folder or as a parent of a listed one, so that it
+// is never copied into itself.
 //
-// Step says what happens on the medium:
-//   void MakeFolder(const std::string& destinationFolder);
-//     a mirror folder the walk is about to enter that is missing;
-//   void FileDiffers(const std::string& sourceFile,
-//                    const std::string& destinationFile,
-//                    const platform::FindData& entry);
-//     a file that differs from the medium's copy (or has none; see
-//     MediumHasCopy);
-//   void FileMatches(const std::string& sourceFile,
-//                    const std::string& destinationFile,
-//                    const platform::FindData& entry);
-//     a file whose copy has its DOS date-time and size.
-// A template, so that the run's step costs no call through a pointer.
+// The protocol between the walk and its step is one way: the walk calls
+// the step, hands it all it knows of the file in hand, and the step never
+// calls the walk. Its calls, in the order of the tree:
+//
+//   step.OnMissingFolder(destinationFolder)
+//     the mirror of a folder the walk is about to enter is missing, before
+//     the folder's report line; the step may make it (a run) or not (the
+//     dry run and verify: its files then show as missing).
+//   step.OnFileMatches(file, report)
+//     a file whose copy on the medium has its DOS date-time and size.
+//   step.OnFileDiffers(file, report)
+//     a file whose copy differs or is missing (file.mediumHasCopy tells
+//     which), after view.ShowFileName(its name).
+//
+// A step writes the lines of the file in hand, if any, through report,
+// which indents them at the file's depth; the walk writes every other
+// line through the same writer. A step stops the walk only through
+// RunStatus (AbortFlag, WriteFailed), which the walk looks at before each
+// entry. The view's calls (run_view.h) come from both: the walk's after
+// each entry, the step's while it copies.
+//
+// A template over the step, checked by the WalkStep concept, so that the
+// run's step costs no call through a pointer.
 #pragma once
 
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "engine/folder_list.h"
-#include "engine/run_state.h"
+#include "engine/report_writer.h"
+#include "engine/run_context.h"
+#include "engine/run_status.h"
 #include "engine/run_view.h"
+#include "platform/drive_path.h"
 #include "platform/entry_block.h"
 #include "platform/env.h"
 
 namespace engine {
 
-// Where a listed folder goes: BackupDrive + "\" + its last name, such as
+// Where a listed folder goes: backupDrive + "\" + its last name, such as
 // "e:\Data" for "C:\Work\Data" ("e:\" for a drive root).
-std::string MirrorFolderOf(const std::string& listedFolder);
+std::string MirrorFolderOf(const std::string& backupDrive, const std::string& listedFolder);
 
 // The name a copy is written under in its destination folder until it is
 // complete. It is short so that folder + "\" + it fits wherever a name
@@ -56,49 +67,56 @@ std::string MirrorFolderOf(const std::string& listedFolder);
 inline constexpr std::string_view kCopyTempName = "~mvcopy.tmp";
 bool IsCopyTempName(std::string_view name);
 
-// How the report line of a folder ends; the lines of entries not backed up
-// carry a cross mark and a reason instead.
-inline constexpr std::string_view kFolderMarker = " << Dir >>";
+// What the walk hands its step of the file in hand; valid during the call.
+struct WalkedFile {
+  const std::string& source;        // its path, such as "C:\Work\Data\a.txt"
+  const std::string& destination;   // its copy's path, such as "e:\Data\a.txt"
+  const platform::FindData& entry;  // as listed: no hidden and system bits
+  bool mediumHasCopy;               // the medium has a file or folder of its name
+};
+
+// The calls a walk makes on its step (above).
+template <class Step>
+concept WalkStep = requires(Step& step, const std::string& destinationFolder,
+                            const WalkedFile& file, ReportWriter& report) {
+  step.OnMissingFolder(destinationFolder);
+  step.OnFileMatches(file, report);
+  step.OnFileDiffers(file, report);
+};
 
 class FolderWalk {
-  // Why a folder or a file is passed over. Defined in folder_walk.cpp,
-  // compiled as CP932: the templates below are compiled in the UTF-8 front
-  // ends too.
-  static const char kMediumText[];
-  static const char kMirrorLinkText[];
-  static const char kMirrorNotFolderText[];
-  static const char kTempNameText[];
-
  public:
-  FolderWalk(RunState& state, RunView& view) : state_(state), view_(view) {}
+  FolderWalk(const RunContext& context, RunStatus& state, RunView& view)
+      : context_(context), state_(state), view_(view), report_(state, view) {}
 
-  template <class Step>
-  void Walk(Step& step);
+  // Every listed folder of the context's folder list into its mirror on
+  // the context's backup drive.
+  template <WalkStep Step>
+  void WalkList(Step& step);
   // One folder walked as a listed one into destination, which need not be
   // a mirror folder of the medium (a restore).
-  template <class Step>
-  void WalkFolder(const std::string& source, const std::string& destination,
-                  Step& step);
-
-  // Report lines of a file at the current depth, indent + name + a mark +
-  // detail: one copied (detail: its date-time), one not copied (detail: the
-  // reason). The latter sets RunState::SomeNotBackedUp and returns the line.
-  void ReportCopied(const std::string& name, std::string_view detail);
-  std::string ReportNotCopied(const std::string& name, std::string_view reason);
-
-  // Whether the medium had a file or folder of the name of the file last
-  // handed to the step, as its skip test found.
-  bool MediumHasCopy() const { return mediumHasCopy_; }
+  template <WalkStep Step>
+  void WalkFolderInto(const std::string& source, const std::string& destination,
+                      Step& step);
 
  private:
-  template <class Step>
-  void Folder(const std::string& path, Step& step);
-  template <class Step>
-  void Tree(const std::string& source, const std::string& destination,
-            Step& step);
-  // Makes the mirror folder of a folder about to be entered when it is
-  // missing; the reason it may not be entered, or nullptr.
-  template <class Step>
+  // Why a folder or an entry is not entered or copied.
+  static const char* const kMediumText;
+  static const char* const kTempNameText;
+
+  template <WalkStep Step>
+  void WalkListedFolder(const std::string& path, Step& step);
+  template <WalkStep Step>
+  void WalkTree(const std::string& source, const std::string& destination, Step& step);
+  template <WalkStep Step>
+  void WalkSubfolder(const std::string& source, const std::string& destination,
+                     const std::string& name, Step& step);
+  template <WalkStep Step>
+  void HandFile(const std::string& source, const std::string& destination,
+                const platform::FindData& entry, Step& step);
+  // Has the step make the mirror folder of a folder about to be entered
+  // when it is missing; the reason it may not be entered, or nullptr.
+  template <WalkStep Step>
   const char* PrepareMirror(const std::string& destination, Step& step);
 
   // Looks up the medium's root once per walk.
@@ -108,136 +126,137 @@ class FolderWalk {
   bool IsMedium(const std::string& folder);
   enum class Mirror { Missing, Folder, Link, NotFolder };
   Mirror LookUpMirror(const std::string& destination);
+  // The reason a folder whose mirror is mirror may not be entered, or nullptr.
+  static const char* RefusalOf(Mirror mirror);
 
-  // True, with its folder, when line i of FolderList is a "DIR" line.
+  // True, with its folder, when line i of the folder list is a "DIR" line.
   bool ListedFolder(int i, std::string& folder);
   // The entries of source, read whole ("." and ".." may be among them, to
   // be passed over); stops early when the run is stopped. A folder that
   // cannot be read is reported.
   platform::EntryBlock ListFolder(const std::string& source);
-  // The medium's copy has entry's DOS date-time and size.
-  bool IsSameFile(const std::string& destinationFile,
-                  const platform::FindData& entry);
-  void ReportListedFolder(const std::string& path);
-  void ReportSubfolder(const std::string& name);
+  // What the medium holds under the name of a file: nothing, a copy
+  // (or folder) of another DOS date-time or size, or its copy.
+  enum class Copy { Missing, Differs, Same };
+  Copy LookUpCopy(const std::string& destinationFile, const platform::FindData& entry);
   void ReportIssue(const platform::FindData& entry);
-  std::string ReportEntry(const std::string& name, std::string_view marker,
-                          std::string_view detail = {});
-  // A line at depth: indent + name + marker + detail; depth 0 is a listed
-  // folder's, whose name is its path, without indent.
-  std::string ReportAt(int depth, std::string_view name, std::string_view marker,
-                       std::string_view detail);
-  // The line of a folder not entered (depth as its own line has it).
-  void ReportFolderNotEntered(int depth, std::string_view name,
-                              std::string_view reason);
 
-  // folder + "\" + name into path, reusing path's storage.
-  static void JoinPath(std::string& path, const std::string& folder,
-                       const std::string& name) {
-    path.reserve(folder.size() + 1 + name.size());
-    path.assign(folder).append(1, '\\').append(name);
+  // The path of an entry: path holds its folder and a "\" in the first
+  // folderLength bytes; the name takes the place of what follows them.
+  static void PutName(std::string& path, std::size_t folderLength, const std::string& name) {
+    path.resize(folderLength);
+    path.append(name);
   }
 
-  RunState& state_;
+  const RunContext context_;
+  RunStatus& state_;
   RunView& view_;
-  platform::FindData found_;  // reused by every IsSameFile
-  bool mediumHasCopy_ = false;
+  ReportWriter report_;
+  platform::FindData found_;  // reused by every look-up on the medium
   bool mediumKnown_ = false;  // mediumId_ is the medium root's
   platform::FolderId mediumId_;
 };
 
-template <class Step>
-void FolderWalk::Walk(Step& step) {
+template <WalkStep Step>
+void FolderWalk::WalkList(Step& step) {
   FindMedium();
   std::string folder;
-  for (int i = 0, count = FolderList.Lines.Count(); i < count; ++i) {
+  for (int i = 0, count = context_.folderList.Lines.Count(); i < count; ++i) {
     if (!ListedFolder(i, folder)) continue;
-    Folder(folder, step);
+    WalkListedFolder(folder, step);
     if (state_.Stopped()) break;
   }
 }
 
-template <class Step>
-void FolderWalk::Folder(const std::string& path, Step& step) {
+template <WalkStep Step>
+void FolderWalk::WalkListedFolder(const std::string& path, Step& step) {
   platform::FolderId id;
-  if (!platform::Env::Default()->FolderIdentity(path, &id)) return;  // no folder
+  if (!context_.env->FolderIdentity(path, &id)) return;  // no folder
   if (OnMedium(path, id)) {
-    ReportFolderNotEntered(0, path, kMediumText);
+    report_.FolderNotEntered(0, path, kMediumText);
     return;
   }
-  const std::string destination = MirrorFolderOf(path);
-  if (const char* reason = PrepareMirror(destination, step)) {
-    ReportFolderNotEntered(0, path, reason);
-    return;
-  }
-  ReportListedFolder(path);
-  Tree(path, destination, step);
+  WalkFolderInto(path, MirrorFolderOf(context_.backupDrive, path), step);
 }
 
-template <class Step>
-void FolderWalk::WalkFolder(const std::string& source,
-                            const std::string& destination, Step& step) {
+template <WalkStep Step>
+void FolderWalk::WalkFolderInto(const std::string& source,
+                                const std::string& destination, Step& step) {
   if (const char* reason = PrepareMirror(destination, step)) {
-    ReportFolderNotEntered(0, source, reason);
+    report_.FolderNotEntered(0, source, reason);
     return;
   }
-  ReportListedFolder(source);
-  Tree(source, destination, step);
+  report_.ListedFolder(source);
+  WalkTree(source, destination, step);
 }
 
-template <class Step>
+template <WalkStep Step>
 const char* FolderWalk::PrepareMirror(const std::string& destination, Step& step) {
-  switch (LookUpMirror(destination)) {
-    case Mirror::Missing: step.MakeFolder(destination); return nullptr;
-    case Mirror::Folder: return nullptr;
-    case Mirror::Link: return kMirrorLinkText;
-    case Mirror::NotFolder: return kMirrorNotFolderText;
-  }
-  return nullptr;
+  const Mirror mirror = LookUpMirror(destination);
+  if (mirror == Mirror::Missing) step.OnMissingFolder(destination);
+  return RefusalOf(mirror);
 }
 
-template <class Step>
-void FolderWalk::Tree(const std::string& source,
-                      const std::string& destination, Step& step) {
+template <WalkStep Step>
+void FolderWalk::WalkTree(const std::string& source, const std::string& destination,
+                          Step& step) {
   ++state_.Depth;
   view_.ShowSourceFolder(source);
   view_.ShowDestinationFolder(destination);
 
   const platform::EntryBlock entries = ListFolder(source);
   platform::FindData entry;  // the one in hand
-  std::string sourceItem, destinationItem;
+  // The folders joined once; each entry puts its name after them.
+  std::string sourceItem = platform::drive_path::Join(source, {});
+  std::string destinationItem = platform::drive_path::Join(destination, {});
+  const std::size_t sourceLength = sourceItem.size();
+  const std::size_t destinationLength = destinationItem.size();
   for (std::size_t i = 0; i < entries.Count(); ++i) {
     if (state_.Stopped()) break;
     entries.Get(i, &entry);
     if (entry.Name == "." || entry.Name == "..") continue;
-    JoinPath(destinationItem, destination, entry.Name);
+    PutName(destinationItem, destinationLength, entry.Name);
     if (entry.Issue != platform::EntryIssue::None) {
       ReportIssue(entry);
     } else if (IsCopyTempName(entry.Name)) {
-      ReportNotCopied(entry.Name, kTempNameText);
-    } else if (entry.Attr & platform::faDirectory) {
-      JoinPath(sourceItem, source, entry.Name);
-      const char* reason = IsMedium(sourceItem) ? kMediumText
-                                                : PrepareMirror(destinationItem, step);
-      if (reason != nullptr) {
-        ReportFolderNotEntered(state_.Depth, entry.Name, reason);
-      } else {
-        ReportSubfolder(entry.Name);
-        Tree(sourceItem, destinationItem, step);
-      }
+      report_.NotCopied(entry.Name, kTempNameText);
     } else {
-      JoinPath(sourceItem, source, entry.Name);
-      if (IsSameFile(destinationItem, entry)) {
-        step.FileMatches(sourceItem, destinationItem, entry);
+      PutName(sourceItem, sourceLength, entry.Name);
+      if (entry.Attr & platform::faDirectory) {
+        WalkSubfolder(sourceItem, destinationItem, entry.Name, step);
       } else {
-        view_.ShowFileName(entry.Name);
-        step.FileDiffers(sourceItem, destinationItem, entry);
+        HandFile(sourceItem, destinationItem, entry, step);
       }
     }
     view_.RefreshGauge();
     view_.PumpEvents();
   }
   --state_.Depth;
+}
+
+template <WalkStep Step>
+void FolderWalk::WalkSubfolder(const std::string& source, const std::string& destination,
+                               const std::string& name, Step& step) {
+  const char* reason = IsMedium(source) ? kMediumText : PrepareMirror(destination, step);
+  if (reason != nullptr) {
+    report_.FolderNotEntered(state_.Depth, name, reason);
+    return;
+  }
+  report_.Subfolder(name);
+  WalkTree(source, destination, step);
+}
+
+template <WalkStep Step>
+void FolderWalk::HandFile(const std::string& source, const std::string& destination,
+                          const platform::FindData& entry, Step& step) {
+  const Copy copy = LookUpCopy(destination, entry);
+  const WalkedFile file{source, destination, entry, copy != Copy::Missing};
+  if (copy == Copy::Same) {
+    step.OnFileMatches(file, report_);
+  } else {
+    view_.ShowFileName(entry.Name);
+    step.OnFileDiffers(file, report_);
+  }
 }
 
 }  // namespace engine

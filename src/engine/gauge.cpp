@@ -2,20 +2,17 @@
 
 #include <cmath>
 
-#include "FileSub/FileSub.h"
-#include "platform/env.h"
-
 namespace engine {
 
 namespace {
 
 // Sectors per cluster x bytes per sector x clusters, in 64 bits so that a
 // medium above 2 GB still reads right; -1 when the query fails.
-std::int64_t DriveBytes(std::uint8_t driveNo, bool freeOnly) {
+std::int64_t DriveBytes(platform::Env* env, std::uint8_t driveNo, bool freeOnly) {
   if (driveNo < 1 || driveNo > 26) return -1;
   platform::DiskSpace space;
   const char letter = static_cast<char>('a' + driveNo - 1);
-  if (!platform::Env::Default()->GetDiskSpace(letter, &space)) return -1;
+  if (!env->GetDiskSpace(letter, &space)) return -1;
   const std::uint64_t clusterBytes =
       std::uint64_t{space.sectorsPerCluster} * space.bytesPerSector;
   return static_cast<std::int64_t>(
@@ -24,32 +21,30 @@ std::int64_t DriveBytes(std::uint8_t driveNo, bool freeOnly) {
 
 }  // namespace
 
-std::int64_t DriveTotalBytes(std::uint8_t driveNo) {
-  return DriveBytes(driveNo, false);
+std::int64_t DriveTotalBytes(platform::Env* env, std::uint8_t driveNo) {
+  return DriveBytes(env, driveNo, false);
 }
 
-std::int64_t DriveFreeBytes(std::uint8_t driveNo) {
-  return DriveBytes(driveNo, true);
+std::int64_t DriveFreeBytes(platform::Env* env, std::uint8_t driveNo) {
+  return DriveBytes(env, driveNo, true);
 }
 
 std::uint8_t DriveNumberOf(const std::string& drivePath) {
   return drivePath.empty() ? 0 : static_cast<std::uint8_t>((drivePath[0] & 0x5F) - 64);
 }
 
-void StartGauge(RunState& state, int frameWidth) {
-  StartGaugeOn(state, DriveNumberOf(filesub::BackupDrive.Text()), frameWidth);
-}
-
-void StartGaugeOn(RunState& state, std::uint8_t driveNo, int frameWidth) {
-  state.DriveNo = driveNo;
-  state.MediaSize = DriveTotalBytes(state.DriveNo);
-  state.FreeSize = DriveFreeBytes(state.DriveNo);
+void StartGauge(platform::Env* env, const std::string& drivePath, GaugeState& state,
+                int frameWidth) {
+  state.GaugeEnv = env;
+  state.DriveNo = DriveNumberOf(drivePath);
+  state.MediaSize = DriveTotalBytes(env, state.DriveNo);
+  state.FreeSize = DriveFreeBytes(env, state.DriveNo);
   state.BarColour = GaugeColour::Blue;
   UpdateGauge(state, frameWidth);
 }
 
-void UpdateGauge(RunState& state, int frameWidth) {
-  state.FreeSize = DriveFreeBytes(state.DriveNo);
+void UpdateGauge(GaugeState& state, int frameWidth) {
+  state.FreeSize = DriveFreeBytes(state.GaugeEnv, state.DriveNo);
   // A size that reads as 0 (or failed) has no share to show.
   if (state.MediaSize <= 0) {
     state.BarWidth = 0;

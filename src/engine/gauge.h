@@ -5,31 +5,31 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/run_state.h"
+#include "engine/gauge_state.h"
+#include "platform/env.h"
 
 namespace engine {
 
 // The designed width of the gauge frame.
 constexpr int kGaugeFrameWidth = 200;
 
-// At the window's show: DriveNo from BackupDrive, MediaSize and FreeSize
-// queried, colour blue, then UpdateGauge.
-void StartGauge(RunState& state, int frameWidth = kGaugeFrameWidth);
-// The same for drive number driveNo (A = 1), such as a restore's target.
-void StartGaugeOn(RunState& state, std::uint8_t driveNo,
-                  int frameWidth = kGaugeFrameWidth);
+// At the window's show: DriveNo from drivePath (the backup drive, or a
+// restore's target), MediaSize and FreeSize queried through env, which the
+// gauge keeps for UpdateGauge, colour blue, then UpdateGauge.
+void StartGauge(platform::Env* env, const std::string& drivePath, GaugeState& state,
+                int frameWidth = kGaugeFrameWidth);
 
 // After every entry: FreeSize queried again; the colour turns yellow above
 // 70 % used and red from 90 % (never back); BarWidth = used * frameWidth /
 // MediaSize rounded half to even. A size of 0 or less gives width 0.
-void UpdateGauge(RunState& state, int frameWidth = kGaugeFrameWidth);
+void UpdateGauge(GaugeState& state, int frameWidth = kGaugeFrameWidth);
 
 // The drive number (A = 1) of a drive path or of a drive such as "e:".
 std::uint8_t DriveNumberOf(const std::string& drivePath);
 
 // Total and free bytes of drive number driveNo (A = 1); -1 when the query
 // fails.
-std::int64_t DriveTotalBytes(std::uint8_t driveNo);
-std::int64_t DriveFreeBytes(std::uint8_t driveNo);
+std::int64_t DriveTotalBytes(platform::Env* env, std::uint8_t driveNo);
+std::int64_t DriveFreeBytes(platform::Env* env, std::uint8_t driveNo);
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <thread>  // not <chrono>: its texts have no CP932 form
 
 #include "FileSub/FileSub.h"
+#include "platform/drive_path.h"
 #include "platform/env.h"
 #include "platform/error_codes.h"
 
@@ -36,8 +37,7 @@ constexpr int kLockAttempts = 100;
 // Holds the lock file, opened for this process alone, while it lives.
 class LogLock {
  public:
-  explicit LogLock(const std::string& name) {
-    Env* env = Env::Default();
+  LogLock(Env* env, const std::string& name) : env_(env) {
     for (int attempt = 1;; ++attempt) {
       handle_ = env->FileCreate(name, Share::Exclusive);
       if (handle_ > 0) return;
@@ -47,11 +47,12 @@ class LogLock {
       std::this_thread::sleep_for(kLockPause);
     }
   }
-  ~LogLock() { Env::Default()->FileClose(handle_); }
+  ~LogLock() { env_->FileClose(handle_); }
   LogLock(const LogLock&) = delete;
   LogLock& operator=(const LogLock&) = delete;
 
  private:
+  Env* env_;
   std::int32_t handle_ = 0;
 };
 
@@ -67,8 +68,7 @@ struct LogEnd {
 constexpr std::int64_t kCutReach = 128;
 
 // False, with the error code, when the log exists but cannot be read.
-bool ReadLogEnd(const std::string& name, LogEnd* end, int* code) {
-  Env* env = Env::Default();
+bool ReadLogEnd(Env* env, const std::string& name, LogEnd* end, int* code) {
   *end = {};
   const std::int32_t handle = env->FileOpen(name, Access::Read, Share::DenyWrite);
   if (handle <= 0) {
@@ -90,11 +90,10 @@ bool ReadLogEnd(const std::string& name, LogEnd* end, int* code) {
 }
 
 // Puts the log back as it was before the append; false when that failed.
-bool RestoreLogEnd(const std::string& name, const LogEnd& before) {
+bool RestoreLogEnd(Env* env, const std::string& name, const LogEnd& before) {
   LogEnd now;
   int code = 0;
-  if (ReadLogEnd(name, &now, &code) && now == before) return true;
-  Env* env = Env::Default();
+  if (ReadLogEnd(env, name, &now, &code) && now == before) return true;
   if (!before.exists) return env->DeleteFile(name);
   const std::int32_t handle = env->FileOpen(name, Access::ReadWrite, Share::Exclusive);
   if (handle <= 0) return false;
@@ -127,15 +126,15 @@ RunLogError::RunLogError(const std::string& fileName, const std::string& reason,
                          bool logIntact)
     : PlatformError(NotLoggedText(fileName, reason, logIntact)) {}
 
-void WriteRunLog(platform::StringList& reportList, RunState& state) {
+void WriteRunLog(Env* env, platform::StringList& reportList, RunStatus& state) {
   if (state.AbortFlag && !state.AbortMarked) {
     reportList.Add(AbortMarker());
     state.AbortMarked = true;
   }
   const std::string folder = filesub::ExeFolder();
-  const std::string padName = folder + "Muravelt.pad";
-  const std::string logName = folder + "Muravelt.log";
-  const LogLock lock(folder + "Muravelt.lck");
+  const std::string padName = platform::drive_path::Join(folder, "Muravelt.pad");
+  const std::string logName = platform::drive_path::Join(folder, "Muravelt.log");
+  const LogLock lock(env, platform::drive_path::Join(folder, "Muravelt.lck"));
 
   try {
     reportList.SaveToFile(padName);
@@ -143,7 +142,7 @@ void WriteRunLog(platform::StringList& reportList, RunState& state) {
     throw RunLogError(padName, platform::SystemErrorText(error.SystemError()));
   }
   LogEnd before;
-  if (int code = 0; !ReadLogEnd(logName, &before, &code))
+  if (int code = 0; !ReadLogEnd(env, logName, &before, &code))
     throw RunLogError(logName, platform::SystemErrorText(code));
 
   int pad = 0;
@@ -166,7 +165,7 @@ void WriteRunLog(platform::StringList& reportList, RunState& state) {
   } catch (const platform::PlatformError& error) {
     CloseQuietly(log);
     CloseQuietly(pad);
-    const bool intact = RestoreLogEnd(logName, before);
+    const bool intact = RestoreLogEnd(env, logName, before);
     throw RunLogError(*inHand, error.what(), intact);
   }
   // The report is in the log: closing what was only read cannot lose it.

@@ -8,7 +8,8 @@
 
 #include <string>
 
-#include "engine/run_state.h"
+#include "engine/run_status.h"
+#include "platform/env.h"
 #include "platform/errors.h"
 #include "platform/string_list.h"
 
@@ -30,7 +31,8 @@ class RunLogError : public platform::PlatformError {
 // report), saves the report to the scratch file, then copies it line by
 // line to the log. On failure throws RunLogError, with the log as it was
 // before (no part of this report in it) and the text files it opened closed
-// again, so that a repeat can succeed and adds the report once.
-void WriteRunLog(platform::StringList& reportList, RunState& state);
+// again, so that a repeat can succeed and adds the report once. The lock
+// and the checks of the log's end go through env.
+void WriteRunLog(platform::Env* env, platform::StringList& reportList, RunStatus& state);
 
 }  // namespace engine

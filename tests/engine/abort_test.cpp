@@ -45,7 +45,7 @@ TEST_P(AbortTest, StopsAfterTheEntryInHand) {
     state_ = std::make_unique<engine::RunState>();
     state_->AbortFlag = true;
     view_ = std::make_unique<testing_support::RecordingView>(*state_);
-    outcome = engine::BackupRun(*state_, *view_).RunBackup();
+    outcome = engine::BackupRun(Context(), *state_, *view_).RunBackup();
   } else {
     outcome = Run(c.abortAtPump);
   }

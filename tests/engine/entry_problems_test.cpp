@@ -63,7 +63,7 @@ TEST_F(EntryProblemsTest, ASourceGoneSinceTheListingLeavesTheCopyAlone) {
   view_->onPump = [&](int pump) {
     if (pump == 3) std::filesystem::remove(Host("Data/b.txt"));  // listing done
   };
-  EXPECT_EQ(engine::BackupRun(*state_, *view_).RunBackup(), engine::RunOutcome::Complete);
+  EXPECT_EQ(engine::BackupRun(Context(), *state_, *view_).RunBackup(), engine::RunOutcome::Complete);
   EXPECT_EQ(Body(), (Lines{"C:\\Data << Dir >>", "   a.txt ★2004-01-20 09:00:00",
                            "   b.txt ×コピー元が無い", "   c.txt ★2004-01-20 09:00:00"}));
   EXPECT_EQ(Medium("Data/b.txt"), "old copy");

@@ -23,17 +23,22 @@ class FolderListTest : public ::testing::Test {
     FolderList.Comment = "before";
   }
   std::string ListFile() const { return drives_.Host('e', "Muravelt.txt"); }
+  static bool Load() {
+    return engine::LoadFolderList(platform::Env::Default(), filesub::BackupDrive.Text(),
+                                  FolderList);
+  }
+  static void Save() { engine::SaveFolderList(filesub::BackupDrive.Text(), FolderList); }
   testing_support::TempDrives drives_;
 };
 
 TEST_F(FolderListTest, TakesTheCommentFromTheFirstLineOnly) {
   WriteHostFile(ListFile(), "CMT=Photos ; old\r\nDIR=C:\\A\nCMT=second\rx=y");
-  EXPECT_EQ(engine::FolderListPath(), "e:\\Muravelt.txt");
-  ASSERT_TRUE(engine::LoadFolderList());
+  EXPECT_EQ(engine::FolderListPath(filesub::BackupDrive.Text()), "e:\\Muravelt.txt");
+  ASSERT_TRUE(Load());
   EXPECT_EQ(FolderList.Comment, "Photos");
   EXPECT_EQ(FolderList.Lines.Lines(), (Lines{"DIR=C:\\A", "CMT=second", "x=y"}));
 
-  engine::SaveFolderList();
+  Save();
   EXPECT_EQ(ReadHostFile(ListFile()), "CMT=Photos\r\nDIR=C:\\A\r\nCMT=second\r\nx=y\r\n");
   EXPECT_EQ(FolderList.Lines.Get(0), "CMT=Photos");  // the saved list holds it too
 }
@@ -54,7 +59,7 @@ class FolderListKeepTest : public FolderListTest,
 TEST_P(FolderListKeepTest, KeepsTheCommentWithoutACommentLine) {
   const KeepCase& c = GetParam();
   if (c.file) WriteHostFile(ListFile(), *c.file);
-  EXPECT_EQ(engine::LoadFolderList(), c.loaded);
+  EXPECT_EQ(Load(), c.loaded);
   EXPECT_EQ(FolderList.Comment, "before");
   EXPECT_EQ(FolderList.Lines.Lines(), c.lines);
 }
@@ -69,31 +74,31 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FolderListTest, ACommentComesBackAsTheParserReadsIt) {
   FolderList.Lines.Clear();
   FolderList.Comment = "";
-  engine::SaveFolderList();
+  Save();
   EXPECT_EQ(ReadHostFile(ListFile()), "");
 
   FolderList.Comment = "\tsee; here";
-  engine::SaveFolderList();
+  Save();
   EXPECT_EQ(ReadHostFile(ListFile()), "CMT=\tsee; here\r\n");
-  ASSERT_TRUE(engine::LoadFolderList());
+  ASSERT_TRUE(Load());
   EXPECT_EQ(FolderList.Comment, " see");
   EXPECT_EQ(FolderList.Lines.Count(), 0);
 
   FolderList.Comment = std::string(81, 'c') + "  ";
-  engine::SaveFolderList();
-  ASSERT_TRUE(engine::LoadFolderList());
+  Save();
+  ASSERT_TRUE(Load());
   EXPECT_EQ(FolderList.Comment, std::string(80, 'c'));
 
   WriteHostFile(ListFile(), "CMT=\r\n");
-  ASSERT_TRUE(engine::LoadFolderList());
+  ASSERT_TRUE(Load());
   EXPECT_EQ(FolderList.Comment, "");
 }
 
 TEST_F(FolderListTest, AMediumThatCannotBeWrittenRaises) {
   filesub::SetBackupDrive("x:");  // no such drive
-  EXPECT_THROW(engine::SaveFolderList(), platform::EFCreateError);
+  EXPECT_THROW(Save(), platform::EFCreateError);
   EXPECT_EQ(FolderList.Lines.Get(0), "CMT=before");
-  EXPECT_FALSE(engine::LoadFolderList());
+  EXPECT_FALSE(Load());
 }
 
 }  // namespace

@@ -17,20 +17,21 @@ std::string LastName(const std::string& path) { return path.substr(path.rfind('\
 
 // Writes nothing; keeps the last name of every file and folder handed over.
 struct RecordingStep {
-  void MakeFolder(const std::string& folder) { folders.push_back(folder); }
-  void FileDiffers(const std::string& sourceFile, const std::string&,
-                   const platform::FindData& entry) {
-    EXPECT_EQ(LastName(sourceFile), entry.Name);
-    files.push_back(entry.Name);
+  void OnMissingFolder(const std::string& folder) { folders.push_back(folder); }
+  void OnFileDiffers(const engine::WalkedFile& file, engine::ReportWriter&) {
+    EXPECT_EQ(LastName(file.source), file.entry.Name);
+    files.push_back(file.entry.Name);
+    if (file.mediumHasCopy) differing.push_back(file.entry.Name);
   }
-  void FileMatches(const std::string& sourceFile, const std::string& destinationFile,
-                   const platform::FindData& entry) {
-    EXPECT_EQ(LastName(sourceFile), entry.Name);
-    EXPECT_EQ(LastName(destinationFile), entry.Name);
-    matched.push_back(entry.Name);
+  void OnFileMatches(const engine::WalkedFile& file, engine::ReportWriter&) {
+    EXPECT_EQ(LastName(file.source), file.entry.Name);
+    EXPECT_EQ(LastName(file.destination), file.entry.Name);
+    EXPECT_TRUE(file.mediumHasCopy);
+    matched.push_back(file.entry.Name);
   }
   Names folders;
   Names files;
+  Names differing;  // of the files: those with an older copy on the medium
   Names matched;
 };
 
@@ -77,7 +78,7 @@ TEST_P(WalkAgreesWithRun, StepMeetsTheFilesTheRunCopies) {
   engine::RunState walkState;
   testing_support::RecordingView walkView(walkState, abortAtPump);
   RecordingStep step;
-  engine::FolderWalk(walkState, walkView).Walk(step);
+  engine::FolderWalk(Context(), walkState, walkView).WalkList(step);
   EXPECT_FALSE(platform::Env::Default()->DirectoryExists("e:\\Data\\Sub"));
   EXPECT_EQ(walkState.Depth, 0);
 
@@ -96,6 +97,7 @@ TEST_P(WalkAgreesWithRun, StepMeetsTheFilesTheRunCopies) {
   // Each file is handed over once, as differing or as matching.
   if (abortAtPump == 0) {
     EXPECT_EQ(step.matched, Names{"a.txt"});
+    EXPECT_EQ(step.differing, Names{"z.txt"});
   }
 }
 

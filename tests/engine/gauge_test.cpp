@@ -2,6 +2,7 @@
 
 #include "FileSub/FileSub.h"
 #include "engine/gauge.h"
+#include "engine/run_state.h"
 #include "platform/env.h"
 #include "scoped_env.h"
 
@@ -55,7 +56,7 @@ class GaugeTest : public ::testing::TestWithParam<GaugeCase> {
 TEST_P(GaugeTest, ColourAndWidthFollowTheUsedShare) {
   const GaugeCase& c = GetParam();
   medium_.Set(c.total, c.free);
-  engine::StartGauge(state_);
+  engine::StartGauge(platform::Env::Default(), filesub::BackupDrive.Text(), state_);
   EXPECT_EQ(state_.DriveNo, 5);
   EXPECT_EQ(state_.MediaSize, c.total);
   EXPECT_EQ(state_.FreeSize, c.free);
@@ -88,14 +89,14 @@ TEST(GaugeColour, NeverTurnsBackDuringARun) {
   FakeMedium medium;
   engine::RunState state;
   medium.Set(512000, 0);
-  engine::StartGauge(state, 100);
+  engine::StartGauge(platform::Env::Default(), filesub::BackupDrive.Text(), state, 100);
   EXPECT_EQ(state.BarColour, GaugeColour::Red);
   EXPECT_EQ(state.BarWidth, 100);
   medium.Set(512000, 512000);
   engine::UpdateGauge(state, 100);
   EXPECT_EQ(state.BarColour, GaugeColour::Red);
   EXPECT_EQ(state.BarWidth, 0);
-  engine::StartGauge(state, 100);
+  engine::StartGauge(platform::Env::Default(), filesub::BackupDrive.Text(), state, 100);
   EXPECT_EQ(state.BarColour, GaugeColour::Blue);
 }
 

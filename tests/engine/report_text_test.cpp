@@ -38,7 +38,7 @@ TEST_F(ReportLinesTest, AHandWrittenCommentReachesTheLogWhole) {
     EXPECT_EQ(view_->lines[2], "コメント： 写真^Zメモ^M^Jend");
     platform::StringList report;
     for (const std::string& line : view_->lines) report.Add(line);
-    engine::WriteRunLog(report, *state_);
+    engine::WriteRunLog(platform::Env::Default(), report, *state_);
     logged.insert(logged.end(), view_->lines.begin(), view_->lines.end());
   }
 

@@ -48,12 +48,18 @@ class RunFixture : public ::testing::Test {
     return testing_support::ReadHostFile(drives_.Host('e', relative));
   }
 
+  // The world the front ends hand a run: the Env installed now, the
+  // backup drive and the folder list.
+  static engine::RunContext Context() {
+    return {platform::Env::Default(), filesub::BackupDrive.Text(), engine::FolderList};
+  }
+
   // One run with a fresh state, as a fresh window showing gives it; the
   // view is kept for the checks.
   engine::RunOutcome Run(int abortAtPump = 0) {
     state_ = std::make_unique<engine::RunState>();
     view_ = std::make_unique<testing_support::RecordingView>(*state_, abortAtPump);
-    engine::BackupRun run(*state_, *view_);
+    engine::BackupRun run(Context(), *state_, *view_);
     return run.RunBackup();
   }
 

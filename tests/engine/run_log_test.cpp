@@ -7,6 +7,7 @@
 
 #include "FileSub/FileSub.h"
 #include "engine/run_log.h"
+#include "engine/run_state.h"
 #include "platform/error_codes.h"
 #include "platform/errors.h"
 #include "scoped_env.h"
@@ -28,18 +29,18 @@ class RunLogTest : public ::testing::Test {
 
 TEST_F(RunLogTest, AppendsOneBlockPerClosing) {
   // Closed before any run: nothing appended, the log is created.
-  engine::WriteRunLog(report_, state_);
+  engine::WriteRunLog(platform::Env::Default(), report_, state_);
   EXPECT_EQ(Log(), "");
   EXPECT_EQ(Pad(), "");
 
   report_.SetText("\r\n***  Muravelt  first  ***\r\nC:\\Data << Dir >>\r\n");
-  engine::WriteRunLog(report_, state_);
+  engine::WriteRunLog(platform::Env::Default(), report_, state_);
   const std::string first = "\r\n***  Muravelt  first  ***\r\nC:\\Data << Dir >>\r\n";
   EXPECT_EQ(Log(), first);
 
   report_.SetText("\r\n***  Muravelt  second  ***\r\n");
   state_.AbortFlag = true;
-  engine::WriteRunLog(report_, state_);
+  engine::WriteRunLog(platform::Env::Default(), report_, state_);
   const std::string second = "\r\n***  Muravelt  second  ***\r\n◇◇◇  中断  ◇◇◇\r\n";
   EXPECT_EQ(Log(), first + second);
   EXPECT_EQ(Pad(), second);
@@ -54,7 +55,7 @@ TEST_F(RunLogTest, AFailedAppendCanBeRepeated) {
   state_.AbortFlag = true;
   for (int attempt = 0; attempt < 2; ++attempt) {
     try {
-      engine::WriteRunLog(report_, state_);
+      engine::WriteRunLog(platform::Env::Default(), report_, state_);
       ADD_FAILURE() << "no error";
     } catch (const engine::RunLogError& error) {
       EXPECT_STREQ(error.what(),
@@ -64,7 +65,7 @@ TEST_F(RunLogTest, AFailedAppendCanBeRepeated) {
   }
 
   std::filesystem::remove(log);
-  engine::WriteRunLog(report_, state_);  // the scratch file was let go
+  engine::WriteRunLog(platform::Env::Default(), report_, state_);  // the scratch file was let go
   EXPECT_EQ(Log(), "\r\n***  Muravelt  aborted  ***\r\n◇◇◇  中断  ◇◇◇\r\n");
   EXPECT_EQ(report_.Count(), 3);
 
@@ -152,7 +153,7 @@ TEST_F(RunLogTest, AnAppendThatFailsPartWayLeavesTheLogAsItWas) {
   faults.limit = 300;
   report_ = LongReport("full disk");
   try {
-    engine::WriteRunLog(report_, state_);
+    engine::WriteRunLog(platform::Env::Default(), report_, state_);
     ADD_FAILURE() << "no error";
   } catch (const engine::RunLogError& error) {
     EXPECT_STREQ(error.what(),
@@ -164,13 +165,13 @@ TEST_F(RunLogTest, AnAppendThatFailsPartWayLeavesTheLogAsItWas) {
   // Within one buffer: the close is what fails.
   report_.SetText("\r\n***  Muravelt  short  ***\r\n");
   faults.limit = static_cast<std::int64_t>(earlier.size());
-  EXPECT_THROW(engine::WriteRunLog(report_, state_), engine::RunLogError);
+  EXPECT_THROW(engine::WriteRunLog(platform::Env::Default(), report_, state_), engine::RunLogError);
   EXPECT_EQ(Log(), earlier);
 
   // Room again: the block is appended once, after the cut.
   faults.limit = INT64_MAX;
   report_ = LongReport("room");
-  engine::WriteRunLog(report_, state_);
+  engine::WriteRunLog(platform::Env::Default(), report_, state_);
   EXPECT_EQ(Log(), earlier.substr(0, earlier.size() - 1) + report_.Text());
 }
 
@@ -181,7 +182,7 @@ TEST_F(RunLogTest, ALogThatCannotBePutBackIsSaidToHoldPartOfTheReport) {
   faults.failTruncate = true;
   report_ = LongReport("full disk");
   try {
-    engine::WriteRunLog(report_, state_);
+    engine::WriteRunLog(platform::Env::Default(), report_, state_);
     ADD_FAILURE() << "no error";
   } catch (const engine::RunLogError& error) {
     EXPECT_STREQ(error.what(),
@@ -194,7 +195,7 @@ TEST_F(RunLogTest, WaitsForAnotherCopyThatHoldsTheLog) {
   LogFaults faults;
   faults.lockHeld = 3;
   report_.SetText("\r\n***  Muravelt  waited  ***\r\n");
-  engine::WriteRunLog(report_, state_);
+  engine::WriteRunLog(platform::Env::Default(), report_, state_);
   EXPECT_EQ(faults.lockAttempts, 4);
   EXPECT_EQ(Log(), report_.Text());
 
@@ -202,7 +203,7 @@ TEST_F(RunLogTest, WaitsForAnotherCopyThatHoldsTheLog) {
   faults.lockHeld = -1;
   report_.SetText("\r\n***  Muravelt  given up  ***\r\n");
   try {
-    engine::WriteRunLog(report_, state_);
+    engine::WriteRunLog(platform::Env::Default(), report_, state_);
     ADD_FAILURE() << "no error";
   } catch (const engine::RunLogError& error) {
     EXPECT_STREQ(error.what(),

@@ -9,7 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                  fuzz::Bytes(data, size));
   filesub::SetBackupDrive("E:");
   engine::FolderList = {};
-  fuzz::Check(engine::LoadFolderList(), "the list file is found");
+  fuzz::Check(engine::LoadFolderList(platform::Env::Default(), filesub::BackupDrive.Text(),
+                                     engine::FolderList), "the list file is found");
   fuzz::Check(engine::FolderList.Comment.size() <= 80, "the comment holds at most 80 bytes");
   for (int i = 0; i < engine::FolderList.Lines.Count(); ++i) {
     std::string key, value;

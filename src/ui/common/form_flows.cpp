@@ -22,6 +22,15 @@ void Inform(const std::string& text) {
 
 }  // namespace
 
+engine::RunContext ProgramContext() {
+  return {platform::Env::Default(), filesub::BackupDrive.Text(), engine::FolderList};
+}
+
+bool LoadProgramFolderList() {
+  return engine::LoadFolderList(platform::Env::Default(), filesub::BackupDrive.Text(),
+                                engine::FolderList);
+}
+
 void MainFormCreate() { filesub::SetBackupDrive("C:"); }
 
 void MainFormShow(MainWindowSide& side) {
@@ -35,7 +44,7 @@ void DriveCommand(MainWindowSide& side) {
 }
 
 void BackupCommand(MainWindowSide& side) {
-  if (engine::LoadFolderList()) {
+  if (LoadProgramFolderList()) {
     side.RunBackupWindow();
     return;
   }
@@ -75,7 +84,7 @@ void ConfirmAndSave(EditorSide& side) {
       EditorSide& side;
       ~ShowAfterwards() { side.ShowFolderList(); }
     } refresh{side};
-    engine::SaveFolderList();
+    engine::SaveFolderList(filesub::BackupDrive.Text(), engine::FolderList);
   }
   side.CloseEditor();
 }
@@ -83,7 +92,7 @@ void ConfirmAndSave(EditorSide& side) {
 void RunInWindow(BackupWindowSide& side, engine::RunState& state) {
   side.ShowRunning(true);
   side.ShowStatus(texts::kCopying);
-  engine::BackupRun run(state, side);
+  engine::BackupRun run(ProgramContext(), state, side);
   const engine::RunOutcome outcome = run.RunBackup();
 
   platform::Env::Default()->Beep();

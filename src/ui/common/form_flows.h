@@ -5,10 +5,18 @@
 
 #include <string>
 
+#include "engine/run_context.h"
 #include "engine/run_state.h"
 #include "engine/run_view.h"
 
 namespace ui::flows {
+
+// What the windows hand the engine: the program's Env, BackupDrive and
+// FolderList.
+engine::RunContext ProgramContext();
+// FolderList from the list file of BackupDrive's medium; false when it has
+// none (engine::LoadFolderList).
+bool LoadProgramFolderList();
 
 // --- main window
 

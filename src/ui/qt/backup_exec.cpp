@@ -85,7 +85,8 @@ void TForm5::FormShow() {
   Edit3->clear();
   runState_.ResetForRun();
   closeRequested_ = false;
-  engine::StartGauge(runState_, Shape1->width());
+  const engine::RunContext context = flows::ProgramContext();
+  engine::StartGauge(context.env, context.backupDrive, runState_, Shape1->width());
   ShowGaugeBar(runState_, Shape2);
   Edit4->setText(Number(runState_.MediaSize));
   Edit5->setText(Number(runState_.FreeSize));
@@ -132,7 +133,7 @@ void TForm5::FormClose() {
     TForm5* form;
     ~ShowReport() { form->FlushView(); }
   } show{this};
-  engine::WriteRunLog(ReportForLog(), runState_);
+  engine::WriteRunLog(flows::ProgramContext().env, ReportForLog(), runState_);
 }
 
 void TForm5::closeEvent(QCloseEvent* event) {

@@ -97,7 +97,7 @@ void TForm3::ShowFolderList() {
 
 void TForm3::FormShow() {
   // Without a list file on the medium the editor shows what it held.
-  engine::LoadFolderList();
+  flows::LoadProgramFolderList();
   ShowFolderList();
   ListBox1->setFocus();
 }

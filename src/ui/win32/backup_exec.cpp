@@ -79,7 +79,8 @@ void TForm5::FormShow() {
   SetText(Edit3, "");
   runState_.ResetForRun();
   closeRequested_ = false;
-  engine::StartGauge(runState_, lay::kShape1.width);
+  const engine::RunContext context = flows::ProgramContext();
+  engine::StartGauge(context.env, context.backupDrive, runState_, lay::kShape1.width);
   ShowGauge();
   SetTimer(Handle(), kTimer1, lay::kTimerMs, nullptr);
 }
@@ -128,7 +129,7 @@ bool TForm5::FormClose() {
     TForm5* form;
     ~ShowReport() { form->FlushView(); }
   } show{this};
-  engine::WriteRunLog(ReportForLog(), runState_);
+  engine::WriteRunLog(flows::ProgramContext().env, ReportForLog(), runState_);
   return true;
 }
 

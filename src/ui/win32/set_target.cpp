@@ -75,7 +75,7 @@ void TForm3::Edit1Change() {
 
 void TForm3::FormShow() {
   // Without a list file on the medium the editor shows what it held.
-  engine::LoadFolderList();
+  flows::LoadProgramFolderList();
   ShowFolderList();
   SetFocus(ListBox1);
 }

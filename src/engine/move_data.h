@@ -1,0 +1,34 @@
+// The data of one copy moved from its source to its temporary file, and
+// the source's info read after it.
+//
+// The system moves what it can (Env::FileCopyData); the rest goes through
+// the run's copy buffer. Either way the view is pumped after every
+// mebibyte or so, so that the window answers while a large file is
+// copied; an abort still lets the file in hand finish.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/copy_failure.h"
+#include "engine/run_view.h"
+#include "platform/date_time.h"
+#include "platform/env.h"
+
+namespace engine {
+
+// What moving a source's data found.
+struct MovedData {
+  CopyFailure failure;  // Read, TooLarge or Write
+  std::int64_t bytes = 0;
+  // The source's, once its data is moved.
+  platform::DosDateTime time = 0;
+  std::int64_t size = 0;
+  std::int32_t attr = 0;
+};
+
+// Moves in's data to out, each from its current position, through buffer
+// (kCopyBufferSize bytes) where the system does not move it.
+MovedData MoveData(platform::Env* env, std::int32_t in, std::int32_t out, char* buffer,
+                   RunView& view);
+
+}  // namespace engine
