@@ -141,6 +141,15 @@ INSTANTIATE_TEST_SUITE_P(
                    {"C:\\src\\Data << Dir >>", "   Sub << Dir >>",
                     "     b.txt ×日付かサイズが違う",
                     "2 files checked, 0 bytes read, 1 problems"}},
+        // The walk's own reasons reach the terminal as its other texts do.
+        VerifyCase{"MirrorFolderIsAFile",
+                   [](const VerifyAndRestore& f) {
+                     fs::remove_all(f.Copy("Sub"));
+                     WriteHostFile(f.Copy("Sub"), "a file");
+                   },
+                   {"verify"}, 6,
+                   {"C:\\src\\Data << Dir >>", "   Sub ×コピー先がフォルダでない",
+                    "1 files checked, 0 bytes read, 1 problems"}},
         // Nothing on the medium is ever deleted, so extra files are normal.
         VerifyCase{"ExtraFilesOnTheMediumAreNoProblem",
                    [](const VerifyAndRestore& f) {
