@@ -8,6 +8,7 @@
 
 namespace engine {
 
+using platform::Env;
 using platform::FindData;
 
 namespace {
@@ -40,6 +41,26 @@ CopyFailure CheckUnchanged(const MovedData& moved, const FindData& entry) {
       moved.time == entry.Time && moved.size == moved.bytes &&
       static_cast<std::int32_t>(static_cast<std::uint32_t>(moved.size)) == entry.Size;
   return unchanged ? CopyFailure{} : CopyFailure{CopyFailure::Changed};
+}
+
+CopyFailure StampDate(Env* env, FileHandle& out, platform::DosDateTime time) {
+  if (env->FileSetDate(out.Get(), time)) return {};
+  return {CopyFailure::SetDate, env->LastError()};
+}
+
+CopyFailure CloseCopy(Env* env, FileHandle& out) {
+  // A failed close may mean the data never reached the medium.
+  if (out.Close()) return {};
+  return {CopyFailure::Write, env->LastError()};
+}
+
+CopyFailure SetAttributes(Env* env, const std::string& temp, const FindData& entry,
+                          std::int32_t sourceAttr) {
+  // A file created anew already has just the archive attribute. The
+  // listing left out hidden and system, which the open source gave.
+  const std::int32_t attr = entry.Attr | (sourceAttr & (platform::faHidden | platform::faSysFile));
+  if (attr == platform::faArchive || env->FileSetAttr(temp, attr)) return {};
+  return {CopyFailure::SetAttr, env->LastError()};
 }
 
 }  // namespace
@@ -76,11 +97,11 @@ CopyFailure CopyStep::CopyIntoPlace(FileHandle& in, const WalkedFile& file) {
   if (!failure) failure = CheckUnchanged(moved, file.entry);
   // An undated copy would not match its source at the next run anyway, so
   // it is not put in place: the old copy stays and the file is tried again.
-  if (!failure) failure = StampDate(out, file.entry.Time);
-  const CopyFailure closed = CloseCopy(out);
+  if (!failure) failure = StampDate(env_, out, file.entry.Time);
+  const CopyFailure closed = CloseCopy(env_, out);
   if (!failure) failure = closed;
   in.Close();
-  if (!failure) failure = SetAttributes(file.entry, moved.attr);
+  if (!failure) failure = SetAttributes(env_, temp_, file.entry, moved.attr);
   if (!failure) failure = PutInPlace(file.destination);
   return failure;
 }
@@ -98,25 +119,6 @@ FileHandle CopyStep::CreateTemp(const std::string& destinationFile) {
     out = env_->FileCreate(temp_, platform::Share::Exclusive);
   if (out <= 0) CannotReplace(destinationFile);
   return FileHandle(env_, out);
-}
-
-CopyFailure CopyStep::StampDate(FileHandle& out, platform::DosDateTime time) {
-  if (env_->FileSetDate(out.Get(), time)) return {};
-  return {CopyFailure::SetDate, env_->LastError()};
-}
-
-CopyFailure CopyStep::CloseCopy(FileHandle& out) {
-  // A failed close may mean the data never reached the medium.
-  if (out.Close()) return {};
-  return {CopyFailure::Write, env_->LastError()};
-}
-
-CopyFailure CopyStep::SetAttributes(const FindData& entry, std::int32_t sourceAttr) {
-  // A file created anew already has just the archive attribute. The
-  // listing left out hidden and system, which the open source gave.
-  const std::int32_t attr = entry.Attr | (sourceAttr & (platform::faHidden | platform::faSysFile));
-  if (attr == platform::faArchive || env_->FileSetAttr(temp_, attr)) return {};
-  return {CopyFailure::SetAttr, env_->LastError()};
 }
 
 CopyFailure CopyStep::PutInPlace(const std::string& destinationFile) {

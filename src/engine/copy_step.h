@@ -51,12 +51,10 @@ class CopyStep {
   // that the source did not change, its date, its close, its attributes,
   // the rename. What failed, if anything; both files are closed then.
   CopyFailure CopyIntoPlace(FileHandle& in, const WalkedFile& file);
-  // The stages, each returning what failed. CreateTemp opens the temporary
-  // file in destinationFile's folder, or ends the program.
+  // The stages that end the program where a create-anew would fail (the
+  // others are the .cpp's): CreateTemp opens the temporary file in
+  // destinationFile's folder; PutInPlace renames it to destinationFile.
   FileHandle CreateTemp(const std::string& destinationFile);
-  CopyFailure StampDate(FileHandle& out, platform::DosDateTime time);
-  CopyFailure CloseCopy(FileHandle& out);
-  CopyFailure SetAttributes(const platform::FindData& entry, std::int32_t sourceAttr);
   CopyFailure PutInPlace(const std::string& destinationFile);
 
   // Ends the program when destinationFile is a copy that a create-anew
