@@ -1,7 +1,6 @@
 // The Linux Env: drive letters mapped to host folders through a drive
-// table, files with flock() locks, DOS attributes in permission bits and
-// the extended attribute user.DOSATTRIB (see dos_attributes.h), errors as
-// error_state.h maps them.
+// table, files with flock() locks, DOS attributes and times in each
+// medium's own form (see media.h), errors as error_state.h maps them.
 //
 // The drive table is the file drives.conf in the program's folder (see
 // program_folder.h), or without it the file systems mounted under /media, /run/media and /mnt;
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "platform/env.h"
+#include "platform/posix/fat_attributes.h"
 
 namespace platform {
 
@@ -49,6 +49,11 @@ struct PosixEnvOptions {
   // Write paths are resolved with openat2() where the kernel has it; false
   // takes the walk that older kernels get (posix/write_paths.h).
   bool useOpenat2 = true;
+  // The mounts, which tell each medium's file system (posix/media.h); tests
+  // give a file of that form.
+  std::string mountTable = "/proc/self/mountinfo";
+  // The FAT attribute calls (posix/fat_attributes.h); tests give fakes.
+  posix::FatAttributeCalls fatCalls = posix::KernelFatAttributeCalls();
 };
 
 class PosixEnv : public Env {
