@@ -62,6 +62,7 @@ struct DriveInfo {
   DriveKind kind = DriveKind::Unknown;
   std::string label;       // CP932 volume label, may be empty
   std::string networkName; // CP932, for network drives: the host folder
+  std::string mountPoint;  // CP932: where the system shows it ("E:\", "/media/me/STICK")
 };
 
 // Why a listed entry cannot be treated as a plain file or folder. Windows
@@ -150,7 +151,8 @@ class Env {
   static Env* SetDefault(Env* env);
 
   // --- drives
-  // Every drive whose kind is known, in letter order.
+  // Every drive whose kind is known, in letter order, as the system has
+  // them at the call: a medium inserted a moment ago is there.
   virtual std::vector<DriveInfo> Drives() = 0;
   // Unknown for a letter without a drive.
   virtual DriveKind KindOfDrive(char letter) = 0;
@@ -216,7 +218,10 @@ class Env {
   // holds fails with 32 and a read-only one with 5.
   //   FileReplace("E:\Data\~copy.tmp", "E:\Data\a.txt")
   virtual bool FileReplace(const std::string& from, const std::string& to) = 0;
-  // The identity of the folder path; false (3) when it is not a folder.
+  // The identity of the folder path; false (3) when it is not a folder. A
+  // medium's root keeps its identity when the medium is inserted again and
+  // differs from another medium's root in the same slot, so that a run can
+  // tell that its medium is still the one it started with.
   virtual bool FolderIdentity(const std::string& path, FolderId* id) = 0;
   // DOS attributes, or -1, in the medium's own form where it has one (FAT's
   // attribute byte, NTFS's attributes). FileSetAttr sets read-only, hidden

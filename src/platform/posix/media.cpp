@@ -15,6 +15,7 @@
 #include "platform/posix/fat_time.h"
 #include "platform/posix/local_time.h"
 #include "platform/posix/ntfs_attributes.h"
+#include "platform/posix/volume_identity.h"
 #include "platform/posix/write_paths.h"
 
 namespace platform::posix {
@@ -231,6 +232,16 @@ bool Media::TimesNeedCare(const std::string& hostFolder) {
   const bool care = HoldsCareMounts(real, mounts_.Entries());
   careFolders_.emplace_back(hostFolder, care);
   return care;
+}
+
+std::uint64_t Media::VolumeOf(dev_t dev) {
+  Device& d = Of(dev);
+  if (d.volume == 0) {
+    const MountEntry* m = mounts_.OfDevice(dev);
+    d.volume = m ? VolumeNumber(VolumeIdentity(*m, UuidFromUdevLinks))
+                 : static_cast<std::uint64_t>(dev);
+  }
+  return d.volume;
 }
 
 DriveKeeps Media::Keeps(const struct stat& st, const char* folder) {

@@ -18,7 +18,7 @@
 //
 // A device's form comes from its mount (mount_table.h): the type, and for
 // FUSE and exFAT a look at the file in hand. Everything is found again when
-// the mounts change (Forget).
+// the mounts change (Forget). The media also tell what volume a device is.
 #pragma once
 
 #include <sys/stat.h>
@@ -62,6 +62,11 @@ class Media {
   // What the files of the file system of folder (st its stat) keep.
   DriveKeeps Keeps(const struct stat& st, const char* folder);
 
+  // The volume of device: the number of its identity (volume_identity.h)
+  // while it is mounted, so that another medium in the same slot differs
+  // and the same medium inserted again does not; else the device number.
+  std::uint64_t VolumeOf(dev_t dev);
+
  private:
   enum class Store : std::uint8_t { Unknown, Modes, Ntfs, Fat };
   struct Device {
@@ -74,6 +79,7 @@ class Media {
     bool userXattrs = true;  // Modes: hidden and system kept
     bool modesKept = true;   // Modes: read-only kept
     bool timesKept = true;
+    std::uint64_t volume = 0;  // VolumeOf, 0 until asked
   };
 
   Device& Of(dev_t dev);

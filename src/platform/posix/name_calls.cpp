@@ -152,14 +152,14 @@ bool ReplaceHostFile(const HostPath& from, const HostPath& to, WritePaths& write
   return false;
 }
 
-bool HostFolderIdentity(const HostPath& path, FolderId* id, ErrorState& errors) {
+bool HostFolderIdentity(const HostPath& path, FolderId* id, Media& media, ErrorState& errors) {
   struct stat st;
   if (!StatHost(path, &st, errors)) return false;
   if (!S_ISDIR(st.st_mode)) {
     errors.Set(kErrPathNotFound);
     return false;
   }
-  if (id) *id = FolderId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+  if (id) *id = FolderId{media.VolumeOf(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
   return true;
 }
 

@@ -22,7 +22,8 @@ bool DeleteHostFile(const HostPath& path, WritePaths& writePaths, ErrorState& er
 // Windows does; takes to's lock for the rename so no open slips in.
 bool ReplaceHostFile(const HostPath& from, const HostPath& to, WritePaths& writePaths,
                      ErrorState& errors);
-bool HostFolderIdentity(const HostPath& path, FolderId* id, ErrorState& errors);
+// The volume part tells media apart, not device numbers (media.h).
+bool HostFolderIdentity(const HostPath& path, FolderId* id, Media& media, ErrorState& errors);
 std::int32_t HostFileAttr(const HostPath& path, Media& media, ErrorState& errors);
 bool SetHostFileAttr(const HostPath& path, std::int32_t attr, Media& media,
                      WritePaths& writePaths, ErrorState& errors);

@@ -13,6 +13,7 @@
 #include "platform/errors.h"
 #include "platform/posix/case_names.h"
 #include "platform/posix/copy_data.h"
+#include "platform/posix/detected_drives.h"
 #include "platform/posix/drive_paths.h"
 #include "platform/posix/error_state.h"
 #include "platform/posix/file_calls.h"
@@ -63,12 +64,21 @@ class PosixEnvImpl final : public PosixEnv {
         clock_(std::move(options.clock)),
         mounts_(std::move(options.mountTable)),
         media_(mounts_, options.fatCalls),
-        writePaths_(options.useOpenat2) {}
+        writePaths_(options.useOpenat2) {
+    if (options.letterFile) {
+      detected_.emplace(std::move(*options.letterFile), posix::SystemVolumeProbes());
+      LookAtMounts(true);
+    }
+  }
 
   // --- drives
-  std::vector<DriveInfo> Drives() override { return drives_.Drives(); }
+  std::vector<DriveInfo> Drives() override {
+    LookAtMounts(true);
+    return drives_.Drives();
+  }
 
   DriveKind KindOfDrive(char letter) override {
+    LookAtMounts(true);
     const DriveMapping* d = drives_.DriveOf(letter);
     return d ? d->kind : DriveKind::Unknown;
   }
@@ -181,7 +191,7 @@ class PosixEnvImpl final : public PosixEnv {
   }
   bool FolderIdentity(const std::string& path, FolderId* id) override {
     return OnFound(path, false,
-                   [&](const HostPath& h) { return posix::HostFolderIdentity(h, id, errors_); });
+                   [&](const HostPath& h) { return posix::HostFolderIdentity(h, id, media_, errors_); });
   }
   std::int32_t FileGetAttr(const std::string& path) override {
     return OnFound(path, -1, [&](const HostPath& h) {
@@ -270,9 +280,9 @@ class PosixEnvImpl final : public PosixEnv {
     });
   }
 
-  // Takes in a change of the mounts: at once for the calls on drives, at
-  // most every tenth of a second for the others, whose pace a look at
-  // every call would slow.
+  // Takes in a change of the mounts, the detected drives with it: at once
+  // for the calls on drives, at most every tenth of a second for the
+  // others, whose pace a look at every call would slow.
   void LookAtMounts(bool now) {
     if (!now) {
       struct timespec t;
@@ -281,7 +291,9 @@ class PosixEnvImpl final : public PosixEnv {
       if (ms - lastLook_ < 100 && lastLook_ != 0) return;
       lastLook_ = ms;
     }
-    if (mounts_.Look()) media_.Forget();
+    if (!mounts_.Look()) return;
+    media_.Forget();
+    if (detected_) drives_ = posix::DriveTable(detected_->Update(mounts_.Entries()));
   }
 
   // How FileSetDate stamps a handle: directly where its drive holds no
@@ -303,6 +315,7 @@ class PosixEnvImpl final : public PosixEnv {
   posix::ErrorState errors_;
   posix::MountWatch mounts_;
   posix::Media media_;
+  std::optional<posix::DetectedDrives> detected_;  // without a fixed table
   std::int64_t lastLook_ = 0;
   std::vector<TimeTag> timeTags_;  // by handle
   posix::WritePaths writePaths_;
@@ -325,11 +338,15 @@ PosixEnvOptions DefaultPosixEnvOptions() {
   const std::string exe = ReadLinkSelfExe();
   const ProgramFolder program =
       LocateProgramFolder(exe.empty() ? std::string("/") : posix::HostParentOf(exe));
-  options.drives = LoadDriveTable(program.driveTables);
-  const posix::DriveTable drives(options.drives);
+  std::optional<std::vector<DriveMapping>> table = LoadDriveTable(program.driveTables);
+  // A detected table's c: is "/", which holds every folder.
+  const std::optional<posix::DriveTable> drives =
+      table ? std::optional<posix::DriveTable>(*table) : std::nullopt;
   const std::string folder = LinkFreeFolder(program.folder, [&](const std::string& real) {
-    return drives.ToDrivePath(real).has_value();
+    return !drives || drives->ToDrivePath(real).has_value();
   });
+  if (table) options.drives = std::move(*table);
+  else options.letterFile = folder + (folder == "/" ? "" : "/") + "drives.seen";
   // ExePath() gives the executable's name in the folder of its files.
   options.exeHostPath = folder + (folder == "/" ? "" : "/") + exe.substr(exe.rfind('/') + 1);
   return options;

@@ -3,8 +3,9 @@
 // medium's own form (see media.h), errors as error_state.h maps them.
 //
 // The drive table is the file drives.conf in the program's folder (see
-// program_folder.h), or without it the file systems mounted under /media, /run/media and /mnt;
-// its grammar and the detection rules are in src/platform/README.md.
+// program_folder.h), or without it the file systems mounted under /media,
+// /run/media and /mnt, followed while the program runs; its grammar and the
+// detection rules are in src/platform/README.md.
 #pragma once
 
 #include <functional>
@@ -29,19 +30,18 @@ struct DriveMapping {
 std::vector<DriveMapping> ParseDriveTable(const std::string& text,
                                           const std::string& fileName);
 
-// The table without drives.conf, from the mounts in mountsText (the
-// contents of /proc/self/mounts); isRemovable tells whether a block device
-// such as "/dev/sdb1" is removable.
-std::vector<DriveMapping> DetectDriveTable(
-    const std::string& mountsText,
-    const std::function<bool(const std::string& device)>& isRemovable);
-
-// The first of tableFiles that exists (drives.conf files), else the
-// detected table.
-std::vector<DriveMapping> LoadDriveTable(const std::vector<std::string>& tableFiles);
+// The first of tableFiles that exists (drives.conf files); nullopt when
+// none does.
+std::optional<std::vector<DriveMapping>> LoadDriveTable(
+    const std::vector<std::string>& tableFiles);
 
 struct PosixEnvOptions {
+  // The drive table: drives.conf's, or a test's.
   std::vector<DriveMapping> drives;
+  // Set in place of drives: the table is detected from the mounts and
+  // follows them while the Env lives, each volume keeping its letter in
+  // this file (posix/detected_drives.h).
+  std::optional<std::string> letterFile;
   // UTF-8 host path that ExePath() reports: the executable, or its name in
   // the folder that keeps the program's files (posix/program_folder.h).
   std::string exeHostPath;
