@@ -63,6 +63,17 @@ char DriveComboBox::Drive() const {
   return static_cast<char>(SendMessageW(combo_, CB_GETITEMDATA, static_cast<WPARAM>(index), 0));
 }
 
+void DriveComboBox::SetDrive(char letter) {
+  const auto count = SendMessageW(combo_, CB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    if (SendMessageW(combo_, CB_GETITEMDATA, static_cast<WPARAM>(i), 0) != Lower(letter)) continue;
+    SendMessageW(combo_, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
+    SetTip(combo_, static_cast<UINT>(i));
+    drive_ = Lower(letter);
+    return;
+  }
+}
+
 void DriveComboBox::Reload() {
   drive_ = Drive();
   SendMessageW(combo_, CB_RESETCONTENT, 0, 0);

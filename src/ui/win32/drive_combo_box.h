@@ -21,6 +21,8 @@ class DriveComboBox {
 
   // The selected drive letter, always lower case.
   char Drive() const;
+  // Selects letter when the list has it.
+  void SetDrive(char letter);
   // Reads the drive table again, keeping the selected drive when it is
   // still there.
   void Reload();

@@ -20,6 +20,7 @@ TForm2::TForm2(HWND owner)
 
 void TForm2::FormShow() {
   DirBox1->Reload();
+  if (!openOn_.empty()) DirBox1->SetDrive(openOn_.front());
   SetFocus(Control("DirBox1"));
 }
 

@@ -1,10 +1,12 @@
-// The drive dialog's list on Windows: the tip that tells media apart, and
-// a medium that comes while the dialog is open.
+// The drive dialog's list on Windows: where it opens, the tip that tells
+// media apart, and a medium that comes while the dialog is open.
 #include <windows.h>
 
 #include <commctrl.h>
 #include <dbt.h>
 
+#include "FileSub/FileSub.h"
+#include "ui/win32/muravelt_1.h"
 #include "ui/win32/set_back_drv.h"
 #include "win32_window_fixture.h"
 
@@ -61,6 +63,23 @@ std::string TipOf(HWND dialog, HWND list) {
   info.lpszText = text;
   SendMessageW(tip, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&info));
   return ui::win32::Cp932(text);
+}
+
+// The stored drive, so that OK at once keeps it, not the start folder's.
+TEST_F(DriveDialogTest, OpensOnTheStoredDrive) {
+  forms_->Form1->Show();
+  char shown = 0;
+  AnswerModal([&](FormWindow& form) {
+    if (!dynamic_cast<ui::win32::TForm2*>(&form)) return false;
+    HWND list = Control(form, "DirBox1");
+    shown = static_cast<char>(
+        SendMessageW(list, CB_GETITEMDATA, SendMessageW(list, CB_GETCURSEL, 0, 0), 0));
+    Click(Control(form, "Button1"));
+    return true;
+  });
+  forms_->Form1->N1Click();
+  EXPECT_EQ(shown, 'e');
+  EXPECT_EQ(filesub::BackupDrive.Text(), "e:");
 }
 
 TEST_F(DriveDialogTest, TheTipShowsTheLabelAndTheRootAndTheEntryStaysAsItIs) {
