@@ -218,10 +218,10 @@ class Env {
   // holds fails with 32 and a read-only one with 5.
   //   FileReplace("E:\Data\~copy.tmp", "E:\Data\a.txt")
   virtual bool FileReplace(const std::string& from, const std::string& to) = 0;
-  // The identity of the folder path; false (3) when it is not a folder. A
-  // medium's root keeps its identity when the medium is inserted again and
-  // differs from another medium's root in the same slot, so that a run can
-  // tell that its medium is still the one it started with.
+  // The identity of the folder path; false (3) when it is not a folder.
+  // Its volume is that of the medium itself where the system tells one
+  // (the Linux Env: posix/volume_identity.h), not of the slot it is in, so
+  // that a run can tell that its medium is still the one it started with.
   virtual bool FolderIdentity(const std::string& path, FolderId* id) = 0;
   // DOS attributes, or -1, in the medium's own form where it has one (FAT's
   // attribute byte, NTFS's attributes). FileSetAttr sets read-only, hidden

@@ -118,7 +118,7 @@ TEST_F(Letters, MediaInsertedOneAtATimeShareALetter) {
 TEST_F(Letters, OneLetterAVolumeAndNoneBeyondZ) {
   std::vector<Volume> volumes;
   for (int i = 0; i < 24; ++i) {
-    char name[8];
+    char name[16];
     std::snprintf(name, sizeof name, "v%02d", i);
     volumes.push_back({name, DriveKind::Fixed, std::string("/mnt/") + name});
   }

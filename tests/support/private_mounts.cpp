@@ -37,19 +37,26 @@ bool RunInPrivateMounts() {
     Skip("mounting images needs root (CI runs the tests as root)");
     return false;
   }
-  if (!HasProgram("unshare")) {
-    Skip("no unshare(1) here (util-linux)");
+  const std::vector<std::string> unshare = {"unshare", "--mount", "--pid", "--fork", "--mount-proc"};
+  std::vector<std::string> probe = unshare;
+  probe.push_back("true");
+  if (const ProcessResult r = RunProcess(probe); r.exitCode != 0) {
+    Skip("no private mount and PID namespace here (unshare: " + r.err + ")");
     return false;
   }
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
   const std::string filter =
       std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  const ProcessResult inside =
-      RunProcess({"unshare", "--mount", "--pid", "--fork", "--mount-proc", "env",
-                  std::string(kInsideVariable) + "=1", self, filter});
-  if (inside.exitCode == 0 && inside.out.find("[  SKIPPED ]") != std::string::npos) {
-    Skip(inside.out);
+  std::vector<std::string> again = unshare;
+  again.insert(again.end(), {"env", std::string(kInsideVariable) + "=1", self, filter});
+  const ProcessResult inside = RunProcess(again);
+  const std::size_t skipped = inside.out.find("[  SKIPPED ]");
+  if (inside.exitCode == 0 && skipped != std::string::npos) {
+    // The reason gtest printed after "Skipped".
+    const std::size_t reason = inside.out.rfind("Skipped\n", skipped);
+    Skip(reason == std::string::npos ? inside.out
+                                     : inside.out.substr(reason + 8, skipped - reason - 8));
     return false;
   }
   EXPECT_EQ(inside.exitCode, 0) << inside.out << inside.err;
@@ -75,6 +82,10 @@ bool ImageToolsPresent(ImageKind kind, std::string* missing) {
       *missing = std::string("no ") + tool + " here (scripts/install-deps.sh installs it)";
       return false;
     }
+  }
+  if (::access("/dev/loop-control", R_OK | W_OK) != 0) {
+    *missing = "no loop devices here (/dev/loop-control)";
+    return false;
   }
   if (kind != ImageKind::Ext4 && ::access("/dev/fuse", R_OK | W_OK) != 0) {
     *missing = "no /dev/fuse here for the FUSE drivers";

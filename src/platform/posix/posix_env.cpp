@@ -84,7 +84,8 @@ class PosixEnvImpl final : public PosixEnv {
   }
 
   bool GetDiskSpace(char letter, DiskSpace* space) override {
-    LookAtMounts(true);
+    // The gauge asks after every entry of a run.
+    LookAtMounts(false);
     const DriveMapping* d = drives_.DriveOf(letter);
     struct statvfs vfs;
     if (d == nullptr || ::statvfs(d->hostFolder.c_str(), &vfs) != 0) {
@@ -249,12 +250,21 @@ class PosixEnvImpl final : public PosixEnv {
   // when it has none.
   template <typename Result, typename Call>
   Result OnHost(const std::string& path, Result failure, Call call) {
-    LookAtMounts(false);
+    // Not within a call on another path (FileReplace): its drive would go
+    // with the table.
+    if (resolving_ == 0) LookAtMounts(false);
     HostPath host;
     int error = 0;
-    if (drives_.Resolve(path, &host, &error)) return call(host);
-    errors_.Set(error);
-    return failure;
+    if (!drives_.Resolve(path, &host, &error)) {
+      errors_.Set(error);
+      return failure;
+    }
+    struct Resolving {
+      int& depth;
+      explicit Resolving(int& d) : depth(++d) {}
+      ~Resolving() { --depth; }
+    } resolving(resolving_);
+    return call(host);
   }
 
   // As OnHost, with a path that names nothing tried again under the name
@@ -281,8 +291,8 @@ class PosixEnvImpl final : public PosixEnv {
   }
 
   // Takes in a change of the mounts, the detected drives with it: at once
-  // for the calls on drives, at most every tenth of a second for the
-  // others, whose pace a look at every call would slow.
+  // for the calls that list or tell drives, at most every tenth of a second
+  // for the others, whose pace a look at every call would slow.
   void LookAtMounts(bool now) {
     if (!now) {
       struct timespec t;
@@ -317,6 +327,7 @@ class PosixEnvImpl final : public PosixEnv {
   posix::Media media_;
   std::optional<posix::DetectedDrives> detected_;  // without a fixed table
   std::int64_t lastLook_ = 0;
+  int resolving_ = 0;  // OnHost calls under way
   std::vector<TimeTag> timeTags_;  // by handle
   posix::WritePaths writePaths_;
   posix::CaseNames caseNames_{writePaths_};
