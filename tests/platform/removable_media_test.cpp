@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
+#include <map>
 
 #include "platform/error_codes.h"
 #include "platform/posix_env.h"
