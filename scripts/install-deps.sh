@@ -10,6 +10,7 @@ packages=(
   fonts-ipafont-gothic
   xvfb xauth imagemagick
   util-linux
+  exfat-fuse exfatprogs ntfs-3g e2fsprogs
   dpkg-dev lintian
   g++-mingw-w64-x86-64-posix wine wine64 fonts-wine locales
   clang libclang-rt-14-dev lld

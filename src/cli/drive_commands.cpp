@@ -68,7 +68,8 @@ ExitStatus RunDrivesCommand(const std::vector<std::string>& args,
     throw UsageError("drives: unexpected argument '" + args[0] + "'");
   for (const platform::DriveInfo& drive : env.Drives()) {
     WriteText(stdout, ToTerminal(engine::DriveEntryText(drive)) + "  " +
-                          KindWord(drive.kind) + "\n");
+                          KindWord(drive.kind) + "  " +
+                          ToTerminal(engine::DriveTipText(drive)) + "\n");
   }
   return ExitStatus::Complete;
 }

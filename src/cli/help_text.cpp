@@ -26,7 +26,8 @@ Commands:
                       The first Ctrl-C stops it as it stops a backup.
   drive               show the backup drive
   drive LETTER:       choose the backup drive, such as: drive e:
-  drives              show the drive table, one drive a line
+  drives              show the drive table, one drive a line, with its
+                      label and where it is mounted
   list                show the medium's comment and folder list, numbered
   list add FOLDER     add a folder: a host path such as /home/me/Photos, or a
                       drive path such as C:\Photos
@@ -63,10 +64,11 @@ Commands:
 
 The files live next to the executable: muravelt.pm (the backup drive),
 Muravelt.log (the report of every run), Muravelt.pad (the latest report) and
-drives.conf (the drive table; without it, c: is / and the mounts under
-/media, /run/media and /mnt follow from d:). An installed program, whose
-folder the user cannot write, keeps them in $XDG_DATA_HOME/muravelt (by
-default ~/.local/share/muravelt) and also reads /etc/muravelt/drives.conf.
+drives.conf (the drive table; without it, c: is / and each mount under
+/media, /run/media and /mnt gets a letter from d: that it keeps, remembered
+in drives.seen). An installed program, whose folder the user cannot write,
+keeps them in $XDG_DATA_HOME/muravelt (by default ~/.local/share/muravelt)
+and also reads /etc/muravelt/drives.conf.
 
 Exit status:
   0  complete

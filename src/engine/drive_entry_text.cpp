@@ -22,4 +22,8 @@ std::string DriveEntryText(const platform::DriveInfo& drive) {
   return text;
 }
 
+std::string DriveTipText(const platform::DriveInfo& drive) {
+  return drive.label.empty() ? drive.mountPoint : drive.label + "  " + drive.mountPoint;
+}
+
 }  // namespace engine

@@ -14,4 +14,10 @@ namespace engine {
 //   {'E', Fixed, "DATA"} -> "e: [data]"
 std::string DriveEntryText(const platform::DriveInfo& drive);
 
+// What tells one medium from another, for the tip of an entry and the
+// drive table of muravelt-cli: the label, when there is one, and where the
+// system shows the drive. CP932.
+//   {'e', Removable, "STICK", "", "/media/me/STICK"} -> "STICK  /media/me/STICK"
+std::string DriveTipText(const platform::DriveInfo& drive);
+
 }  // namespace engine

@@ -16,6 +16,8 @@ Env* Env::SetDefault(Env* env) {
   return previous;
 }
 
+DriveKeeps Env::WhatDriveKeeps(char) { return DriveKeeps(); }
+
 std::int64_t Env::FileCopyData(std::int32_t, std::int32_t, std::int64_t) { return 0; }
 
 }  // namespace platform

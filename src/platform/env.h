@@ -62,6 +62,7 @@ struct DriveInfo {
   DriveKind kind = DriveKind::Unknown;
   std::string label;       // CP932 volume label, may be empty
   std::string networkName; // CP932, for network drives: the host folder
+  std::string mountPoint;  // CP932: where the system shows it ("E:\", "/media/me/STICK")
 };
 
 // Why a listed entry cannot be treated as a plain file or folder. Windows
@@ -120,6 +121,16 @@ struct FolderId {
   bool operator==(const FolderId&) const = default;
 };
 
+// What the files of a drive keep of what they are given.
+struct DriveKeeps {
+  // Of faReadOnly, faHidden, faSysFile and faArchive, those its file system
+  // holds as Windows reads them. FileSetAttr drops the others without error.
+  std::int32_t attributes = faReadOnly | faHidden | faSysFile | faArchive;
+  // False once a last-write time set there did not stay: FileSetDate then
+  // fails with kErrNotSupported.
+  bool times = true;
+};
+
 struct DiskSpace {
   std::uint32_t sectorsPerCluster = 0;
   std::uint32_t bytesPerSector = 0;
@@ -140,12 +151,17 @@ class Env {
   static Env* SetDefault(Env* env);
 
   // --- drives
-  // Every drive whose kind is known, in letter order.
+  // Every drive whose kind is known, in letter order, as the system has
+  // them at the call: a medium inserted a moment ago is there.
   virtual std::vector<DriveInfo> Drives() = 0;
   // Unknown for a letter without a drive.
   virtual DriveKind KindOfDrive(char letter) = 0;
   // Free-space query of the drive's root. False when the drive is not ready.
   virtual bool GetDiskSpace(char letter, DiskSpace* space) = 0;
+  // What the drive's files keep, so that a run that gives a copy something
+  // its medium drops can say so once. A drive that is not ready keeps
+  // nothing. By default, everything.
+  virtual DriveKeeps WhatDriveKeeps(char letter);
 
   // --- files; handles are above 0, -1 on failure
   // Opens an existing file; fails when another open holds it (see Share).
@@ -171,7 +187,9 @@ class Env {
                                 SeekOrigin origin) = 0;
   // Cuts the file at the current position.
   virtual bool FileTruncate(std::int32_t handle) = 0;
-  // Sets the last-write time from a DOS date-time taken as local time.
+  // Sets the last-write time from a DOS date-time taken as local time, in
+  // the form the medium keeps it (FAT: that very date-time). Fails with
+  // kErrNotSupported when the medium did not keep it.
   virtual bool FileSetDate(std::int32_t handle, DosDateTime time) = 0;
   // False when closing failed (data may not have reached the medium).
   virtual bool FileClose(std::int32_t handle) = 0;
@@ -201,9 +219,14 @@ class Env {
   //   FileReplace("E:\Data\~copy.tmp", "E:\Data\a.txt")
   virtual bool FileReplace(const std::string& from, const std::string& to) = 0;
   // The identity of the folder path; false (3) when it is not a folder.
+  // Its volume is that of the medium itself where the system tells one
+  // (the Linux Env: posix/volume_identity.h), not of the slot it is in, so
+  // that a run can tell that its medium is still the one it started with.
   virtual bool FolderIdentity(const std::string& path, FolderId* id) = 0;
-  // DOS attributes, or -1. FileSetAttr sets read-only, hidden and system;
-  // a medium that cannot keep hidden and system drops them without error.
+  // DOS attributes, or -1, in the medium's own form where it has one (FAT's
+  // attribute byte, NTFS's attributes). FileSetAttr sets read-only, hidden
+  // and system, and archive where the medium keeps it; what a medium cannot
+  // keep (WhatDriveKeeps) it drops without error.
   virtual std::int32_t FileGetAttr(const std::string& path) = 0;
   virtual bool FileSetAttr(const std::string& path, std::int32_t attr) = 0;
 
@@ -248,6 +271,7 @@ class EnvWrapper : public Env {
   std::vector<DriveInfo> Drives() override { return target_->Drives(); }
   DriveKind KindOfDrive(char l) override { return target_->KindOfDrive(l); }
   bool GetDiskSpace(char l, DiskSpace* s) override { return target_->GetDiskSpace(l, s); }
+  DriveKeeps WhatDriveKeeps(char l) override { return target_->WhatDriveKeeps(l); }
   std::int32_t FileOpen(const std::string& p, Access a, Share s) override { return target_->FileOpen(p, a, s); }
   std::int32_t FileCreate(const std::string& p, Share s) override { return target_->FileCreate(p, s); }
   std::int32_t FileRead(std::int32_t h, void* b, std::int32_t n) override { return target_->FileRead(h, b, n); }

@@ -61,12 +61,13 @@ TEST(DrivesCommand, ShowsEachDriveAsTheDriveListDoes) {
 
   const ProcessResult result = cli.Run({"drives"});
   EXPECT_EQ(result.exitCode, 0) << result.err;
+  // Then the label and the folder, which tell media apart.
   EXPECT_EQ(result.out,
-            "c: [c]  fixed\n"
-            "e:  removable\n"
-            "f: [アa disk]  ram\n"
-            "n: " + share + "  network\n"
-            "r: [cdrom]  cdrom\n");
+            "c: [c]  fixed  c  " + cli.Host('c') + "\n"
+            "e:  removable  e  " + cli.Host('e') + "\n"
+            "f: [アa disk]  ram  アA Disk  " + cli.Host('f', "アA Disk") + "\n"
+            "n: " + share + "  network  n  " + share + "\n"
+            "r: [cdrom]  cdrom  CDROM  " + cli.Host('r', "CDROM") + "\n");
 }
 #else
 // The letters scripts/test-windows.sh makes, with the kinds and labels
@@ -77,14 +78,15 @@ TEST(DrivesCommand, ShowsEachDriveAsTheDriveListDoes) {
   CliSandbox cli;
   const ProcessResult result = cli.Run({"drives"});
   EXPECT_EQ(result.exitCode, 0) << result.err;
+  // Then the label and the root, which tell media apart.
   EXPECT_EQ(result.out,
-            "c: []  fixed\n"
-            "e:  removable\n"
-            "h: [data]  fixed\n"
-            "m: [アa disk]  ram\n"
-            "n:  network\n"
-            "r: [cdrom]  cdrom\n"
-            "z: []  fixed\n");
+            "c: []  fixed  C:\\\n"
+            "e:  removable  E:\\\n"
+            "h: [data]  fixed  DATA  H:\\\n"
+            "m: [アa disk]  ram  アA Disk  M:\\\n"
+            "n:  network  N:\\\n"
+            "r: [cdrom]  cdrom  CDROM  R:\\\n"
+            "z: []  fixed  Z:\\\n");
 }
 
 // A letter made during a run: Wine gives it the kind of its file system.
@@ -93,7 +95,8 @@ TEST(DrivesCommand, ALetterMadeLaterIsAFixedDriveWithoutALabel) {
   cli.Map('k', platform::DriveKind::Fixed);
   const ProcessResult result = cli.Run({"drives"});
   EXPECT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_NE(result.out.find("h: [data]  fixed\nk: []  fixed\nm: "), std::string::npos)
+  EXPECT_NE(result.out.find("h: [data]  fixed  DATA  H:\\\nk: []  fixed  K:\\\nm: "),
+            std::string::npos)
       << result.out;
 }
 #endif

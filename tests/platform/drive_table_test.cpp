@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <set>
 
 #include "platform/errors.h"
 #include "platform/posix_env.h"
@@ -91,73 +90,7 @@ TEST(DriveTable, MalformedLinesNameFileAndLine) {
   }
 }
 
-TEST(DriveTable, DetectsMountsUnderMediaRunMediaAndMnt) {
-  const std::string mounts =
-      "/dev/vda1 / ext4 rw,relatime 0 0\n"
-      "proc /proc proc rw 0 0\n"
-      "tmpfs /run tmpfs rw 0 0\n"
-      "/dev/sdb1 /media/me/MO vfat rw 0 0\n"
-      "/dev/sr0 /media/me/CDROM iso9660 ro 0 0\n"
-      "/dev/sr1 /media/me/BD udf ro 0 0\n"
-      "tmpfs /mnt/ram tmpfs rw 0 0\n"
-      "none /mnt/ram2 ramfs rw 0 0\n"
-      "server:/export /mnt/nfs nfs4 rw 0 0\n"
-      "server:/old /mnt/nfs3 nfs rw 0 0\n"
-      "//srv/share /mnt/smb cifs rw 0 0\n"
-      "//srv/s3 /mnt/smb3 smb3 rw 0 0\n"
-      "//srv/s1 /mnt/smbfs smbfs rw 0 0\n"
-      "/dev/sdc1 /run/media/me/My\\040Disk ext4 rw 0 0\n"
-      "/dev/sda2 /mnt/data ext4 rw 0 0\n"
-      "/dev/sda3 /srv ext4 rw 0 0\n"
-      "/dev/sda4 /mnt ext4 rw 0 0\n"
-      "/dev/sda5 /mediafoo ext4 rw 0 0\n";
-  std::set<std::string> asked;
-  auto removable = [&](const std::string& dev) {
-    asked.insert(dev);
-    return dev == "/dev/sdb1" || dev == "/dev/sdc1";
-  };
-  auto got = DetectDriveTable(mounts, removable);
-  std::vector<DriveMapping> expected = {
-      {'c', DriveKind::Fixed, "/"},
-      {'d', DriveKind::CdRom, "/media/me/BD"},
-      {'e', DriveKind::CdRom, "/media/me/CDROM"},
-      {'f', DriveKind::Removable, "/media/me/MO"},
-      {'g', DriveKind::Fixed, "/mnt/data"},
-      {'h', DriveKind::Network, "/mnt/nfs"},
-      {'i', DriveKind::Network, "/mnt/nfs3"},
-      {'j', DriveKind::Ram, "/mnt/ram"},
-      {'k', DriveKind::Ram, "/mnt/ram2"},
-      {'l', DriveKind::Network, "/mnt/smb"},
-      {'m', DriveKind::Network, "/mnt/smb3"},
-      {'n', DriveKind::Network, "/mnt/smbfs"},
-      {'o', DriveKind::Removable, "/run/media/me/My Disk"},
-  };
-  EXPECT_TRUE(Same(got, expected)) << Describe(got);
-  EXPECT_TRUE(asked.count("/dev/sdb1"));
-  EXPECT_FALSE(asked.count("server:/export"));
-}
-
-TEST(DriveTable, DetectionWithNoMountsGivesRootOnly) {
-  auto got = DetectDriveTable("", nullptr);
-  ASSERT_EQ(got.size(), 1u);
-  EXPECT_EQ(got[0].letter, 'c');
-  EXPECT_EQ(got[0].hostFolder, "/");
-}
-
-TEST(DriveTable, DetectionStopsAtZ) {
-  std::string mounts;
-  for (int i = 0; i < 30; ++i) {
-    char name[8];
-    std::snprintf(name, sizeof name, "%02d", i);
-    mounts += std::string("tmpfs /mnt/") + name + " tmpfs rw 0 0\n";
-  }
-  auto got = DetectDriveTable(mounts, nullptr);
-  ASSERT_EQ(got.size(), 24u);  // c: and d: .. z:
-  EXPECT_EQ(got.back().letter, 'z');
-  EXPECT_EQ(got.back().hostFolder, "/mnt/22");
-}
-
-TEST(DriveTable, LoadReadsTheFirstPresentTableElseDetects) {
+TEST(DriveTable, LoadReadsTheFirstPresentTable) {
   char tmpl[] = "/tmp/muravelt-conf-XXXXXX";
   ASSERT_NE(mkdtemp(tmpl), nullptr);
   const std::string folder = tmpl;
@@ -170,19 +103,18 @@ TEST(DriveTable, LoadReadsTheFirstPresentTableElseDetects) {
     std::fputs(text, f);
     std::fclose(f);
   };
-  // Without either file: detection, which always has c: for "/".
-  auto detected = LoadDriveTable(tables);
-  ASSERT_FALSE(detected.empty());
-  EXPECT_EQ(detected[0].letter, 'c');
-  EXPECT_EQ(detected[0].hostFolder, "/");
+  // Without either file: none, so the drives are detected.
+  EXPECT_FALSE(LoadDriveTable(tables));
   write(system, "s: fixed /srv\n");
   auto loaded = LoadDriveTable(tables);
-  ASSERT_EQ(loaded.size(), 1u);
-  EXPECT_EQ(loaded[0].letter, 's');
+  ASSERT_TRUE(loaded);
+  ASSERT_EQ(loaded->size(), 1u);
+  EXPECT_EQ((*loaded)[0].letter, 's');
   write(own, "q: ram /tmp\n");
   loaded = LoadDriveTable(tables);
-  ASSERT_EQ(loaded.size(), 1u);
-  EXPECT_EQ(loaded[0].letter, 'q');
+  ASSERT_TRUE(loaded);
+  ASSERT_EQ(loaded->size(), 1u);
+  EXPECT_EQ((*loaded)[0].letter, 'q');
   // A malformed first table is an error, not a reason to read the next.
   write(own, "q: ram\n");
   EXPECT_THROW(LoadDriveTable(tables), PlatformError);

@@ -21,11 +21,11 @@ namespace {
 class TableEnv : public platform::EnvWrapper {
  public:
   using platform::EnvWrapper::EnvWrapper;
-  std::vector<DriveInfo> Drives() override {
-    return {{'c', DriveKind::Fixed, "SYSTEM", ""},
-            {'e', DriveKind::Removable, "MO", ""},
-            {'q', DriveKind::Unknown, "", ""}};
-  }
+  std::vector<DriveInfo> Drives() override { return drives; }
+
+  std::vector<DriveInfo> drives = {{'c', DriveKind::Fixed, "SYSTEM", "", "/"},
+                                   {'e', DriveKind::Removable, "MO", "", "/media/me/MO"},
+                                   {'q', DriveKind::Unknown, "", "", ""}};
 };
 
 QStringList Chain(const std::string& dir) {
@@ -53,6 +53,23 @@ class DriveAndFolderListsTest : public QObject {
     QCOMPARE(list.itemText(1), QStringLiteral("e:"));
     QVERIFY(!list.itemIcon(0).isNull());
     QCOMPARE(list.Drive(), 'e');  // the start drive, in lower case
+    // The tip tells media apart; the entry's text stays as it is.
+    QCOMPARE(list.itemData(1, Qt::ToolTipRole).toString(), QStringLiteral("MO  /media/me/MO"));
+  }
+
+  void driveListOpensWithAMediumInsertedSinceItWasRead() {
+    testing_support::TempDrives drives;
+    TableEnv table(drives.env());
+    testing_support::ScopedEnv installed(&table);
+    ui::DriveComboBox list(QStringLiteral("DirBox1"), 'E', nullptr);
+    list.show();
+    table.drives.insert(table.drives.begin() + 1, {'d', DriveKind::Removable, "STICK", "", "/media/me/STICK"});
+    list.showPopup();
+    QCOMPARE(list.count(), 3);
+    QCOMPARE(list.itemText(1), QStringLiteral("d:"));
+    QCOMPARE(list.itemData(1, Qt::ToolTipRole).toString(), QStringLiteral("STICK  /media/me/STICK"));
+    QCOMPARE(list.Drive(), 'e');  // the selection stays
+    list.hidePopup();
   }
 
   // 0x95 0x5C is one character whose second byte is "\".

@@ -116,6 +116,33 @@ class StartupTest : public ui_test::WindowFixture {
              QByteArray("\x02" "e:\0\0\0\0\0", 8));
   }
 
+  // The list opens on the stored drive, so that OK at once keeps it; on a
+  // stored drive that is not there, where it was (the start folder's).
+  void driveDialogOpensOnTheStoredDrive_data() {
+    QTest::addColumn<char>("stored");
+    QTest::addColumn<char>("opensOn");
+    QTest::newRow("e: stored") << 'e' << 'e';
+    QTest::newRow("q: stored, no q:") << 'q' << 'c';
+  }
+  void driveDialogOpensOnTheStoredDrive() {
+    QFETCH(char, stored);
+    QFETCH(char, opensOn);
+    WriteChosenDrive(stored);
+    ui::Forms forms;
+    forms.Form1->show();
+    char shown = 0;
+    AnswerModal([&](QWidget* modal) {
+      if (modal->objectName() != QStringLiteral("Form2")) return false;
+      shown = Control<ui::DriveComboBox>(modal, "DirBox1")->Drive();
+      Control<QPushButton>(modal, "Button1")->click();
+      return true;
+    });
+    Control<QAction>(forms.Form1.get(), "N1")->trigger();
+    QCOMPARE(shown, opensOn);
+    QCOMPARE(Control<QLineEdit>(forms.Form1.get(), "Edit1")->text(),
+             QString::fromLatin1(std::string{opensOn, ':'}));
+  }
+
   void informationMessages_data() {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("expected");

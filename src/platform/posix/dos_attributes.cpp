@@ -2,9 +2,9 @@
 
 #include <sys/xattr.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <vector>
 
 #include "platform/env.h"
 
@@ -35,21 +35,7 @@ ssize_t GetDosAttrib(const char* path, int fd, char* value, std::size_t size) {
                  : ::getxattr(path, kDosAttribName, value, size);
 }
 
-// Hidden and system from user.DOSATTRIB of path (fd when >= 0). Sets
-// *unsupported when the file system keeps no user xattrs.
-std::int32_t ReadFlags(const char* path, int fd, bool* unsupported) {
-  char value[256];
-  ssize_t n = GetDosAttrib(path, fd, value, sizeof value);
-  if (n >= 0) return ParseDosAttrib(value, n);
-  if (errno == ERANGE) {
-    // A longer value (newer Samba appends a binary record): its text head is enough.
-    std::vector<char> big(65536);
-    n = GetDosAttrib(path, fd, big.data(), big.size());
-    if (n >= 0) return ParseDosAttrib(big.data(), n);
-  }
-  if (errno == ENOTSUP || errno == ENOSYS) *unsupported = true;
-  return 0;
-}
+bool Unsupported(int e) { return e == ENOTSUP || e == ENOSYS; }
 
 }  // namespace
 
@@ -63,50 +49,34 @@ std::int32_t BaseAttr(const struct stat& st) {
   return a;
 }
 
-std::int32_t DosFlags::Read(const char* hostPath, dev_t dev) {
-  if (!Kept(dev)) return 0;
-  bool unsupported = false;
-  std::int32_t flags = ReadFlags(hostPath, -1, &unsupported);
-  if (unsupported) MarkNotKept(dev);
-  return flags;
+std::int32_t ReadDosAttrib(const char* path, int fd, bool* unsupported) {
+  char value[256];
+  ssize_t n = GetDosAttrib(path, fd, value, sizeof value);
+  if (n >= 0) return ParseDosAttrib(value, n);
+  if (errno == ERANGE) {
+    // A longer value (newer Samba appends a binary record): its text head is enough.
+    std::vector<char> big(65536);
+    n = GetDosAttrib(path, fd, big.data(), big.size());
+    if (n >= 0) return ParseDosAttrib(big.data(), n);
+  }
+  if (Unsupported(errno)) *unsupported = true;
+  return 0;
 }
 
-std::int32_t DosFlags::ReadOpen(int fd, dev_t dev) {
-  if (!Kept(dev)) return 0;
-  bool unsupported = false;
-  std::int32_t flags = ReadFlags(nullptr, fd, &unsupported);
-  if (unsupported) MarkNotKept(dev);
-  return flags;
-}
-
-std::int32_t DosFlags::ReadUncached(int fd) {
-  bool unsupported = false;
-  return ReadFlags(nullptr, fd, &unsupported);
-}
-
-bool DosFlags::Write(int fd, dev_t dev, std::int32_t flags) {
+bool WriteDosAttrib(int fd, std::int32_t flags, bool* unsupported) {
   flags &= faHidden | faSysFile;
   if (flags != 0) {
     char value[16];
     int n = std::snprintf(value, sizeof value, "0x%x", static_cast<unsigned>(flags));
-    if (::fsetxattr(fd, kDosAttribName, value, static_cast<std::size_t>(n), 0) == 0)
-      return true;
-    if (errno != ENOTSUP && errno != ENOSYS) return false;
-    MarkNotKept(dev);  // the flags cannot be kept here: not an error
+    if (::fsetxattr(fd, kDosAttribName, value, static_cast<std::size_t>(n), 0) == 0) return true;
+    if (!Unsupported(errno)) return false;
+    *unsupported = true;
     return true;
   }
-  if (Kept(dev) && ::fremovexattr(fd, kDosAttribName) != 0 && errno != ENODATA &&
-      errno != ENOTSUP && errno != ENOSYS)
-    return false;
+  if (::fremovexattr(fd, kDosAttribName) == 0 || errno == ENODATA) return true;
+  if (!Unsupported(errno)) return false;
+  *unsupported = true;
   return true;
-}
-
-bool DosFlags::Kept(dev_t dev) const {
-  return std::find(noXattr_.begin(), noXattr_.end(), dev) == noXattr_.end();
-}
-
-void DosFlags::MarkNotKept(dev_t dev) {
-  if (Kept(dev)) noXattr_.push_back(dev);
 }
 
 }  // namespace platform::posix

@@ -1,18 +1,18 @@
-// DOS attributes on Linux.
+// DOS attributes on a Linux file system that has no place of its own for
+// them (see media.h for those that have one).
 //
 // - Read-only is the absence of every write permission bit. Setting it
 //   clears every write bit, clearing it adds the owner's write bit; a
 //   folder's bits are left alone.
 // - Hidden and system live in the extended attribute user.DOSATTRIB, the
-//   text "0x%x"; it is removed when neither is set. A file system without
-//   user xattrs keeps no flags, and that is no error.
+//   text "0x%x" that Wine and older Samba use; it is removed when neither
+//   is set.
 // - Archive is set for every regular file.
 #pragma once
 
 #include <sys/stat.h>
 
 #include <cstdint>
-#include <vector>
 
 namespace platform::posix {
 
@@ -21,26 +21,13 @@ std::int32_t BaseAttr(const struct stat& st);
 
 bool HasWriteBit(mode_t mode);
 
-// Hidden and system through user.DOSATTRIB, remembering the devices whose
-// file systems keep no user xattrs so that they are not asked again.
-class DosFlags {
- public:
-  // Hidden and system of hostPath, a file or folder on device dev.
-  std::int32_t Read(const char* hostPath, dev_t dev);
-  // Hidden and system of the open file fd on device dev.
-  std::int32_t ReadOpen(int fd, dev_t dev);
-  // The same without the memory of devices (a file about to be replaced).
-  static std::int32_t ReadUncached(int fd);
-  // Stores hidden and system of flags for the open file fd on device dev.
-  // False with errno set when the file system refused for another reason
-  // than keeping no user xattrs.
-  bool Write(int fd, dev_t dev, std::int32_t flags);
+// Hidden and system from user.DOSATTRIB of path, or of fd when >= 0. Sets
+// *unsupported when the file system keeps no user xattrs.
+std::int32_t ReadDosAttrib(const char* path, int fd, bool* unsupported);
 
- private:
-  bool Kept(dev_t dev) const;
-  void MarkNotKept(dev_t dev);
-
-  std::vector<dev_t> noXattr_;
-};
+// Stores hidden and system of flags in user.DOSATTRIB of fd. False with
+// errno set when the file system refused; *unsupported when it keeps no
+// user xattrs.
+bool WriteDosAttrib(int fd, std::int32_t flags, bool* unsupported);
 
 }  // namespace platform::posix

@@ -94,6 +94,7 @@ std::vector<DriveInfo> DriveTable::Drives() const {
       info.label = cp932::FromUtf8Lossy(d.hostFolder.substr(d.hostFolder.rfind('/') + 1));
     }
     if (d.kind == DriveKind::Network) info.networkName = cp932::FromUtf8Lossy(d.hostFolder);
+    info.mountPoint = cp932::FromUtf8Lossy(d.hostFolder);
     out.push_back(std::move(info));
   }
   return out;

@@ -1,20 +1,18 @@
-// The drive table of the Linux Env: drives.conf, or detection from mounts
-// (the rules are in src/platform/README.md).
-#include <fcntl.h>
+// drives.conf, the drive table a user writes (its grammar is in
+// src/platform/README.md).
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <string_view>
 
 #include "platform/cp932.h"
 #include "platform/errors.h"
 #include "platform/posix/posix_env.h"
+#include "platform/posix/whole_files.h"
 
 namespace platform {
+
+using posix::ReadWholeFile;
 
 namespace {
 
@@ -47,73 +45,6 @@ std::string CleanFolder(std::string_view folder) {
 [[noreturn]] void Malformed(const std::string& fileName, int lineNo, const char* reason) {
   throw PlatformError("ドライブ表 " + cp932::FromUtf8Lossy(fileName) + " の " +
                       std::to_string(lineNo) + " 行目が正しくありません (" + reason + ")");
-}
-
-// Decodes the octal escapes (\040 for a space, \011, \012, \134) of a field
-// of /proc/self/mounts.
-std::string DecodeMountField(std::string_view field) {
-  std::string out;
-  out.reserve(field.size());
-  for (std::size_t i = 0; i < field.size(); ++i) {
-    if (field[i] == '\\' && i + 3 < field.size()) {
-      char a = field[i + 1], b = field[i + 2], c = field[i + 3];
-      if (a >= '0' && a <= '3' && b >= '0' && b <= '7' && c >= '0' && c <= '7') {
-        out.push_back(static_cast<char>(((a - '0') << 6) | ((b - '0') << 3) | (c - '0')));
-        i += 3;
-        continue;
-      }
-    }
-    out.push_back(field[i]);
-  }
-  return out;
-}
-
-bool UnderMountRoot(const std::string& mountPoint) {
-  for (const char* root : {"/media/", "/run/media/", "/mnt/"}) {
-    std::string_view r(root);
-    if (mountPoint.size() > r.size() && mountPoint.compare(0, r.size(), r) == 0) return true;
-  }
-  return false;
-}
-
-bool ReadWholeFile(const std::string& path, std::string* out) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  out->clear();
-  char buf[8192];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ::close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    out->append(buf, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return true;
-}
-
-// /sys/block/<dev>/removable of the device, or of the disk that holds the
-// partition.
-bool SysfsRemovable(const std::string& device) {
-  if (device.rfind("/dev/", 0) != 0) return false;
-  char resolved[PATH_MAX];
-  std::string dev = device;
-  if (::realpath(device.c_str(), resolved) != nullptr) dev = resolved;
-  std::string name = dev.substr(dev.rfind('/') + 1);
-  if (name.empty()) return false;
-  std::string sys = "/sys/class/block/" + name;
-  if (::realpath(sys.c_str(), resolved) == nullptr) return false;
-  std::string node = resolved;
-  std::string value;
-  if (!ReadWholeFile(node + "/removable", &value)) {
-    // A partition: its disk is the parent folder.
-    std::string parent = node.substr(0, node.rfind('/'));
-    if (!ReadWholeFile(parent + "/removable", &value)) return false;
-  }
-  return !value.empty() && value[0] == '1';
 }
 
 }  // namespace
@@ -169,59 +100,8 @@ std::vector<DriveMapping> ParseDriveTable(const std::string& text,
   return drives;
 }
 
-std::vector<DriveMapping> DetectDriveTable(
-    const std::string& mountsText,
-    const std::function<bool(const std::string& device)>& isRemovable) {
-  struct Mount {
-    std::string device, point, type;
-  };
-  std::vector<Mount> mounts;
-  std::size_t pos = 0;
-  while (pos < mountsText.size()) {
-    std::size_t end = mountsText.find('\n', pos);
-    if (end == std::string::npos) end = mountsText.size();
-    std::string_view line(mountsText.data() + pos, end - pos);
-    pos = end + 1;
-    std::string_view fields[3];
-    int n = 0;
-    std::size_t i = 0;
-    while (n < 3 && i < line.size()) {
-      while (i < line.size() && IsBlank(line[i])) ++i;
-      std::size_t s = i;
-      while (i < line.size() && !IsBlank(line[i])) ++i;
-      if (i > s) fields[n++] = line.substr(s, i - s);
-    }
-    if (n < 3) continue;
-    Mount m{DecodeMountField(fields[0]), CleanFolder(DecodeMountField(fields[1])),
-            std::string(fields[2])};
-    if (!UnderMountRoot(m.point)) continue;
-    // A later mount on the same point hides the earlier one.
-    std::erase_if(mounts, [&](const Mount& o) { return o.point == m.point; });
-    mounts.push_back(std::move(m));
-  }
-  std::stable_sort(mounts.begin(), mounts.end(),
-                   [](const Mount& a, const Mount& b) { return a.point < b.point; });
-
-  std::vector<DriveMapping> drives;
-  drives.push_back({'c', DriveKind::Fixed, "/"});
-  char letter = 'd';
-  for (const auto& m : mounts) {
-    if (letter > 'z') break;
-    DriveKind kind = DriveKind::Fixed;
-    const std::string& t = m.type;
-    if (t == "iso9660" || t == "udf") kind = DriveKind::CdRom;
-    else if (t == "tmpfs" || t == "ramfs") kind = DriveKind::Ram;
-    else if (t == "nfs" || t == "nfs4" || t == "cifs" || t == "smb3" || t == "smbfs")
-      kind = DriveKind::Network;
-    else if (m.device.rfind("/dev/", 0) == 0 && isRemovable && isRemovable(m.device))
-      kind = DriveKind::Removable;
-    drives.push_back({letter, kind, m.point});
-    ++letter;
-  }
-  return drives;
-}
-
-std::vector<DriveMapping> LoadDriveTable(const std::vector<std::string>& tableFiles) {
+std::optional<std::vector<DriveMapping>> LoadDriveTable(
+    const std::vector<std::string>& tableFiles) {
   std::string text;
   struct stat st;
   for (const std::string& conf : tableFiles) {
@@ -230,8 +110,7 @@ std::vector<DriveMapping> LoadDriveTable(const std::vector<std::string>& tableFi
       throw PlatformError("ドライブ表 " + cp932::FromUtf8Lossy(conf) + " を読めません");
     return ParseDriveTable(text, conf);
   }
-  if (!ReadWholeFile("/proc/self/mounts", &text)) text.clear();
-  return DetectDriveTable(text, SysfsRemovable);
+  return std::nullopt;
 }
 
 }  // namespace platform

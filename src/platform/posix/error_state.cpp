@@ -34,6 +34,7 @@ int WindowsCodeOf(int e) {
     case EINVAL: return kErrInvalidParameter;
     case ELOOP: return kErrCantResolveName;
     case EXDEV: return kErrNotSameDevice;
+    case ENOTSUP: return kErrNotSupported;
     default: return kErrGenFailure;
   }
 }

@@ -7,7 +7,8 @@
 // host form (invalid CP932), 206 for a name too long, 223 for a file
 // larger than the file system or the process's limit allows (EFBIG), 1117
 // for an I/O error of the device, 1921 for a symbolic link in the way of a
-// write call (ELOOP, see write_paths.h) and 31 for the rest.
+// write call (ELOOP, see write_paths.h), 50 for what the file system does
+// not support and 31 for the rest.
 //
 // A missing file (ENOENT) is 2 when its folder exists, 3 when the folder is
 // missing, 21 when the drive's own folder is gone. Telling them apart takes

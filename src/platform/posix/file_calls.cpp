@@ -53,9 +53,9 @@ std::int32_t LockAndRegister(int fd, bool exclusive, ErrorState& errors) {
 
 // An existing file opened to be created anew: refused, as Windows refuses
 // it, when it is no regular file, or is read-only, hidden or system.
-bool MayReplace(int fd, struct stat* st) {
+bool MayReplace(int fd, struct stat* st, Media& media) {
   if (::fstat(fd, st) != 0 || !S_ISREG(st->st_mode) || !HasWriteBit(st->st_mode)) return false;
-  return DosFlags::ReadUncached(fd) == 0;
+  return (media.AttrOf(*st, nullptr, fd, true) & (faReadOnly | faHidden | faSysFile)) == 0;
 }
 
 // Opens path for creating it: a new file (*created), or the existing one
@@ -150,12 +150,13 @@ std::int32_t OpenHostFile(const HostPath& path, Access access, Share share,
   return LockAndRegister(fd, exclusive, errors);
 }
 
-std::int32_t CreateHostFile(const HostPath& path, WritePaths& writePaths, ErrorState& errors) {
+std::int32_t CreateHostFile(const HostPath& path, WritePaths& writePaths, Media& media,
+                            ErrorState& errors) {
   bool created = false;
   int fd = OpenForCreate(path, writePaths, &created, errors);
   if (fd < 0) return -1;
   struct stat st;
-  if (!created && !MayReplace(fd, &st)) {
+  if (!created && !MayReplace(fd, &st, media)) {
     ::close(fd);
     errors.Set(kErrAccessDenied);
     return -1;
@@ -262,16 +263,16 @@ bool CloseHandle(std::int32_t handle, ErrorState& errors) {
 }
 
 bool HandleInfo(std::int32_t handle, DosDateTime* time, std::int64_t* size, std::int32_t* attr,
-                DosFlags& flags, ErrorState& errors) {
+                Media& media, ErrorState& errors) {
   if (!CheckHandle(handle, errors)) return false;
   struct stat st;
   if (::fstat(handle, &st) != 0) {
     errors.Set(WindowsCodeOf(errno));
     return false;
   }
-  if (time) *time = DosTimeOf(st.st_mtim.tv_sec);
+  if (time) *time = media.TimeOf(st);
   if (size) *size = st.st_size;
-  if (attr) *attr = BaseAttr(st) | flags.ReadOpen(handle, st.st_dev);
+  if (attr) *attr = media.AttrOf(st, nullptr, handle, true);
   return true;
 }
 

@@ -12,9 +12,9 @@
 #include <cstdint>
 
 #include "platform/env.h"
-#include "platform/posix/dos_attributes.h"
 #include "platform/posix/drive_paths.h"
 #include "platform/posix/error_state.h"
+#include "platform/posix/media.h"
 #include "platform/posix/write_paths.h"
 
 namespace platform::posix {
@@ -23,7 +23,9 @@ std::int32_t OpenHostFile(const HostPath& path, Access access, Share share,
                           WritePaths& writePaths, ErrorState& errors);
 // An existing file that has other names (hard links) is not emptied: the
 // name is given a new file, and the other names keep the old contents.
-std::int32_t CreateHostFile(const HostPath& path, WritePaths& writePaths, ErrorState& errors);
+// media tells an existing file's attributes.
+std::int32_t CreateHostFile(const HostPath& path, WritePaths& writePaths, Media& media,
+                            ErrorState& errors);
 std::int32_t ReadHandle(std::int32_t handle, void* buffer, std::int32_t count, ErrorState& errors);
 std::int32_t WriteHandle(std::int32_t handle, const void* buffer, std::int32_t count,
                          ErrorState& errors);
@@ -33,6 +35,6 @@ bool TruncateHandle(std::int32_t handle, ErrorState& errors);
 bool SetHandleDate(std::int32_t handle, DosDateTime time, ErrorState& errors);
 bool CloseHandle(std::int32_t handle, ErrorState& errors);
 bool HandleInfo(std::int32_t handle, DosDateTime* time, std::int64_t* size, std::int32_t* attr,
-                DosFlags& flags, ErrorState& errors);
+                Media& media, ErrorState& errors);
 
 }  // namespace platform::posix

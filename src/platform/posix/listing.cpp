@@ -12,8 +12,8 @@
 
 #include "platform/cp932.h"
 #include "platform/error_codes.h"
+#include "platform/posix/dos_attributes.h"
 #include "platform/posix/host_names.h"
-#include "platform/posix/local_time.h"
 #include "platform/posix/parallel_stat.h"
 #include "platform/entry_block.h"
 #include "platform/vector_listing.h"
@@ -32,36 +32,35 @@ bool WantDosFlags(std::int32_t mask) {
   return (mask & faSkipDosFlags) == 0 || (mask & both) != both;
 }
 
-void FillFromStat(const struct stat& st, FindData* e) {
-  e->Time = DosTimeOf(st.st_mtim.tv_sec);
+void FillFromStat(const struct stat& st, Media& media, FindData* e) {
+  e->Time = media.TimeOf(st);
   e->Size = S_ISDIR(st.st_mode)
                 ? 0
                 : static_cast<std::int32_t>(static_cast<std::uint32_t>(
                       static_cast<std::uint64_t>(st.st_size) & 0xFFFFFFFFu));
 }
 
-void DescribeDanglingLink(const struct stat& linkStat, FindData* e) {
-  FillFromStat(linkStat, e);
+void DescribeDanglingLink(const struct stat& linkStat, Media& media, FindData* e) {
+  FillFromStat(linkStat, media, e);
   e->Size = 0;
   e->Attr = 0;
   if (e->Issue == EntryIssue::None) e->Issue = EntryIssue::DanglingLink;
 }
 
 // Attributes, time, size and issue of an entry from its (followed) stat;
-// hidden and system from hostPath when flags is given.
-void Describe(const struct stat& st, bool link, const char* hostPath, DosFlags* flags,
-              FindData* e) {
-  FillFromStat(st, e);
+// hidden and system from hostPath withFlags.
+void Describe(const struct stat& st, bool link, const char* hostPath, Media& media,
+              bool withFlags, FindData* e) {
+  FillFromStat(st, media, e);
   if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) {
     e->Attr = 0;
     e->Size = 0;
     if (e->Issue == EntryIssue::None) e->Issue = EntryIssue::SpecialFile;
     return;
   }
-  e->Attr = BaseAttr(st);
+  e->Attr = media.AttrOf(st, hostPath, -1, withFlags);
   if (S_ISDIR(st.st_mode) && link && e->Issue == EntryIssue::None)
     e->Issue = EntryIssue::LinkToFolder;
-  if (flags != nullptr) e->Attr |= flags->Read(hostPath, st.st_dev);
 }
 
 std::unique_ptr<Listing> Single(FindData e) {
@@ -71,7 +70,7 @@ std::unique_ptr<Listing> Single(FindData e) {
 }
 
 std::unique_ptr<Listing> FindExact(const HostPath& path, std::string_view name,
-                                   std::int32_t mask, DosFlags& flags, ErrorState& errors) {
+                                   std::int32_t mask, Media& media, ErrorState& errors) {
   FindData e;
   e.Name.assign(name);
   struct stat st;
@@ -83,12 +82,12 @@ std::unique_ptr<Listing> FindExact(const HostPath& path, std::string_view name,
   if (link) {
     struct stat target;
     if (::stat(path.host.c_str(), &target) != 0) {
-      DescribeDanglingLink(st, &e);
+      DescribeDanglingLink(st, media, &e);
       return Single(std::move(e));
     }
     st = target;
   }
-  Describe(st, link, path.host.c_str(), WantDosFlags(mask) ? &flags : nullptr, &e);
+  Describe(st, link, path.host.c_str(), media, WantDosFlags(mask), &e);
   if (!MaskAllows(e.Attr, mask)) {
     errors.Set(kErrFileNotFound);
     return nullptr;
@@ -113,7 +112,7 @@ bool DescribeUnreadable(int statErrno, FindData* e) {
 // leaves out.
 bool DescribeFolderEntry(int dfd, const char* hostName, unsigned char type,
                          const StatResult& first, bool wantDirs, const std::string& hostPath,
-                         DosFlags* flags, FindData* e) {
+                         Media& media, bool withFlags, FindData* e) {
   struct stat st = first.st;
   bool link = type == DT_LNK;
   int followErrno = first.error;
@@ -127,11 +126,11 @@ bool DescribeFolderEntry(int dfd, const char* hostName, unsigned char type,
     if (!link) return DescribeUnreadable(followErrno, e);
     if (type != DT_UNKNOWN && ::fstatat(dfd, hostName, &linkStat, AT_SYMLINK_NOFOLLOW) != 0)
       return DescribeUnreadable(errno, e);
-    DescribeDanglingLink(linkStat, e);
+    DescribeDanglingLink(linkStat, media, e);
     return true;
   }
   if (S_ISDIR(st.st_mode) && !wantDirs) return false;
-  Describe(st, link, hostPath.c_str(), flags, e);
+  Describe(st, link, hostPath.c_str(), media, withFlags, e);
   return true;
 }
 
@@ -169,9 +168,9 @@ struct Pending {
 // Adds the entries of dir (at folderPath, with its trailing "/") that
 // match pattern and fit mask to entries, in the folder's order.
 void ReadEntries(DIR* dir, std::string folderPath, std::string_view pattern, std::int32_t mask,
-                 DosFlags& flags, EntryBlock& entries) {
+                 Media& media, EntryBlock& entries) {
   const bool wantDirs = (mask & faDirectory) != 0;
-  DosFlags* wantFlags = WantDosFlags(mask) ? &flags : nullptr;
+  const bool withFlags = WantDosFlags(mask);
   const std::size_t base = folderPath.size();
   const int dfd = ::dirfd(dir);
   Pending p;
@@ -181,13 +180,13 @@ void ReadEntries(DIR* dir, std::string folderPath, std::string_view pattern, std
       p.requests[i] = StatRequest{p.hostNames[i].c_str(), FirstStat(p.types[i])};
     StatAll(dfd, p.requests.data(), p.results.data(), p.count);
     for (std::size_t i = 0; i < p.count; ++i) {
-      if (wantFlags != nullptr) {
+      if (withFlags) {
         folderPath.resize(base);
         folderPath += p.hostNames[i];
       }
       FindData& e = p.entries[i];
       if (DescribeFolderEntry(dfd, p.hostNames[i].c_str(), p.types[i], p.results[i], wantDirs,
-                              folderPath, wantFlags, &e) &&
+                              folderPath, media, withFlags, &e) &&
           MaskAllows(e.Attr, mask))
         entries.Add(e);
     }
@@ -219,13 +218,13 @@ void ReadEntries(DIR* dir, std::string folderPath, std::string_view pattern, std
 }
 
 // "." and ".." of the folder dfd, those that match pattern.
-void AddDotEntries(int dfd, std::string_view pattern, EntryBlock& entries) {
+void AddDotEntries(int dfd, std::string_view pattern, Media& media, EntryBlock& entries) {
   struct stat st;
   for (const char* name : {".", ".."}) {
     if (!MatchPattern(pattern, name) || ::fstatat(dfd, name, &st, 0) != 0) continue;
     FindData e;
     e.Name = name;
-    FillFromStat(st, &e);
+    FillFromStat(st, media, &e);
     e.Attr = BaseAttr(st);
     entries.Add(e);
   }
@@ -274,15 +273,15 @@ DIR* OpenFolder(const HostPath& folder, ErrorState& errors) {
 }
 
 std::unique_ptr<Listing> FindInFolder(const HostPath& folder, std::string_view pattern,
-                                      std::int32_t mask, DosFlags& flags, ErrorState& errors) {
+                                      std::int32_t mask, Media& media, ErrorState& errors) {
   DIR* dir = OpenFolder(folder, errors);
   if (dir == nullptr) return nullptr;
   std::string folderPath = folder.host;
   if (folderPath.back() != '/') folderPath += '/';
   EntryBlock entries;
-  if (folder.depth > 0 && (mask & faDirectory) != 0) AddDotEntries(::dirfd(dir), pattern, entries);
+  if (folder.depth > 0 && (mask & faDirectory) != 0) AddDotEntries(::dirfd(dir), pattern, media, entries);
   const std::size_t dots = entries.Count();
-  ReadEntries(dir, std::move(folderPath), pattern, mask, flags, entries);
+  ReadEntries(dir, std::move(folderPath), pattern, mask, media, entries);
   ::closedir(dir);
   if (entries.Count() == 0) {
     errors.Set(kErrFileNotFound);
@@ -297,7 +296,7 @@ std::unique_ptr<Listing> FindInFolder(const HostPath& folder, std::string_view p
 
 std::unique_ptr<Listing> FindEntries(const DriveTable& drives, CaseNames& names,
                                      const std::string& pattern,
-                                     std::int32_t mask, DosFlags& flags, ErrorState& errors) {
+                                     std::int32_t mask, Media& media, ErrorState& errors) {
   std::size_t sep = cp932::LastDelimiter(pattern, "\\/");
   if (sep == std::string::npos && pattern.size() >= 2 && pattern[1] == ':') sep = 1;
   if (sep == std::string::npos) {
@@ -317,14 +316,14 @@ std::unique_ptr<Listing> FindEntries(const DriveTable& drives, CaseNames& names,
     errors.Set(error);
     return nullptr;
   }
-  auto found = exact ? FindExact(path, name, mask, flags, errors)
-                     : FindInFolder(path, name, mask, flags, errors);
+  auto found = exact ? FindExact(path, name, mask, media, errors)
+                     : FindInFolder(path, name, mask, media, errors);
   if (found || !errors.Missing() || !names.Fit(&path))
     return found;
-  if (!exact) return FindInFolder(path, name, mask, flags, errors);
+  if (!exact) return FindInFolder(path, name, mask, media, errors);
   std::string cp;
   if (!HostNameToCp932(path.host.substr(path.host.rfind('/') + 1), &cp)) return found;
-  return FindExact(path, cp, mask, flags, errors);
+  return FindExact(path, cp, mask, media, errors);
 }
 
 }  // namespace platform::posix

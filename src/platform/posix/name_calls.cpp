@@ -10,12 +10,11 @@
 
 #include "platform/env.h"
 #include "platform/error_codes.h"
+#include "platform/posix/dos_attributes.h"
 
 namespace platform::posix {
 
 namespace {
-
-constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
 
 void SetFromErrno(const HostPath& path, ErrorState& errors) {
   errors.SetFromErrno(errno, path.host, path.drive->hostFolder);
@@ -23,12 +22,6 @@ void SetFromErrno(const HostPath& path, ErrorState& errors) {
 
 bool StatHost(const HostPath& path, struct stat* st, ErrorState& errors) {
   if (::stat(path.host.c_str(), st) == 0) return true;
-  SetFromErrno(path, errors);
-  return false;
-}
-
-bool Fchmod(int fd, mode_t mode, const HostPath& path, ErrorState& errors) {
-  if (::fchmod(fd, mode) == 0) return true;
   SetFromErrno(path, errors);
   return false;
 }
@@ -159,43 +152,32 @@ bool ReplaceHostFile(const HostPath& from, const HostPath& to, WritePaths& write
   return false;
 }
 
-bool HostFolderIdentity(const HostPath& path, FolderId* id, ErrorState& errors) {
+bool HostFolderIdentity(const HostPath& path, FolderId* id, Media& media, ErrorState& errors) {
   struct stat st;
   if (!StatHost(path, &st, errors)) return false;
   if (!S_ISDIR(st.st_mode)) {
     errors.Set(kErrPathNotFound);
     return false;
   }
-  if (id) *id = FolderId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+  if (id) *id = FolderId{media.VolumeOf(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
   return true;
 }
 
-std::int32_t HostFileAttr(const HostPath& path, DosFlags& flags, ErrorState& errors) {
+std::int32_t HostFileAttr(const HostPath& path, Media& media, ErrorState& errors) {
   struct stat st;
   if (!StatHost(path, &st, errors)) return -1;
-  return BaseAttr(st) | flags.Read(path.host.c_str(), st.st_dev);
+  return media.AttrOf(st, path.host.c_str(), -1, true);
 }
 
-bool SetHostFileAttr(const HostPath& path, std::int32_t attr, DosFlags& flags,
+bool SetHostFileAttr(const HostPath& path, std::int32_t attr, Media& media,
                      WritePaths& writePaths, ErrorState& errors) {
   // Through a descriptor of the file itself: no link is followed.
   UniqueFd fd(writePaths.Open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   struct stat st;
-  if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) {
+  if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !media.SetAttr(fd.get(), st, attr)) {
     SetFromErrno(path, errors);
     return false;
   }
-  const mode_t mode = st.st_mode & 07777;
-  mode_t wanted = mode;
-  if (!S_ISDIR(st.st_mode)) wanted = (attr & faReadOnly) ? mode & ~kWriteBits : mode | S_IWUSR;
-  const bool makeReadOnly = !HasWriteBit(wanted) && HasWriteBit(mode);
-  // Write access first, read-only last: a user xattr needs write permission.
-  if (wanted != mode && !makeReadOnly && !Fchmod(fd.get(), wanted, path, errors)) return false;
-  if (!flags.Write(fd.get(), st.st_dev, attr)) {
-    SetFromErrno(path, errors);
-    return false;
-  }
-  if (wanted != mode && makeReadOnly && !Fchmod(fd.get(), wanted, path, errors)) return false;
   return true;
 }
 

@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
-#include "platform/posix/dos_attributes.h"
 #include "platform/posix/drive_paths.h"
 #include "platform/posix/error_state.h"
+#include "platform/posix/media.h"
 #include "platform/posix/write_paths.h"
 
 namespace platform::posix {
@@ -22,9 +22,10 @@ bool DeleteHostFile(const HostPath& path, WritePaths& writePaths, ErrorState& er
 // Windows does; takes to's lock for the rename so no open slips in.
 bool ReplaceHostFile(const HostPath& from, const HostPath& to, WritePaths& writePaths,
                      ErrorState& errors);
-bool HostFolderIdentity(const HostPath& path, FolderId* id, ErrorState& errors);
-std::int32_t HostFileAttr(const HostPath& path, DosFlags& flags, ErrorState& errors);
-bool SetHostFileAttr(const HostPath& path, std::int32_t attr, DosFlags& flags,
+// The volume part tells media apart, not device numbers (media.h).
+bool HostFolderIdentity(const HostPath& path, FolderId* id, Media& media, ErrorState& errors);
+std::int32_t HostFileAttr(const HostPath& path, Media& media, ErrorState& errors);
+bool SetHostFileAttr(const HostPath& path, std::int32_t attr, Media& media,
                      WritePaths& writePaths, ErrorState& errors);
 
 }  // namespace platform::posix

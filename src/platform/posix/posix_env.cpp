@@ -13,12 +13,15 @@
 #include "platform/errors.h"
 #include "platform/posix/case_names.h"
 #include "platform/posix/copy_data.h"
-#include "platform/posix/dos_attributes.h"
+#include "platform/posix/detected_drives.h"
 #include "platform/posix/drive_paths.h"
 #include "platform/posix/error_state.h"
 #include "platform/posix/file_calls.h"
+#include "platform/posix/handle_table.h"
 #include "platform/posix/listing.h"
 #include "platform/posix/local_time.h"
+#include "platform/posix/media.h"
+#include "platform/posix/mount_table.h"
 #include "platform/posix/name_calls.h"
 #include "platform/posix/posix_env.h"
 #include "platform/posix/program_folder.h"
@@ -59,17 +62,30 @@ class PosixEnvImpl final : public PosixEnv {
       : drives_(std::move(options.drives)),
         exeHostPath_(std::move(options.exeHostPath)),
         clock_(std::move(options.clock)),
-        writePaths_(options.useOpenat2) {}
+        mounts_(std::move(options.mountTable)),
+        media_(mounts_, options.fatCalls),
+        writePaths_(options.useOpenat2) {
+    if (options.letterFile) {
+      detected_.emplace(std::move(*options.letterFile), posix::SystemVolumeProbes());
+      LookAtMounts(true);
+    }
+  }
 
   // --- drives
-  std::vector<DriveInfo> Drives() override { return drives_.Drives(); }
+  std::vector<DriveInfo> Drives() override {
+    LookAtMounts(true);
+    return drives_.Drives();
+  }
 
   DriveKind KindOfDrive(char letter) override {
+    LookAtMounts(true);
     const DriveMapping* d = drives_.DriveOf(letter);
     return d ? d->kind : DriveKind::Unknown;
   }
 
   bool GetDiskSpace(char letter, DiskSpace* space) override {
+    // The gauge asks after every entry of a run.
+    LookAtMounts(false);
     const DriveMapping* d = drives_.DriveOf(letter);
     struct statvfs vfs;
     if (d == nullptr || ::statvfs(d->hostFolder.c_str(), &vfs) != 0) {
@@ -80,16 +96,29 @@ class PosixEnvImpl final : public PosixEnv {
     return true;
   }
 
+  DriveKeeps WhatDriveKeeps(char letter) override {
+    LookAtMounts(true);
+    const DriveMapping* d = drives_.DriveOf(letter);
+    struct stat st;
+    if (d == nullptr || ::stat(d->hostFolder.c_str(), &st) != 0) return DriveKeeps{0, false};
+    return media_.Keeps(st, d->hostFolder.c_str());
+  }
+
   // --- files
   std::int32_t FileOpen(const std::string& path, Access access, Share share) override {
     return OnFound(path, -1, [&](const HostPath& h) {
-      return posix::OpenHostFile(h, access, share, writePaths_, errors_);
+      const std::int32_t handle = posix::OpenHostFile(h, access, share, writePaths_, errors_);
+      if (handle > 0 && access == Access::ReadWrite) TagHandle(handle, h);
+      return handle;
     });
   }
   std::int32_t FileCreate(const std::string& path, Share /*share*/) override {
     return OnFitted(path, -1, [&](const HostPath& h) {
-      const std::int32_t handle = posix::CreateHostFile(h, writePaths_, errors_);
-      if (handle >= 0) caseNames_.Added(h, false);
+      const std::int32_t handle = posix::CreateHostFile(h, writePaths_, media_, errors_);
+      if (handle >= 0) {
+        caseNames_.Added(h, false);
+        TagHandle(handle, h);
+      }
       return handle;
     });
   }
@@ -104,12 +133,21 @@ class PosixEnvImpl final : public PosixEnv {
   }
   bool FileTruncate(std::int32_t handle) override { return posix::TruncateHandle(handle, errors_); }
   bool FileSetDate(std::int32_t handle, DosDateTime time) override {
-    return posix::SetHandleDate(handle, time, errors_);
+    if (TagOf(handle) == kPlainTimes) return posix::SetHandleDate(handle, time, errors_);
+    int error = 0;
+    if (!posix::IsOurHandle(handle)) error = kErrInvalidHandle;
+    else if (media_.SetTime(handle, time, &error)) return true;
+    errors_.Set(error);
+    return false;
   }
-  bool FileClose(std::int32_t handle) override { return posix::CloseHandle(handle, errors_); }
+  bool FileClose(std::int32_t handle) override {
+    if (handle > 0 && static_cast<std::size_t>(handle) < timeTags_.size())
+      timeTags_[static_cast<std::size_t>(handle)] = kUntagged;
+    return posix::CloseHandle(handle, errors_);
+  }
   bool FileGetInfo(std::int32_t handle, DosDateTime* time, std::int64_t* size,
                    std::int32_t* attr) override {
-    return posix::HandleInfo(handle, time, size, attr, dosFlags_, errors_);
+    return posix::HandleInfo(handle, time, size, attr, media_, errors_);
   }
   std::int64_t FileCopyData(std::int32_t in, std::int32_t out, std::int64_t count) override {
     return posix::CopyHandleData(in, out, count);
@@ -154,20 +192,21 @@ class PosixEnvImpl final : public PosixEnv {
   }
   bool FolderIdentity(const std::string& path, FolderId* id) override {
     return OnFound(path, false,
-                   [&](const HostPath& h) { return posix::HostFolderIdentity(h, id, errors_); });
+                   [&](const HostPath& h) { return posix::HostFolderIdentity(h, id, media_, errors_); });
   }
   std::int32_t FileGetAttr(const std::string& path) override {
     return OnFound(path, -1, [&](const HostPath& h) {
-      return posix::HostFileAttr(h, dosFlags_, errors_);
+      return posix::HostFileAttr(h, media_, errors_);
     });
   }
   bool FileSetAttr(const std::string& path, std::int32_t attr) override {
     return OnFound(path, false, [&](const HostPath& h) {
-      return posix::SetHostFileAttr(h, attr, dosFlags_, writePaths_, errors_);
+      return posix::SetHostFileAttr(h, attr, media_, writePaths_, errors_);
     });
   }
   std::unique_ptr<Listing> FindFirst(const std::string& pattern, std::int32_t mask) override {
-    return posix::FindEntries(drives_, caseNames_, pattern, mask, dosFlags_, errors_);
+    LookAtMounts(false);
+    return posix::FindEntries(drives_, caseNames_, pattern, mask, media_, errors_);
   }
 
   // --- the rest
@@ -211,11 +250,21 @@ class PosixEnvImpl final : public PosixEnv {
   // when it has none.
   template <typename Result, typename Call>
   Result OnHost(const std::string& path, Result failure, Call call) {
+    // Not within a call on another path (FileReplace): its drive would go
+    // with the table.
+    if (resolving_ == 0) LookAtMounts(false);
     HostPath host;
     int error = 0;
-    if (drives_.Resolve(path, &host, &error)) return call(host);
-    errors_.Set(error);
-    return failure;
+    if (!drives_.Resolve(path, &host, &error)) {
+      errors_.Set(error);
+      return failure;
+    }
+    struct Resolving {
+      int& depth;
+      explicit Resolving(int& d) : depth(++d) {}
+      ~Resolving() { --depth; }
+    } resolving(resolving_);
+    return call(host);
   }
 
   // As OnHost, with a path that names nothing tried again under the name
@@ -241,11 +290,45 @@ class PosixEnvImpl final : public PosixEnv {
     });
   }
 
+  // Takes in a change of the mounts, the detected drives with it: at once
+  // for the calls that list or tell drives, at most every tenth of a second
+  // for the others, whose pace a look at every call would slow.
+  void LookAtMounts(bool now) {
+    if (!now) {
+      struct timespec t;
+      ::clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+      const std::int64_t ms = std::int64_t{t.tv_sec} * 1000 + t.tv_nsec / 1000000;
+      if (ms - lastLook_ < 100 && lastLook_ != 0) return;
+      lastLook_ = ms;
+    }
+    if (!mounts_.Look()) return;
+    media_.Forget();
+    if (detected_) drives_ = posix::DriveTable(detected_->Update(mounts_.Entries()));
+  }
+
+  // How FileSetDate stamps a handle: directly where its drive holds no
+  // medium that needs care (media.h), else through the medium's rules.
+  enum TimeTag : unsigned char { kUntagged, kPlainTimes, kMediumTimes };
+  void TagHandle(std::int32_t handle, const HostPath& path) {
+    const auto i = static_cast<std::size_t>(handle);
+    if (i >= timeTags_.size()) timeTags_.resize(i + 64, kUntagged);
+    timeTags_[i] = media_.TimesNeedCare(path.drive->hostFolder) ? kMediumTimes : kPlainTimes;
+  }
+  TimeTag TagOf(std::int32_t handle) const {
+    const auto i = static_cast<std::size_t>(handle);
+    return handle > 0 && i < timeTags_.size() ? timeTags_[i] : kUntagged;
+  }
+
   posix::DriveTable drives_;
   std::string exeHostPath_;
   std::function<DateTime()> clock_;
   posix::ErrorState errors_;
-  posix::DosFlags dosFlags_;
+  posix::MountWatch mounts_;
+  posix::Media media_;
+  std::optional<posix::DetectedDrives> detected_;  // without a fixed table
+  std::int64_t lastLook_ = 0;
+  int resolving_ = 0;  // OnHost calls under way
+  std::vector<TimeTag> timeTags_;  // by handle
   posix::WritePaths writePaths_;
   posix::CaseNames caseNames_{writePaths_};
 };
@@ -266,11 +349,15 @@ PosixEnvOptions DefaultPosixEnvOptions() {
   const std::string exe = ReadLinkSelfExe();
   const ProgramFolder program =
       LocateProgramFolder(exe.empty() ? std::string("/") : posix::HostParentOf(exe));
-  options.drives = LoadDriveTable(program.driveTables);
-  const posix::DriveTable drives(options.drives);
+  std::optional<std::vector<DriveMapping>> table = LoadDriveTable(program.driveTables);
+  // A detected table's c: is "/", which holds every folder.
+  const std::optional<posix::DriveTable> drives =
+      table ? std::optional<posix::DriveTable>(*table) : std::nullopt;
   const std::string folder = LinkFreeFolder(program.folder, [&](const std::string& real) {
-    return drives.ToDrivePath(real).has_value();
+    return !drives || drives->ToDrivePath(real).has_value();
   });
+  if (table) options.drives = std::move(*table);
+  else options.letterFile = folder + (folder == "/" ? "" : "/") + "drives.seen";
   // ExePath() gives the executable's name in the folder of its files.
   options.exeHostPath = folder + (folder == "/" ? "" : "/") + exe.substr(exe.rfind('/') + 1);
   return options;

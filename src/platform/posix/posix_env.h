@@ -1,11 +1,11 @@
 // The Linux Env: drive letters mapped to host folders through a drive
-// table, files with flock() locks, DOS attributes in permission bits and
-// the extended attribute user.DOSATTRIB (see dos_attributes.h), errors as
-// error_state.h maps them.
+// table, files with flock() locks, DOS attributes and times in each
+// medium's own form (see media.h), errors as error_state.h maps them.
 //
 // The drive table is the file drives.conf in the program's folder (see
-// program_folder.h), or without it the file systems mounted under /media, /run/media and /mnt;
-// its grammar and the detection rules are in src/platform/README.md.
+// program_folder.h), or without it the file systems mounted under /media,
+// /run/media and /mnt, followed while the program runs; its grammar and the
+// detection rules are in src/platform/README.md.
 #pragma once
 
 #include <functional>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/env.h"
+#include "platform/posix/fat_attributes.h"
 
 namespace platform {
 
@@ -29,19 +30,18 @@ struct DriveMapping {
 std::vector<DriveMapping> ParseDriveTable(const std::string& text,
                                           const std::string& fileName);
 
-// The table without drives.conf, from the mounts in mountsText (the
-// contents of /proc/self/mounts); isRemovable tells whether a block device
-// such as "/dev/sdb1" is removable.
-std::vector<DriveMapping> DetectDriveTable(
-    const std::string& mountsText,
-    const std::function<bool(const std::string& device)>& isRemovable);
-
-// The first of tableFiles that exists (drives.conf files), else the
-// detected table.
-std::vector<DriveMapping> LoadDriveTable(const std::vector<std::string>& tableFiles);
+// The first of tableFiles that exists (drives.conf files); nullopt when
+// none does.
+std::optional<std::vector<DriveMapping>> LoadDriveTable(
+    const std::vector<std::string>& tableFiles);
 
 struct PosixEnvOptions {
+  // The drive table: drives.conf's, or a test's.
   std::vector<DriveMapping> drives;
+  // Set in place of drives: the table is detected from the mounts and
+  // follows them while the Env lives, each volume keeping its letter in
+  // this file (posix/detected_drives.h).
+  std::optional<std::string> letterFile;
   // UTF-8 host path that ExePath() reports: the executable, or its name in
   // the folder that keeps the program's files (posix/program_folder.h).
   std::string exeHostPath;
@@ -49,6 +49,11 @@ struct PosixEnvOptions {
   // Write paths are resolved with openat2() where the kernel has it; false
   // takes the walk that older kernels get (posix/write_paths.h).
   bool useOpenat2 = true;
+  // The mounts, which tell each medium's file system (posix/media.h); tests
+  // give a file of that form.
+  std::string mountTable = "/proc/self/mountinfo";
+  // The FAT attribute calls (posix/fat_attributes.h); tests give fakes.
+  posix::FatAttributeCalls fatCalls = posix::KernelFatAttributeCalls();
 };
 
 class PosixEnv : public Env {

@@ -18,11 +18,14 @@ struct Root {
 };
 
 std::string VolumeLabel(char letter) {
+  // A drive without its medium fails at once, asking for none.
+  DWORD mode = 0;
+  SetThreadErrorMode(SEM_FAILCRITICALERRORS, &mode);
   wchar_t label[MAX_PATH + 1] = {};
-  if (!GetVolumeInformationW(Root(letter).path, label, MAX_PATH + 1, nullptr, nullptr,
-                             nullptr, nullptr, 0))
-    return std::string();
-  return WideToCp932Lossy(label);
+  const BOOL read = GetVolumeInformationW(Root(letter).path, label, MAX_PATH + 1, nullptr,
+                                          nullptr, nullptr, nullptr, 0);
+  SetThreadErrorMode(mode, nullptr);
+  return read ? WideToCp932Lossy(label) : std::string();
 }
 
 std::string NetworkName(char letter) {
@@ -55,10 +58,11 @@ std::vector<DriveInfo> ListDrives() {
     info.letter = l;
     info.kind = DriveKindOf(l);
     if (info.kind == DriveKind::Unknown) continue;
-    // A removable drive's label would wake (or ask for) its medium, and the
-    // drive list shows none for it.
-    if (info.kind != DriveKind::Removable) info.label = VolumeLabel(l);
+    // A removable drive's entry shows no label, its tip does: the label
+    // tells the user's media apart.
+    info.label = VolumeLabel(l);
     if (info.kind == DriveKind::Network) info.networkName = NetworkName(l);
+    info.mountPoint = {static_cast<char>(l & ~0x20), ':', '\\'};
     out.push_back(std::move(info));
   }
   return out;

@@ -11,8 +11,8 @@ namespace ui::flows {
 
 namespace {
 
-void TakeDrive(MainWindowSide& side) {
-  filesub::SetBackupDrive(side.RunDriveDialog());
+void TakeDrive(MainWindowSide& side, const std::string& storedDrive) {
+  filesub::SetBackupDrive(side.RunDriveDialog(storedDrive));
   filesub::SaveDriveSetting();
 }
 
@@ -34,12 +34,12 @@ bool LoadProgramFolderList() {
 void MainFormCreate() { filesub::SetBackupDrive("C:"); }
 
 void MainFormShow(MainWindowSide& side) {
-  if (filesub::LoadDriveSetting() == 0) TakeDrive(side);
+  if (filesub::LoadDriveSetting() == 0) TakeDrive(side, "");
   side.ShowBackupDrive(filesub::BackupDrive.Text());
 }
 
 void DriveCommand(MainWindowSide& side) {
-  TakeDrive(side);
+  TakeDrive(side, filesub::BackupDrive.Text());
   side.ShowBackupDrive(filesub::BackupDrive.Text());
 }
 

@@ -23,8 +23,10 @@ bool LoadProgramFolderList();
 class MainWindowSide {
  public:
   virtual ~MainWindowSide() = default;
-  // Shows the drive dialog modally; its DriveText once it has closed.
-  virtual std::string RunDriveDialog() = 0;
+  // Shows the drive dialog modally, its list open on the drive of
+  // storedDrive when there is one (such as "e:"; empty at a first start),
+  // else where it was; its DriveText once it has closed.
+  virtual std::string RunDriveDialog(const std::string& storedDrive) = 0;
   virtual void ShowBackupDrive(const std::string& driveCp932) = 0;
   // Shows the freshly loaded FolderList in the editor and the backup
   // window modally.
@@ -36,7 +38,8 @@ void MainFormCreate();
 // FormShow: a first start (no settings file) asks for the drive and
 // stores it; then the drive is shown.
 void MainFormShow(MainWindowSide& side);
-// N1Click: the dialog's drive is taken and stored however it closed.
+// N1Click: the dialog, open on the stored drive, so that OK at once keeps
+// it; its drive is taken and stored however it closed.
 void DriveCommand(MainWindowSide& side);
 // Button1Click and N3Click: the backup window over the medium's list, or a
 // beep and the error message when it has none.

@@ -53,6 +53,7 @@ void DriveComboBox::Reload() {
     if (drive.kind == platform::DriveKind::Unknown) continue;
     addItem(PictureOf(*style(), drive.kind), FromCp932(engine::DriveEntryText(drive)),
             QChar::fromLatin1(Lower(drive.letter)));
+    setItemData(count() - 1, FromCp932(engine::DriveTipText(drive)), Qt::ToolTipRole);
   }
   const int index = findData(QChar::fromLatin1(drive_));
   if (index >= 0) {
@@ -61,6 +62,11 @@ void DriveComboBox::Reload() {
     setCurrentIndex(0);
     drive_ = itemData(0).toChar().toLatin1();
   }
+}
+
+void DriveComboBox::showPopup() {
+  Reload();
+  QComboBox::showPopup();
 }
 
 }  // namespace ui

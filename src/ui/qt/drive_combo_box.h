@@ -1,5 +1,7 @@
 // The drive list: one entry per drive of the platform's table, in letter
-// order (engine/drive_entry_text.h), with a picture of its kind.
+// order (engine/drive_entry_text.h), with a picture of its kind and, as
+// its tip, the drive's label and place. The list is read again each time
+// it opens, so a medium inserted a moment ago is in it.
 #pragma once
 
 #include <QComboBox>
@@ -20,6 +22,8 @@ class DriveComboBox : public QComboBox {
   // Reads the drive table again, keeping the selected drive when it is
   // still there. Sends no change.
   void Reload();
+  // Reads the table again first.
+  void showPopup() override;
 
  signals:
   // The user picked another entry.

@@ -46,7 +46,8 @@ class MainSide : public flows::MainWindowSide {
   MainSide(TForm2* driveDialog, TForm3* editor, TForm5* backupWindow, QLineEdit* driveField)
       : driveDialog_(driveDialog), editor_(editor), backupWindow_(backupWindow),
         driveField_(driveField) {}
-  std::string RunDriveDialog() override {
+  std::string RunDriveDialog(const std::string& storedDrive) override {
+    driveDialog_->OpenOn(storedDrive);
     driveDialog_->exec();
     return driveDialog_->DriveText();
   }

@@ -29,6 +29,7 @@ TForm2::TForm2(QWidget* parent)
 
 void TForm2::FormShow() {
   DirBox1->Reload();
+  if (!openOn_.empty()) DirBox1->SetDrive(openOn_.front());
   DirBox1->setFocus();
 }
 

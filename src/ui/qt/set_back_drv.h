@@ -20,6 +20,10 @@ class TForm2 : public FormDialog {
   // until the first OK.
   const std::string& DriveText() const { return driveText_; }
 
+  // The next showing opens the list on the drive of drive ("e:") when it
+  // is listed; empty: where the list was.
+  void OpenOn(const std::string& drive) { openOn_ = drive; }
+
   void Button1Click();
 
  protected:
@@ -29,6 +33,7 @@ class TForm2 : public FormDialog {
   DriveComboBox* DirBox1;
   FormButton* Button1;
   std::string driveText_;
+  std::string openOn_;
 };
 
 }  // namespace ui

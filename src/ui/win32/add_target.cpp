@@ -66,6 +66,9 @@ std::optional<LRESULT> TForm4::OnMessage(UINT message, WPARAM wParam, LPARAM lPa
       if (item.CtlType == ODT_COMBOBOX && DirCombo) DirCombo->Draw(item);
       return TRUE;
     }
+    case WM_DEVICECHANGE:
+      if (DirCombo) DirCombo->DeviceChanged(wParam);
+      return TRUE;
     case WM_VKEYTOITEM:
       if (LOWORD(wParam) != VK_RETURN) return -1;
       Guard([this] { DirListBox->OpenSelected(); });

@@ -78,7 +78,8 @@ bool TForm1::FormClose() {
   return true;
 }
 
-std::string TForm1::RunDriveDialog() {
+std::string TForm1::RunDriveDialog(const std::string& storedDrive) {
+  forms_->Form2->OpenOn(storedDrive);
   forms_->Form2->ShowModal();
   return forms_->Form2->DriveText();
 }

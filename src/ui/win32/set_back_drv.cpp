@@ -20,6 +20,7 @@ TForm2::TForm2(HWND owner)
 
 void TForm2::FormShow() {
   DirBox1->Reload();
+  if (!openOn_.empty()) DirBox1->SetDrive(openOn_.front());
   SetFocus(Control("DirBox1"));
 }
 
@@ -28,7 +29,11 @@ void TForm2::Button1Click() {
   Close();
 }
 
-std::optional<LRESULT> TForm2::OnMessage(UINT message, WPARAM, LPARAM lParam) {
+std::optional<LRESULT> TForm2::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DEVICECHANGE && DirBox1) {
+    DirBox1->DeviceChanged(wParam);
+    return TRUE;
+  }
   // The box asks for its heights while it is being made.
   if (message == WM_MEASUREITEM) {
     DriveComboBox::Measure(*reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));

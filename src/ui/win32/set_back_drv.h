@@ -18,6 +18,10 @@ class TForm2 : public FormWindow {
   // until the first OK.
   const std::string& DriveText() const { return driveText_; }
 
+  // The next showing opens the list on the drive of drive ("e:") when it
+  // is listed; empty: where the list was.
+  void OpenOn(const std::string& drive) { openOn_ = drive; }
+
   void Button1Click();
 
  protected:
@@ -28,6 +32,7 @@ class TForm2 : public FormWindow {
   std::unique_ptr<DriveComboBox> DirBox1;
   HWND Button1;
   std::string driveText_;
+  std::string openOn_;
 };
 
 }  // namespace ui::win32

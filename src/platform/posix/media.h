@@ -1,0 +1,96 @@
+// What the Linux Env knows of the file system of each device it meets:
+// where it keeps a file's DOS attributes and how it keeps its time, so
+// that a copy carries them in the medium's own form and a medium read on
+// Windows later shows what the copies were given.
+//
+// - NTFS (ntfs-3g, the kernel's ntfs3): read-only, hidden, system and
+//   archive in system.ntfs_attrib_be (ntfs_attributes.h).
+// - FAT (the kernel's vfat and msdos): the same four in the attribute byte
+//   (fat_attributes.h); times as fat_time.h tells.
+// - exFAT through the kernel: the FAT attribute byte where the driver
+//   answers for it, else as below.
+// - Any other file system: dos_attributes.h. Where it keeps no user
+//   xattrs, hidden and system are not kept.
+// - Through FUSE (exFAT's driver ignores a modification time set alone,
+//   and every permission change): a time is set together with the access
+//   time and read back; a read-only made by the permission bits is read
+//   back too. What did not stay is not kept on that device from then on.
+//
+// A device's form comes from its mount (mount_table.h): the type, and for
+// FUSE and exFAT a look at the file in hand. Everything is found again when
+// the mounts change (Forget). The media also tell what volume a device is.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/date_time.h"
+#include "platform/env.h"
+#include "platform/posix/fat_attributes.h"
+#include "platform/posix/mount_table.h"
+
+namespace platform::posix {
+
+class Media {
+ public:
+  // mounts must outlive this.
+  Media(const MountWatch& mounts, FatAttributeCalls fat) : mounts_(mounts), fat_(fat) {}
+
+  void Forget();
+
+  // The DOS attributes of the file or folder that st describes, at path or
+  // open as fd (-1 when not open). Without withFlags (faSkipDosFlags),
+  // hidden and system are left out and read-only is the permission bits'.
+  std::int32_t AttrOf(const struct stat& st, const char* path, int fd, bool withFlags);
+  // Gives the file or folder open as fd (st its stat) the read-only,
+  // hidden, system and archive bits of attr that its medium keeps; the
+  // others are dropped. False with errno set when the medium refused.
+  bool SetAttr(int fd, const struct stat& st, std::int32_t attr);
+
+  // The last-write time of st as a listing gives it.
+  DosDateTime TimeOf(const struct stat& st);
+  // Sets the last-write time of the open file fd. False with *error, its
+  // Windows code: kErrNotSupported when the medium did not keep it.
+  bool SetTime(int fd, DosDateTime time, int* error);
+  // Whether a file beneath hostFolder may lie where SetTime must be used:
+  // on FAT or through FUSE. Files elsewhere may be stamped directly.
+  bool TimesNeedCare(const std::string& hostFolder);
+
+  // What the files of the file system of folder (st its stat) keep.
+  DriveKeeps Keeps(const struct stat& st, const char* folder);
+
+  // The volume of device: the number of its identity (volume_identity.h)
+  // while it is mounted, so that another medium in the same slot differs
+  // and the same medium inserted again does not; else the device number.
+  std::uint64_t VolumeOf(dev_t dev);
+
+ private:
+  enum class Store : std::uint8_t { Unknown, Modes, Ntfs, Fat };
+  struct Device {
+    dev_t dev;
+    Store store;
+    bool fatTime = false;  // local date-times at minutesEast (fat_time.h)
+    int minutesEast = 0;
+    bool fuse = false;
+    bool exfat = false;      // the kernel's: asked for the FAT attribute byte
+    bool userXattrs = true;  // Modes: hidden and system kept
+    bool modesKept = true;   // Modes: read-only kept
+    bool timesKept = true;
+    std::uint64_t volume = 0;  // VolumeOf, 0 until asked
+  };
+
+  Device& Of(dev_t dev);
+  // d's store, found with the file at path or fd when still unknown.
+  Store StoreOf(Device& d, const char* path, int fd);
+  bool SetModes(Device& d, int fd, const struct stat& st, std::int32_t attr);
+
+  const MountWatch& mounts_;
+  FatAttributeCalls fat_;
+  std::vector<Device> devices_;
+  std::vector<std::pair<std::string, bool>> careFolders_;  // TimesNeedCare
+};
+
+}  // namespace platform::posix

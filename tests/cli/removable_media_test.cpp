@@ -1,0 +1,77 @@
+// muravelt-cli onto the file systems of real removable media (exFAT and
+// NTFS through their FUSE drivers, ext4), each an image mounted on e: in a
+// private namespace: a second backup copies nothing, verify finds every
+// copy, and NTFS's copies carry their attributes in its own form.
+#include <sys/stat.h>
+#include <sys/xattr.h>
+
+#include <gtest/gtest.h>
+
+#include "cli_sandbox.h"
+#include "private_mounts.h"
+
+namespace cli_test {
+namespace {
+
+using testing_support::ImageKind;
+using testing_support::SetHostMTime;
+using testing_support::WriteHostFile;
+
+unsigned NtfsAttributes(const std::string& host) {
+  unsigned char value[4] = {};
+  if (::getxattr(host.c_str(), "system.ntfs_attrib_be", value, 4) != 4) return 0;
+  return value[3];
+}
+
+class MediaBackup : public ::testing::TestWithParam<ImageKind> {};
+
+TEST_P(MediaBackup, ASecondRunCopiesNothingAndVerifyFindsEveryCopy) {
+  if (!testing_support::RunInPrivateMounts()) return;
+  const ImageKind kind = GetParam();
+  std::string missing;
+  if (!testing_support::ImageToolsPresent(kind, &missing)) GTEST_SKIP() << missing;
+  CliSandbox cli;
+  const std::string image = cli.Root() + "/stick.img";
+  ASSERT_EQ(testing_support::FormatImage(kind, image, "STICK"), "");
+  ASSERT_EQ(testing_support::MountImage(kind, image, cli.Host('e')), "");
+
+  // Odd seconds, both seasons, a read-only and a hidden source.
+  WriteHostFile(cli.Host('c', "src/Data/a.txt"), "alpha");
+  SetHostMTime(cli.Host('c', "src/Data/a.txt"), {2004, 7, 20, 9, 0, 3});
+  WriteHostFile(cli.Host('c', "src/Data/Sub/b.txt"), "bravo");
+  SetHostMTime(cli.Host('c', "src/Data/Sub/b.txt"), {2004, 1, 21, 10, 0, 59});
+  WriteHostFile(cli.Host('c', "src/Data/ro.txt"), "read only");
+  CliSandbox::MakeReadOnly(cli.Host('c', "src/Data/ro.txt"));
+  const std::string hidden = cli.Host('c', "src/Data/h.txt");
+  WriteHostFile(hidden, "hidden");
+  const bool sourceHidden = ::setxattr(hidden.c_str(), "user.DOSATTRIB", "0x2", 3, 0) == 0;
+  cli.PrepareMedium("DIR=C:\\src\\Data\r\n");
+
+  const ProcessResult first = cli.Run({"backup"});
+  ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+  EXPECT_NE(first.out.find("a.txt ★2004-07-20 09:00:02"), std::string::npos) << first.out;
+  const ProcessResult second = cli.Run({"backup"});
+  EXPECT_EQ(second.exitCode, 0) << second.err;
+  EXPECT_EQ(second.out.find("★"), std::string::npos) << second.out;
+  const ProcessResult verify = cli.Run({"verify"});
+  EXPECT_EQ(verify.exitCode, 0) << verify.out << verify.err;
+
+  if (kind == ImageKind::Ntfs) {
+    EXPECT_EQ(NtfsAttributes(cli.Host('e', "Data/ro.txt")) & 0x27, 0x21u);
+    if (sourceHidden) {
+      EXPECT_EQ(NtfsAttributes(cli.Host('e', "Data/h.txt")) & 0x27, 0x22u);
+    }
+  }
+  ASSERT_EQ(testing_support::Unmount(cli.Host('e')), "");
+}
+
+std::string KindName(const ::testing::TestParamInfo<ImageKind>& kind) {
+  return testing_support::NameOf(kind.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(Images, MediaBackup,
+                         ::testing::Values(ImageKind::Exfat, ImageKind::Ntfs, ImageKind::Ext4),
+                         KindName);
+
+}  // namespace
+}  // namespace cli_test
