@@ -146,6 +146,16 @@ class Env {
   virtual DriveKind KindOfDrive(char letter) = 0;
   // Free-space query of the drive's root. False when the drive is not ready.
   virtual bool GetDiskSpace(char letter, DiskSpace* space) = 0;
+  // Puts everything written to the drive's file system on its medium: the
+  // data of its files and the names made, replaced and deleted. False when
+  // the medium did not take it (21 when the drive is not ready). Windows
+  // flushes a whole volume only for an administrator: for anyone else, and
+  // for a volume that cannot be flushed, this fails with 50
+  // (kErrNotSupported). A caller that must know its writes are on the
+  // medium then relies on having flushed each file it wrote (FileFlush)
+  // before closing it; there a FileReplace reaches the medium before it
+  // returns.
+  virtual bool FlushDrive(char letter) = 0;
 
   // --- files; handles are above 0, -1 on failure
   // Opens an existing file; fails when another open holds it (see Share).
@@ -173,6 +183,10 @@ class Env {
   virtual bool FileTruncate(std::int32_t handle) = 0;
   // Sets the last-write time from a DOS date-time taken as local time.
   virtual bool FileSetDate(std::int32_t handle, DosDateTime time) = 0;
+  // Puts what was written to the open file on its medium, with its size
+  // and times; false when the medium did not take it. The handle must be
+  // open for writing (Windows refuses others with 5).
+  virtual bool FileFlush(std::int32_t handle) = 0;
   // False when closing failed (data may not have reached the medium).
   virtual bool FileClose(std::int32_t handle) = 0;
   // The open file's last-write time (as a listing gives it, clamped to the
@@ -248,6 +262,7 @@ class EnvWrapper : public Env {
   std::vector<DriveInfo> Drives() override { return target_->Drives(); }
   DriveKind KindOfDrive(char l) override { return target_->KindOfDrive(l); }
   bool GetDiskSpace(char l, DiskSpace* s) override { return target_->GetDiskSpace(l, s); }
+  bool FlushDrive(char l) override { return target_->FlushDrive(l); }
   std::int32_t FileOpen(const std::string& p, Access a, Share s) override { return target_->FileOpen(p, a, s); }
   std::int32_t FileCreate(const std::string& p, Share s) override { return target_->FileCreate(p, s); }
   std::int32_t FileRead(std::int32_t h, void* b, std::int32_t n) override { return target_->FileRead(h, b, n); }
@@ -255,6 +270,7 @@ class EnvWrapper : public Env {
   std::int64_t FileSeek(std::int64_t o, std::int32_t h, SeekOrigin w) override { return target_->FileSeek(o, h, w); }
   bool FileTruncate(std::int32_t h) override { return target_->FileTruncate(h); }
   bool FileSetDate(std::int32_t h, DosDateTime t) override { return target_->FileSetDate(h, t); }
+  bool FileFlush(std::int32_t h) override { return target_->FileFlush(h); }
   bool FileClose(std::int32_t h) override { return target_->FileClose(h); }
   bool FileGetInfo(std::int32_t h, DosDateTime* t, std::int64_t* n, std::int32_t* a) override { return target_->FileGetInfo(h, t, n, a); }
   std::int64_t FileCopyData(std::int32_t i, std::int32_t o, std::int64_t n) override { return target_->FileCopyData(i, o, n); }

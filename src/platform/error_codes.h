@@ -17,6 +17,7 @@ enum : int {
   kErrGenFailure = 31,
   kErrSharingViolation = 32,
   kErrHandleDiskFull = 39,
+  kErrNotSupported = 50,
   kErrFileExists = 80,
   kErrInvalidParameter = 87,
   kErrDiskFull = 112,

@@ -251,6 +251,16 @@ bool SetHandleDate(std::int32_t handle, DosDateTime time, ErrorState& errors) {
   return true;
 }
 
+bool FlushHandle(std::int32_t handle, ErrorState& errors) {
+  if (!CheckHandle(handle, errors)) return false;
+  for (;;) {
+    if (::fsync(handle) == 0) return true;
+    if (errno == EINTR) continue;
+    errors.Set(WindowsCodeOf(errno));
+    return false;
+  }
+}
+
 bool CloseHandle(std::int32_t handle, ErrorState& errors) {
   if (!CheckHandle(handle, errors)) return false;
   RemoveHandle(handle);

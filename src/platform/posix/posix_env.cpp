@@ -14,6 +14,7 @@
 #include "platform/posix/case_names.h"
 #include "platform/posix/copy_data.h"
 #include "platform/posix/dos_attributes.h"
+#include "platform/posix/drive_calls.h"
 #include "platform/posix/drive_paths.h"
 #include "platform/posix/error_state.h"
 #include "platform/posix/file_calls.h"
@@ -80,6 +81,15 @@ class PosixEnvImpl final : public PosixEnv {
     return true;
   }
 
+  bool FlushDrive(char letter) override {
+    const DriveMapping* d = drives_.DriveOf(letter);
+    if (d == nullptr) {
+      errors_.Set(kErrNotReady);
+      return false;
+    }
+    return posix::FlushDriveFolder(*d, errors_);
+  }
+
   // --- files
   std::int32_t FileOpen(const std::string& path, Access access, Share share) override {
     return OnFound(path, -1, [&](const HostPath& h) {
@@ -106,6 +116,7 @@ class PosixEnvImpl final : public PosixEnv {
   bool FileSetDate(std::int32_t handle, DosDateTime time) override {
     return posix::SetHandleDate(handle, time, errors_);
   }
+  bool FileFlush(std::int32_t handle) override { return posix::FlushHandle(handle, errors_); }
   bool FileClose(std::int32_t handle) override { return posix::CloseHandle(handle, errors_); }
   bool FileGetInfo(std::int32_t handle, DosDateTime* time, std::int64_t* size,
                    std::int32_t* attr) override {

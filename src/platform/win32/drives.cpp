@@ -33,6 +33,14 @@ std::string NetworkName(char letter) {
   return WideToCp932Lossy(remote);
 }
 
+// After a failed open or flush of a volume: what says the volume cannot be
+// flushed by this process is told as such, the rest as it came.
+void SetVolumeFlushError() {
+  const DWORD code = GetLastError();
+  if (code == ERROR_ACCESS_DENIED || code == ERROR_INVALID_FUNCTION) SetError(kErrNotSupported);
+  else SetErrorFromLastCall();
+}
+
 }  // namespace
 
 DriveKind DriveKindOf(char letter) {
@@ -85,6 +93,25 @@ bool QueryDiskSpace(char letter, DiskSpace* space) {
   s.totalClusters = cluster ? totalBytes.QuadPart / cluster : 0;
   if (space) *space = s;
   return true;
+}
+
+bool FlushVolume(char letter) {
+  const char l = static_cast<char>(letter | 0x20);
+  if (!DriveExists(l)) {
+    SetError(kErrNotReady);
+    return false;
+  }
+  const wchar_t volume[] = {L'\\', L'\\', L'.', L'\\', static_cast<wchar_t>(l), L':', 0};
+  HANDLE h = CreateFileW(volume, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                         nullptr, OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    SetVolumeFlushError();
+    return false;
+  }
+  const bool flushed = FlushFileBuffers(h) != 0;
+  if (!flushed) SetVolumeFlushError();
+  CloseHandle(h);
+  return flushed;
 }
 
 }  // namespace platform::win32

@@ -10,5 +10,9 @@ namespace platform::win32 {
 std::vector<DriveInfo> ListDrives();
 DriveKind DriveKindOf(char letter);
 bool QueryDiskSpace(char letter, DiskSpace* space);
+// FlushFileBuffers of the volume, which takes the volume opened for
+// writing: an administrator's right. Refused (access denied) or not to be
+// flushed (invalid function: Wine's folder drives), it fails with 50.
+bool FlushVolume(char letter);
 
 }  // namespace platform::win32

@@ -45,6 +45,7 @@ class Win32Env final : public Env {
   bool GetDiskSpace(char letter, DiskSpace* space) override {
     return win32::QueryDiskSpace(letter, space);
   }
+  bool FlushDrive(char letter) override { return win32::FlushVolume(letter); }
 
   std::int32_t FileOpen(const std::string& path, Access access, Share share) override {
     return win32::FileOpen(path, access, share);
@@ -65,6 +66,7 @@ class Win32Env final : public Env {
   bool FileSetDate(std::int32_t handle, DosDateTime time) override {
     return win32::FileSetDate(handle, time);
   }
+  bool FileFlush(std::int32_t handle) override { return win32::FileFlush(handle); }
   bool FileClose(std::int32_t handle) override { return win32::FileClose(handle); }
   bool FileGetInfo(std::int32_t handle, DosDateTime* time, std::int64_t* size,
                    std::int32_t* attr) override {

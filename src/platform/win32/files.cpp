@@ -187,6 +187,16 @@ bool FileGetInfo(std::int32_t handle, DosDateTime* time, std::int64_t* size, std
   return true;
 }
 
+bool FileFlush(std::int32_t handle) {
+  const HeldFile* f = Lookup(handle);
+  if (f == nullptr) return false;
+  if (!FlushFileBuffers(f->handle)) {
+    SetErrorFromLastCall();
+    return false;
+  }
+  return true;
+}
+
 bool FileClose(std::int32_t handle) {
   const HeldFile* f = Lookup(handle);
   if (f == nullptr) return false;
