@@ -120,6 +120,21 @@ struct FolderId {
   bool operator==(const FolderId&) const = default;
 };
 
+// What the system knows of an open file, as finely as its file system
+// keeps it: two stamps of one file differ when it was written to, resized
+// or put in another's place between them, even within one second (down to
+// the file system's tick: a few ms on Linux, a few tens on Windows; FUSE
+// exFAT keeps seconds). Times are in the system's own units, for comparing
+// stamps only: ns since 1970 on Linux, 100 ns since 1601 on Windows.
+struct FileStamp {
+  std::int64_t modified = 0;  // the last write of its data
+  std::int64_t changed = 0;   // the last change of its data, size or attributes
+  std::int64_t size = 0;
+  std::uint64_t volume = 0;   // with index, which file it is: another file
+  std::uint64_t index = 0;    // under the same name differs
+  bool operator==(const FileStamp&) const = default;
+};
+
 struct DiskSpace {
   std::uint32_t sectorsPerCluster = 0;
   std::uint32_t bytesPerSector = 0;
@@ -194,6 +209,8 @@ class Env {
   // is not looked up (hidden and system may cost a call).
   virtual bool FileGetInfo(std::int32_t handle, DosDateTime* time,
                            std::int64_t* size, std::int32_t* attr) = 0;
+  // The open file's stamp (above).
+  virtual bool FileGetStamp(std::int32_t handle, FileStamp* stamp) = 0;
   // Copies up to count bytes of in to out, each from its current position,
   // letting the system move them where it can; returns the bytes moved.
   // Fewer than count when in ends first, or when the system moved less in
@@ -273,6 +290,7 @@ class EnvWrapper : public Env {
   bool FileFlush(std::int32_t h) override { return target_->FileFlush(h); }
   bool FileClose(std::int32_t h) override { return target_->FileClose(h); }
   bool FileGetInfo(std::int32_t h, DosDateTime* t, std::int64_t* n, std::int32_t* a) override { return target_->FileGetInfo(h, t, n, a); }
+  bool FileGetStamp(std::int32_t h, FileStamp* s) override { return target_->FileGetStamp(h, s); }
   std::int64_t FileCopyData(std::int32_t i, std::int32_t o, std::int64_t n) override { return target_->FileCopyData(i, o, n); }
   bool FileExists(const std::string& p) override { return target_->FileExists(p); }
   bool DirectoryExists(const std::string& p) override { return target_->DirectoryExists(p); }

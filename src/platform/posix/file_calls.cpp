@@ -285,4 +285,22 @@ bool HandleInfo(std::int32_t handle, DosDateTime* time, std::int64_t* size, std:
   return true;
 }
 
+bool HandleStamp(std::int32_t handle, FileStamp* stamp, ErrorState& errors) {
+  if (!CheckHandle(handle, errors)) return false;
+  struct stat st;
+  if (::fstat(handle, &st) != 0) {
+    errors.Set(WindowsCodeOf(errno));
+    return false;
+  }
+  const auto nanoseconds = [](const struct timespec& t) {
+    return std::int64_t{t.tv_sec} * 1000000000 + t.tv_nsec;
+  };
+  stamp->modified = nanoseconds(st.st_mtim);
+  stamp->changed = nanoseconds(st.st_ctim);
+  stamp->size = st.st_size;
+  stamp->volume = st.st_dev;
+  stamp->index = st.st_ino;
+  return true;
+}
+
 }  // namespace platform::posix

@@ -35,5 +35,6 @@ bool FlushHandle(std::int32_t handle, ErrorState& errors);
 bool CloseHandle(std::int32_t handle, ErrorState& errors);
 bool HandleInfo(std::int32_t handle, DosDateTime* time, std::int64_t* size, std::int32_t* attr,
                 DosFlags& flags, ErrorState& errors);
+bool HandleStamp(std::int32_t handle, FileStamp* stamp, ErrorState& errors);
 
 }  // namespace platform::posix

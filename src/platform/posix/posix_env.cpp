@@ -122,6 +122,9 @@ class PosixEnvImpl final : public PosixEnv {
                    std::int32_t* attr) override {
     return posix::HandleInfo(handle, time, size, attr, dosFlags_, errors_);
   }
+  bool FileGetStamp(std::int32_t handle, FileStamp* stamp) override {
+    return posix::HandleStamp(handle, stamp, errors_);
+  }
   std::int64_t FileCopyData(std::int32_t in, std::int32_t out, std::int64_t count) override {
     return posix::CopyHandleData(in, out, count);
   }

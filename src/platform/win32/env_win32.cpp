@@ -72,6 +72,9 @@ class Win32Env final : public Env {
                    std::int32_t* attr) override {
     return win32::FileGetInfo(handle, time, size, attr);
   }
+  bool FileGetStamp(std::int32_t handle, FileStamp* stamp) override {
+    return win32::FileGetStamp(handle, stamp);
+  }
 
   bool FileExists(const std::string& path) override { return win32::FileExists(path); }
   bool DirectoryExists(const std::string& path) override {

@@ -187,6 +187,27 @@ bool FileGetInfo(std::int32_t handle, DosDateTime* time, std::int64_t* size, std
   return true;
 }
 
+bool FileGetStamp(std::int32_t handle, FileStamp* stamp) {
+  const HeldFile* f = Lookup(handle);
+  if (f == nullptr) return false;
+  // The identity and the size from one call, the change time (which
+  // BY_HANDLE_FILE_INFORMATION lacks) from the other.
+  BY_HANDLE_FILE_INFORMATION info;
+  FILE_BASIC_INFO basic;
+  if (!GetFileInformationByHandle(f->handle, &info) ||
+      !GetFileInformationByHandleEx(f->handle, FileBasicInfo, &basic, sizeof basic)) {
+    SetErrorFromLastCall();
+    return false;
+  }
+  stamp->modified = basic.LastWriteTime.QuadPart;
+  stamp->changed = basic.ChangeTime.QuadPart;
+  stamp->size = static_cast<std::int64_t>(
+      (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
+  stamp->volume = info.dwVolumeSerialNumber;
+  stamp->index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  return true;
+}
+
 bool FileFlush(std::int32_t handle) {
   const HeldFile* f = Lookup(handle);
   if (f == nullptr) return false;

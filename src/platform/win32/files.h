@@ -19,6 +19,7 @@ bool FileSetDate(std::int32_t handle, DosDateTime time);
 bool FileFlush(std::int32_t handle);
 bool FileClose(std::int32_t handle);
 bool FileGetInfo(std::int32_t handle, DosDateTime* time, std::int64_t* size, std::int32_t* attr);
+bool FileGetStamp(std::int32_t handle, FileStamp* stamp);
 
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
