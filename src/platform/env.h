@@ -211,6 +211,14 @@ class Env {
                            std::int64_t* size, std::int32_t* attr) = 0;
   // The open file's stamp (above).
   virtual bool FileGetStamp(std::int32_t handle, FileStamp* stamp) = 0;
+  // Lets no more users at the file open as out than at the file open as
+  // in, as befits a copy of it. On Linux out's permission bits become in's
+  // read and execute bits and the write bits both have; out keeps its
+  // owner's write bit, which the read-only attribute governs (FileSetAttr).
+  // A medium without permission bits (FAT, exFAT) keeps what it has, and
+  // that is no error. On Windows a file's access follows its folder, and
+  // this changes nothing.
+  virtual bool FileLimitAccess(std::int32_t out, std::int32_t in) = 0;
   // Copies up to count bytes of in to out, each from its current position,
   // letting the system move them where it can; returns the bytes moved.
   // Fewer than count when in ends first, or when the system moved less in
@@ -291,6 +299,7 @@ class EnvWrapper : public Env {
   bool FileClose(std::int32_t h) override { return target_->FileClose(h); }
   bool FileGetInfo(std::int32_t h, DosDateTime* t, std::int64_t* n, std::int32_t* a) override { return target_->FileGetInfo(h, t, n, a); }
   bool FileGetStamp(std::int32_t h, FileStamp* s) override { return target_->FileGetStamp(h, s); }
+  bool FileLimitAccess(std::int32_t o, std::int32_t i) override { return target_->FileLimitAccess(o, i); }
   std::int64_t FileCopyData(std::int32_t i, std::int32_t o, std::int64_t n) override { return target_->FileCopyData(i, o, n); }
   bool FileExists(const std::string& p) override { return target_->FileExists(p); }
   bool DirectoryExists(const std::string& p) override { return target_->DirectoryExists(p); }

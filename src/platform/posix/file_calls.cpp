@@ -303,4 +303,23 @@ bool HandleStamp(std::int32_t handle, FileStamp* stamp, ErrorState& errors) {
   return true;
 }
 
+bool LimitHandleAccess(std::int32_t out, std::int32_t in, ErrorState& errors) {
+  if (!CheckHandle(out, errors) || !CheckHandle(in, errors)) return false;
+  struct stat source, copy;
+  if (::fstat(in, &source) != 0 || ::fstat(out, &copy) != 0) {
+    errors.Set(WindowsCodeOf(errno));
+    return false;
+  }
+  constexpr mode_t kReadAndExecute = S_IRUSR | S_IXUSR | S_IRGRP | S_IXGRP | S_IROTH | S_IXOTH;
+  constexpr mode_t kWrite = S_IWUSR | S_IWGRP | S_IWOTH;
+  const mode_t mode = (source.st_mode & kReadAndExecute) |
+                      (source.st_mode & copy.st_mode & kWrite) | (copy.st_mode & S_IWUSR);
+  if ((copy.st_mode & 07777) == mode || ::fchmod(out, mode) == 0) return true;
+  // FAT and exFAT refuse a change of bits they cannot keep. Not being the
+  // file's owner is refused the same way, and that is an error.
+  if (errno == EPERM && (copy.st_uid == ::geteuid() || ::geteuid() == 0)) return true;
+  errors.Set(WindowsCodeOf(errno));
+  return false;
+}
+
 }  // namespace platform::posix

@@ -36,5 +36,6 @@ bool CloseHandle(std::int32_t handle, ErrorState& errors);
 bool HandleInfo(std::int32_t handle, DosDateTime* time, std::int64_t* size, std::int32_t* attr,
                 DosFlags& flags, ErrorState& errors);
 bool HandleStamp(std::int32_t handle, FileStamp* stamp, ErrorState& errors);
+bool LimitHandleAccess(std::int32_t out, std::int32_t in, ErrorState& errors);
 
 }  // namespace platform::posix

@@ -125,6 +125,9 @@ class PosixEnvImpl final : public PosixEnv {
   bool FileGetStamp(std::int32_t handle, FileStamp* stamp) override {
     return posix::HandleStamp(handle, stamp, errors_);
   }
+  bool FileLimitAccess(std::int32_t out, std::int32_t in) override {
+    return posix::LimitHandleAccess(out, in, errors_);
+  }
   std::int64_t FileCopyData(std::int32_t in, std::int32_t out, std::int64_t count) override {
     return posix::CopyHandleData(in, out, count);
   }

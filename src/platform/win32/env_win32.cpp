@@ -75,6 +75,9 @@ class Win32Env final : public Env {
   bool FileGetStamp(std::int32_t handle, FileStamp* stamp) override {
     return win32::FileGetStamp(handle, stamp);
   }
+  bool FileLimitAccess(std::int32_t out, std::int32_t in) override {
+    return win32::FileLimitAccess(out, in);
+  }
 
   bool FileExists(const std::string& path) override { return win32::FileExists(path); }
   bool DirectoryExists(const std::string& path) override {

@@ -208,6 +208,10 @@ bool FileGetStamp(std::int32_t handle, FileStamp* stamp) {
   return true;
 }
 
+bool FileLimitAccess(std::int32_t out, std::int32_t in) {
+  return Lookup(out) != nullptr && Lookup(in) != nullptr;
+}
+
 bool FileFlush(std::int32_t handle) {
   const HeldFile* f = Lookup(handle);
   if (f == nullptr) return false;

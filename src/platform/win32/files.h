@@ -20,6 +20,8 @@ bool FileFlush(std::int32_t handle);
 bool FileClose(std::int32_t handle);
 bool FileGetInfo(std::int32_t handle, DosDateTime* time, std::int64_t* size, std::int32_t* attr);
 bool FileGetStamp(std::int32_t handle, FileStamp* stamp);
+// Checks the handles only: a file's access follows its folder.
+bool FileLimitAccess(std::int32_t out, std::int32_t in);
 
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
