@@ -183,6 +183,11 @@ class Env {
   // existing file with other names (hard links) is not emptied: this name
   // gets a new file, and the others keep the old contents.
   virtual std::int32_t FileCreate(const std::string& path, Share share) = 0;
+  // Opens the file for reading and writing, creating it empty when it is
+  // missing; an existing file is never emptied nor replaced (a log only
+  // ever grows). Refused as FileOpen for writing is refused: 5 for a
+  // read-only file or a folder, 32 for a held one.
+  virtual std::int32_t FileOpenOrCreate(const std::string& path, Share share) = 0;
   // Bytes read (0 at the end) or -1. Reads until count bytes or the end.
   virtual std::int32_t FileRead(std::int32_t handle, void* buffer,
                                 std::int32_t count) = 0;
@@ -290,6 +295,7 @@ class EnvWrapper : public Env {
   bool FlushDrive(char l) override { return target_->FlushDrive(l); }
   std::int32_t FileOpen(const std::string& p, Access a, Share s) override { return target_->FileOpen(p, a, s); }
   std::int32_t FileCreate(const std::string& p, Share s) override { return target_->FileCreate(p, s); }
+  std::int32_t FileOpenOrCreate(const std::string& p, Share s) override { return target_->FileOpenOrCreate(p, s); }
   std::int32_t FileRead(std::int32_t h, void* b, std::int32_t n) override { return target_->FileRead(h, b, n); }
   std::int32_t FileWrite(std::int32_t h, const void* b, std::int32_t n) override { return target_->FileWrite(h, b, n); }
   std::int64_t FileSeek(std::int64_t o, std::int32_t h, SeekOrigin w) override { return target_->FileSeek(o, h, w); }

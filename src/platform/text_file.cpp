@@ -59,14 +59,10 @@ int TextFile::Rewrite() {
 int TextFile::Append() {
   if (handle_ > 0) Close();
   Env* env = Env::Default();
-  std::int32_t h = env->FileOpen(name_, Access::ReadWrite, Share::DenyWrite);
-  if (h <= 0) {
-    int code = env->LastError();
-    // Mode "a" creates a missing file; the caller may rely on either.
-    if (code != kErrFileNotFound) return code;
-    h = env->FileCreate(name_, Share::DenyWrite);
-    if (h <= 0) return env->LastError();
-  }
+  // One call that never empties: a look that failed or a file that came
+  // meanwhile can never turn into a file created anew.
+  const std::int32_t h = env->FileOpenOrCreate(name_, Share::DenyWrite);
+  if (h <= 0) return env->LastError();
   std::int64_t size = env->FileSeek(0, h, SeekOrigin::End);
   if (size < 0) {
     int code = env->LastError();

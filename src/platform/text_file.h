@@ -32,9 +32,9 @@ class TextFile {
   void Assign(const std::string& name);  // CP932 drive path
   int Reset();    // open an existing file for reading
   int Rewrite();  // create anew for writing
-  // Open an existing file for writing at its end; when one of its last 128
-  // bytes is 0x1A, cut the file at the first such byte first. A missing
-  // file is created (the numbered text files' "a" mode wants that either way).
+  // Open the file for writing at its end, creating it when it is missing;
+  // an existing file is never emptied or replaced. When one of its last
+  // 128 bytes, as read, is 0x1A, the file is cut at the first such byte.
   int Append();
   // At the end (Eof true), gives an empty line and 0.
   int ReadLn(std::string* line);

@@ -90,6 +90,9 @@ class LogFaults : public platform::EnvWrapper {
   std::int32_t FileOpen(const std::string& p, platform::Access a, platform::Share s) override {
     return Note(p, target()->FileOpen(p, a, s));
   }
+  std::int32_t FileOpenOrCreate(const std::string& p, platform::Share s) override {
+    return Note(p, target()->FileOpenOrCreate(p, s));
+  }
   std::int32_t FileCreate(const std::string& p, platform::Share s) override {
     if (p.ends_with("Muravelt.lck")) {
       ++lockAttempts;

@@ -160,6 +160,67 @@ TEST_F(TextFileTest, AppendCreatesAMissingFile) {
   EXPECT_EQ(ReadHostFile(e + "/new.txt"), "first\r\n");
 }
 
+// Looks that fail as on a failing disk, and an open for writing that
+// finds nothing, as when the file came just after it: none of them may
+// let the file be created anew.
+class FailedLooks : public EnvWrapper {
+ public:
+  using EnvWrapper::EnvWrapper;
+  bool FileExists(const std::string&) override { return Fail() == 0; }
+  std::int32_t FileGetAttr(const std::string&) override { return Fail(); }
+  std::int32_t FileOpen(const std::string& p, Access a, Share s) override {
+    if (a == Access::ReadWrite) {
+      error_ = kErrFileNotFound;
+      return -1;
+    }
+    return Clear(EnvWrapper::FileOpen(p, a, s));
+  }
+  std::int32_t FileCreate(const std::string& p, Share s) override {
+    ++creates;
+    return Clear(EnvWrapper::FileCreate(p, s));
+  }
+  int LastError() override { return error_ ? error_ : EnvWrapper::LastError(); }
+  int creates = 0;
+
+ private:
+  std::int32_t Fail() {
+    error_ = kErrIoDevice;
+    return -1;
+  }
+  std::int32_t Clear(std::int32_t result) {
+    error_ = 0;
+    return result;
+  }
+  int error_ = 0;
+};
+
+TEST_F(TextFileTest, AppendNeverEmptiesAFile) {
+  WriteHostFile(e + "/log.txt", "history\r\n");
+  {
+    FailedLooks failing(Env::Default());
+    testing_support::ScopedEnv installed(&failing);
+    TextFile f;
+    f.Assign("E:\\log.txt");
+    ASSERT_EQ(f.Append(), 0);
+    EXPECT_EQ(f.WriteLn("block"), 0);
+    EXPECT_EQ(f.Close(), 0);
+    EXPECT_EQ(failing.creates, 0);
+  }
+  EXPECT_EQ(ReadHostFile(e + "/log.txt"), "history\r\nblock\r\n");
+
+  // What may not be written stays as it is.
+  testing_support::MakeHostDirs(e + "/folder.txt");
+  TextFile f;
+  f.Assign("E:\\folder.txt");
+  EXPECT_EQ(f.Append(), kErrAccessDenied);
+  ASSERT_TRUE(Env::Default()->FileSetAttr("E:\\log.txt", faReadOnly));
+  f.Assign("E:\\log.txt");
+  EXPECT_EQ(f.Append(), kErrAccessDenied);
+  EXPECT_FALSE(f.IsOpen());
+  ASSERT_TRUE(Env::Default()->FileSetAttr("E:\\log.txt", 0));
+  EXPECT_EQ(ReadHostFile(e + "/log.txt"), "history\r\nblock\r\n");
+}
+
 TEST_F(TextFileTest, ResultCodes) {
   TextFile f;
   f.Assign("E:\\missing.txt");

@@ -174,6 +174,21 @@ std::int32_t CreateHostFile(const HostPath& path, WritePaths& writePaths, ErrorS
   return h;
 }
 
+std::int32_t OpenOrCreateHostFile(const HostPath& path, WritePaths& writePaths, bool* created,
+                                  ErrorState& errors) {
+  const int fd = OpenForCreate(path, writePaths, created, errors);
+  if (fd < 0) return -1;
+  struct stat st;
+  // As an open for writing: a FIFO or device is no file, a read-only file
+  // is not written.
+  if (!*created && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !HasWriteBit(st.st_mode))) {
+    ::close(fd);
+    errors.Set(kErrAccessDenied);
+    return -1;
+  }
+  return LockAndRegister(fd, true, errors);
+}
+
 std::int32_t ReadHandle(std::int32_t handle, void* buffer, std::int32_t count, ErrorState& errors) {
   if (!ValidTransfer(handle, buffer, count, errors)) return -1;
   // One read: on a regular file a short count is the end of the file, and

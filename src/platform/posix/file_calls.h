@@ -24,6 +24,8 @@ std::int32_t OpenHostFile(const HostPath& path, Access access, Share share,
 // An existing file that has other names (hard links) is not emptied: the
 // name is given a new file, and the other names keep the old contents.
 std::int32_t CreateHostFile(const HostPath& path, WritePaths& writePaths, ErrorState& errors);
+std::int32_t OpenOrCreateHostFile(const HostPath& path, WritePaths& writePaths, bool* created,
+                                  ErrorState& errors);
 std::int32_t ReadHandle(std::int32_t handle, void* buffer, std::int32_t count, ErrorState& errors);
 std::int32_t WriteHandle(std::int32_t handle, const void* buffer, std::int32_t count,
                          ErrorState& errors);

@@ -103,6 +103,14 @@ class PosixEnvImpl final : public PosixEnv {
       return handle;
     });
   }
+  std::int32_t FileOpenOrCreate(const std::string& path, Share /*share*/) override {
+    return OnFitted(path, -1, [&](const HostPath& h) {
+      bool created = false;
+      const std::int32_t handle = posix::OpenOrCreateHostFile(h, writePaths_, &created, errors_);
+      if (created) caseNames_.Added(h, false);
+      return handle;
+    });
+  }
   std::int32_t FileRead(std::int32_t handle, void* buffer, std::int32_t count) override {
     return posix::ReadHandle(handle, buffer, count, errors_);
   }

@@ -53,6 +53,9 @@ class Win32Env final : public Env {
   std::int32_t FileCreate(const std::string& path, Share share) override {
     return win32::FileCreate(path, share);
   }
+  std::int32_t FileOpenOrCreate(const std::string& path, Share share) override {
+    return win32::FileOpenOrCreate(path, share);
+  }
   std::int32_t FileRead(std::int32_t handle, void* buffer, std::int32_t count) override {
     return win32::FileRead(handle, buffer, count);
   }

@@ -91,6 +91,26 @@ std::int32_t FileCreate(const std::string& path, Share share) {
   return Register(h, path);
 }
 
+std::int32_t FileOpenOrCreate(const std::string& path, Share share) {
+  std::wstring wide;
+  if (!WidePath(path, &wide)) return -1;
+  HANDLE h = CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, ShareMode(share), nullptr,
+                         OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    SetPathError(path);
+    return -1;
+  }
+  // Windows opens no read-only file for writing; Wine run as root does.
+  BY_HANDLE_FILE_INFORMATION info;
+  if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &info) ||
+      (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    CloseHandle(h);
+    SetError(kErrAccessDenied);
+    return -1;
+  }
+  return Register(h, path);
+}
+
 std::int32_t FileRead(std::int32_t handle, void* buffer, std::int32_t count) {
   const HeldFile* f;
   if (!ValidTransfer(handle, buffer, count, &f)) return -1;

@@ -11,6 +11,7 @@ namespace platform::win32 {
 
 std::int32_t FileOpen(const std::string& path, Access access, Share share);
 std::int32_t FileCreate(const std::string& path, Share share);
+std::int32_t FileOpenOrCreate(const std::string& path, Share share);
 std::int32_t FileRead(std::int32_t handle, void* buffer, std::int32_t count);
 std::int32_t FileWrite(std::int32_t handle, const void* buffer, std::int32_t count);
 std::int64_t FileSeek(std::int64_t offset, std::int32_t handle, SeekOrigin origin);
