@@ -7,6 +7,7 @@
 #include "FileSub/FileSub.h"
 #include "platform/env.h"
 #include "platform/error_codes.h"
+#include "platform/text_file.h"
 
 namespace engine {
 
@@ -17,6 +18,11 @@ using platform::Share;
 
 const std::string& AbortMarker() {
   static const std::string marker = "◇◇◇  中断  ◇◇◇";
+  return marker;
+}
+
+const std::string& CutMarker() {
+  static const std::string marker = "◇◇◇  前の記録は途中で切れている  ◇◇◇";
   return marker;
 }
 
@@ -153,6 +159,8 @@ void WriteRunLog(platform::StringList& reportList, RunState& state) {
     pad = filesub::_fopen(padName, "r");
     inHand = &logName;
     log = filesub::_fopen(logName, "a");
+    // The append ends the open line; what was cut there is told.
+    if (!platform::LineEndBeforeAppend(before.tail).empty()) filesub::_fputs(log, CutMarker());
     std::string line;
     for (;;) {
       inHand = &padName;

@@ -134,21 +134,42 @@ TEST_F(TextFileTest, AppendCutsAtCtrlZInTheLast128Bytes) {
   EXPECT_EQ(ReadHostFile(e + "/a.txt"), "one\r\ntwo\r\n");
 
   // A 0x1A earlier than the last 128 bytes stays.
-  std::string early = "x\x1A" + std::string(200, 'y');
+  std::string early = "x\x1A" + std::string(200, 'y') + "\r\n";
   WriteHostFile(e + "/b.txt", early);
   f.Assign("E:\\b.txt");
   ASSERT_EQ(f.Append(), 0);
   EXPECT_EQ(f.WriteLn("z"), 0);
   EXPECT_EQ(f.Close(), 0);
   EXPECT_EQ(ReadHostFile(e + "/b.txt"), early + "z\r\n");
+}
 
-  // Without a 0x1A: after the last byte.
-  WriteHostFile(e + "/c.txt", "abc");
-  f.Assign("E:\\c.txt");
-  ASSERT_EQ(f.Append(), 0);
-  EXPECT_EQ(f.WriteLn("d"), 0);
-  EXPECT_EQ(f.Close(), 0);
-  EXPECT_EQ(ReadHostFile(e + "/c.txt"), "abcd\r\n");
+TEST_F(TextFileTest, AppendStartsALineOfItsOwn) {
+  const struct {
+    std::string before;
+    std::string after;
+  } cases[] = {
+      {"", "new\r\n"},
+      {"a\r\n", "a\r\nnew\r\n"},
+      {"\r\n", "\r\nnew\r\n"},
+      // A last line left open is ended first.
+      {"a", "a\r\nnew\r\n"},
+      {"a\r", "a\r\nnew\r\n"},
+      {"a\n", "a\n\r\nnew\r\n"},  // an LF alone ends no line
+      {"a\r\n\r", "a\r\n\r\nnew\r\n"},
+      // After the 0x1A cut.
+      {"a\r\n\x1A" "junk", "a\r\nnew\r\n"},
+      {"a\x1A\r\n", "a\r\nnew\r\n"},
+      {std::string(300, 'l'), std::string(300, 'l') + "\r\nnew\r\n"},
+  };
+  for (const auto& c : cases) {
+    WriteHostFile(e + "/a.txt", c.before);
+    TextFile f;
+    f.Assign("E:\\a.txt");
+    ASSERT_EQ(f.Append(), 0);
+    EXPECT_EQ(f.WriteLn("new"), 0);
+    EXPECT_EQ(f.Close(), 0);
+    EXPECT_EQ(ReadHostFile(e + "/a.txt"), c.after) << testing::PrintToString(c.before);
+  }
 }
 
 TEST_F(TextFileTest, AppendCreatesAMissingFile) {
