@@ -22,8 +22,13 @@ class StringList {
   // last line without a line end is kept, and the text stops at its first
   // NUL byte. Throws EFOpenError when the file cannot be opened or read.
   void LoadFromFile(const std::string& name);
-  // Writes every line followed by CR LF, replacing the file. Throws
-  // EFCreateError when it cannot be created or written whole.
+  // Writes every line followed by CR LF into a new file beside it, name +
+  // ".new", puts that on the medium and then in the file's place in one
+  // step: a failure, a kill or a medium pulled half-way leaves the file as
+  // it was or as saved, never part of it. Refused, as creating the file
+  // anew would be, when it is read-only, hidden or system. Throws
+  // EFCreateError naming the file when the save fails; the file is then
+  // as it was. Two saves of one file at once: see EditLock.
   void SaveToFile(const std::string& name) const;
 
   // The same rules on text in memory.
