@@ -63,6 +63,10 @@ EFCreateError::EFCreateError(const std::string& fileName, int systemError)
                     SystemErrorText(systemError) + ")"),
       systemError_(systemError) {}
 
+EFileTooLarge::EFileTooLarge(const std::string& fileName, std::int64_t limit)
+    : PlatformError("ファイル " + fileName + " は " + std::to_string(limit >> 20) +
+                    " MiB を超えているため読み込めません") {}
+
 EListError::EListError(int index)
     : PlatformError(Format("リストのインデックスが範囲を超えています (%d)", index)) {}
 

@@ -62,9 +62,16 @@ void StringList::LoadFromFile(const std::string& name) {
   Env* env = Env::Default();
   std::int32_t handle = env->FileOpen(name, Access::Read, Share::DenyWrite);
   if (handle <= 0) throw EFOpenError(name, env->LastError());
+  std::int64_t size = 0;
+  if (!env->FileGetInfo(handle, nullptr, &size, nullptr)) {
+    const int code = env->LastError();
+    env->FileClose(handle);
+    throw EFOpenError(name, code);
+  }
   std::string text;
   char buffer[16384];
-  for (;;) {
+  // Also a file that grows while it is read stops at the limit.
+  while (size <= kMaxFileSize) {
     std::int32_t n = env->FileRead(handle, buffer, sizeof buffer);
     if (n < 0) {
       int code = env->LastError();
@@ -73,8 +80,10 @@ void StringList::LoadFromFile(const std::string& name) {
     }
     if (n == 0) break;
     text.append(buffer, static_cast<std::size_t>(n));
+    size = static_cast<std::int64_t>(text.size());
   }
   env->FileClose(handle);
+  if (size > kMaxFileSize) throw EFileTooLarge(name, kMaxFileSize);
   SetText(text);
 }
 

@@ -105,6 +105,28 @@ TEST_F(StringListFileTest, OpenFailures) {
   EXPECT_THROW(l.SaveToFile("E:\\nodir\\x.txt"), EFCreateError);
 }
 
+TEST_F(StringListFileTest, AFileBeyondTheLimitIsRefused) {
+  const std::string line = "DIR=C:\\" + std::string(1000, 'x') + "\r\n";
+  std::string text;
+  while (text.size() + line.size() <= StringList::kMaxFileSize) text += line;
+  text.resize(StringList::kMaxFileSize, 'y');
+  WriteHostFile(e + "/Muravelt.txt", text);
+  StringList l;
+  l.LoadFromFile("E:\\Muravelt.txt");
+  EXPECT_EQ(l.Count(), static_cast<int>(StringList::kMaxFileSize / line.size()) + 1);
+
+  WriteHostFile(e + "/Muravelt.txt", text + "y");
+  l.Clear();
+  l.Add("kept");
+  try {
+    l.LoadFromFile("E:\\Muravelt.txt");
+    ADD_FAILURE() << "no error";
+  } catch (const EFileTooLarge& error) {
+    EXPECT_STREQ(error.what(), "ファイル E:\\Muravelt.txt は 1 MiB を超えているため読み込めません");
+  }
+  EXPECT_EQ(l.Lines(), Lines{"kept"});
+}
+
 class FailingEnv : public EnvWrapper {
  public:
   using EnvWrapper::EnvWrapper;
