@@ -2,6 +2,8 @@
 
 #include "FileSub/FileSub.h"
 #include "platform/env.h"
+#include "platform/error_codes.h"
+#include "platform/errors.h"
 
 namespace engine {
 
@@ -16,7 +18,16 @@ std::string FolderListPath() {
 
 bool LoadFolderList() {
   const std::string path = FolderListPath();
-  if (!platform::Env::Default()->FileExists(path)) return false;
+  platform::Env* env = platform::Env::Default();
+  if (!env->FileExists(path)) {
+    // No medium, or none with a list, is told as such; a medium that
+    // cannot say is not taken for either.
+    const int code = env->LastError();
+    if (code == platform::kErrFileNotFound || code == platform::kErrPathNotFound ||
+        code == platform::kErrNotReady)
+      return false;
+    throw platform::EFOpenError(path, code);
+  }
 
   // Loaded aside, so that a file that cannot be read leaves the list as it was.
   platform::StringList lines;

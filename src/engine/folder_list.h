@@ -24,8 +24,10 @@ std::string FolderListPath();
 extern const char kNoFolderListMessage[];
 
 // True when the medium has a list file, which then replaces FolderList
-// (the comment only when line 1 is a "CMT" line). False leaves it as it was.
-// Throws platform::EFOpenError for a file that exists but cannot be read.
+// (the comment only when line 1 is a "CMT" line). False, leaving it as it
+// was, when the medium or its list is missing. Throws platform::EFOpenError
+// for a list that cannot be looked up or read, with the system's reason,
+// and platform::EFileTooLarge for one past its size limit.
 bool LoadFolderList();
 
 // Writes FolderList to the medium, first inserting "CMT=" + comment as line

@@ -12,6 +12,7 @@
 
 #include "platform/cp932.h"
 #include "platform/errors.h"
+#include "platform/posix/error_state.h"
 #include "platform/posix/posix_env.h"
 
 namespace platform {
@@ -85,7 +86,9 @@ bool ReadWholeFile(const std::string& path, std::string* out) {
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
+      const int e = errno;
       ::close(fd);
+      errno = e;
       return false;
     }
     if (n == 0) break;
@@ -93,6 +96,11 @@ bool ReadWholeFile(const std::string& path, std::string* out) {
   }
   ::close(fd);
   return true;
+}
+
+[[noreturn]] void CannotRead(const std::string& table, int e) {
+  throw PlatformError("ドライブ表 " + cp932::FromUtf8Lossy(table) + " を読めません (" +
+                      SystemErrorText(posix::WindowsCodeOf(e)) + ")");
 }
 
 // /sys/block/<dev>/removable of the device, or of the disk that holds the
@@ -225,9 +233,14 @@ std::vector<DriveMapping> LoadDriveTable(const std::vector<std::string>& tableFi
   std::string text;
   struct stat st;
   for (const std::string& conf : tableFiles) {
-    if (::stat(conf.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    if (!ReadWholeFile(conf, &text))
-      throw PlatformError("ドライブ表 " + cp932::FromUtf8Lossy(conf) + " を読めません");
+    // Only a table that is not there sends the look on: one that cannot be
+    // looked at is no reason to take another, nor the detected drives.
+    if (::stat(conf.c_str(), &st) != 0) {
+      if (errno == ENOENT || errno == ENOTDIR) continue;
+      CannotRead(conf, errno);
+    }
+    if (!S_ISREG(st.st_mode)) continue;
+    if (!ReadWholeFile(conf, &text)) CannotRead(conf, errno);
     return ParseDriveTable(text, conf);
   }
   if (!ReadWholeFile("/proc/self/mounts", &text)) text.clear();

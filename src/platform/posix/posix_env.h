@@ -37,7 +37,8 @@ std::vector<DriveMapping> DetectDriveTable(
     const std::function<bool(const std::string& device)>& isRemovable);
 
 // The first of tableFiles that exists (drives.conf files), else the
-// detected table.
+// detected table. Throws PlatformError, with the system's reason, for a
+// table that cannot be looked at or read.
 std::vector<DriveMapping> LoadDriveTable(const std::vector<std::string>& tableFiles);
 
 struct PosixEnvOptions {
