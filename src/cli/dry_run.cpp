@@ -43,9 +43,9 @@ struct CountStep {
   void MakeFolder(const std::string&) {}
   void FileDiffers(const std::string& sourceFile, const std::string&,
                    const platform::FindData& entry) {
-    const auto size = static_cast<std::uint32_t>(entry.Size);
-    char column[16];
-    std::snprintf(column, sizeof column, "%12" PRIu32 "  ", size);
+    const auto size = static_cast<std::uint64_t>(entry.Size);
+    char column[32];
+    std::snprintf(column, sizeof column, "%12" PRIu64 "  ", size);
     WriteText(stdout, column + ToTerminal(sourceFile) + "\n");
     ++files;
     bytes += size;

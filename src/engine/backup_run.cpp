@@ -192,7 +192,7 @@ void BackupRun::FileDiffers(const std::string& sourceFile,
   int error = copied.error;
   if (failure == Failure::None &&
       (copied.time != entry.Time || copied.size != copied.bytes ||
-       static_cast<std::int32_t>(static_cast<std::uint32_t>(copied.size)) != entry.Size)) {
+       copied.size != entry.Size)) {
     // Written to since the listing: what was read may be half old, half new.
     failure = Failure::Changed;
   }

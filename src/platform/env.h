@@ -79,7 +79,7 @@ enum class EntryIssue : std::uint8_t {
 // One entry of a listing. A symbolic link to a file is listed as that file.
 struct FindData {
   DosDateTime Time = 0;    // last write, local time, clamped to the DOS range
-  std::int32_t Size = 0;   // low 32 bits of the size
+  std::int64_t Size = 0;   // the whole size; 0 for a folder
   std::int32_t Attr = 0;
   std::string Name;        // CP932; for UnrepresentableName a '?' display form
   EntryIssue Issue = EntryIssue::None;

@@ -34,10 +34,7 @@ bool WantDosFlags(std::int32_t mask) {
 
 void FillFromStat(const struct stat& st, FindData* e) {
   e->Time = DosTimeOf(st.st_mtim.tv_sec);
-  e->Size = S_ISDIR(st.st_mode)
-                ? 0
-                : static_cast<std::int32_t>(static_cast<std::uint32_t>(
-                      static_cast<std::uint64_t>(st.st_size) & 0xFFFFFFFFu));
+  e->Size = S_ISDIR(st.st_mode) ? 0 : st.st_size;
 }
 
 void DescribeDanglingLink(const struct stat& linkStat, FindData* e) {

@@ -238,6 +238,28 @@ TEST_F(Win32EnvTest, InfoOfAnOpenFile) {
   EXPECT_EQ(env()->LastError(), 6);
 }
 
+TEST_F(Win32EnvTest, SizesAbove4GiBAreWhole) {
+  // Sparse on the Linux side: the length is set, nothing written.
+  const std::int32_t h = env()->FileCreate("E:\\big", Share::Exclusive);
+  ASSERT_GT(h, 0);
+  ASSERT_EQ(env()->FileSeek((4LL << 30) + 1, h, SeekOrigin::Begin), (4LL << 30) + 1);
+  ASSERT_TRUE(env()->FileTruncate(h));
+  ASSERT_TRUE(env()->FileSetDate(h, ToDos({2010, 7, 1, 8, 30, 14})));
+  ASSERT_TRUE(env()->FileClose(h));
+  WriteHostFile(drives.Host('e', "one"), "1");
+  testing_support::SetHostMTime(drives.Host('e', "one"), {2010, 7, 1, 8, 30, 14});
+  auto list = env()->FindFirst("E:\\*.*", faAnyFile);
+  ASSERT_NE(list, nullptr);
+  FindData big, one;
+  ASSERT_TRUE(list->Next(&big));
+  ASSERT_TRUE(list->Next(&one));
+  EXPECT_EQ(big.Name, "big");
+  EXPECT_EQ(big.Size, (4LL << 30) + 1);
+  EXPECT_EQ(one.Name, "one");
+  EXPECT_EQ(one.Size, 1);
+  EXPECT_EQ(one.Time, big.Time);
+}
+
 // Windows' own tables: "\" is 0x5C both ways; U+00A5 has no CP932 form.
 TEST(Win32Cp932, WindowsTables) {
   std::string out;
