@@ -135,6 +135,12 @@ struct FileStamp {
   bool operator==(const FileStamp&) const = default;
 };
 
+// A drive's lock for a run, held while the object lives (Env::LockDrive).
+class DriveLock {
+ public:
+  virtual ~DriveLock() = default;
+};
+
 struct DiskSpace {
   std::uint32_t sectorsPerCluster = 0;
   std::uint32_t bytesPerSector = 0;
@@ -171,6 +177,16 @@ class Env {
   // before closing it; there a FileReplace reaches the medium before it
   // returns.
   virtual bool FlushDrive(char letter) = 0;
+  // Takes the drive's lock for a run, held until the returned object goes
+  // or the process ends, however it ends. Meanwhile every other LockDrive
+  // of the drive, from this process or another, fails at once with 108
+  // (kErrDriveLocked); a caller that would rather wait tries again. Also
+  // nullptr for a drive that is not ready (21), and on Windows for a lock
+  // file that cannot be made (the medium's error). Linux locks the drive's
+  // folder itself (flock); where its file system takes no such lock (NFS)
+  // the object holds none. Windows holds "~mvlock.tmp" in the drive's root,
+  // open for itself alone and gone when let go.
+  virtual std::unique_ptr<DriveLock> LockDrive(char letter) = 0;
 
   // --- files; handles are above 0, -1 on failure
   // Opens an existing file; fails when another open holds it (see Share).
@@ -293,6 +309,7 @@ class EnvWrapper : public Env {
   DriveKind KindOfDrive(char l) override { return target_->KindOfDrive(l); }
   bool GetDiskSpace(char l, DiskSpace* s) override { return target_->GetDiskSpace(l, s); }
   bool FlushDrive(char l) override { return target_->FlushDrive(l); }
+  std::unique_ptr<DriveLock> LockDrive(char l) override { return target_->LockDrive(l); }
   std::int32_t FileOpen(const std::string& p, Access a, Share s) override { return target_->FileOpen(p, a, s); }
   std::int32_t FileCreate(const std::string& p, Share s) override { return target_->FileCreate(p, s); }
   std::int32_t FileOpenOrCreate(const std::string& p, Share s) override { return target_->FileOpenOrCreate(p, s); }

@@ -41,6 +41,7 @@ std::string SystemErrorText(int systemError) {
     case kErrSharingViolation: return "ﾌｧｲﾙは別のﾌﾟﾛｾｽが使用中です";
     case kErrHandleDiskFull:
     case kErrDiskFull: return "ﾃﾞｨｽｸがいっぱいです";
+    case kErrDriveLocked: return "ﾃﾞｨｽｸは別のﾌﾟﾛｾｽが使用中です";
     case kErrNotSupported: return "この要求はｻﾎﾟｰﾄされていません";
     case kErrFileExists: return "ﾌｧｲﾙが既に存在します";
     case kErrInvalidName: return "ﾌｧｲﾙ名が正しくありません";

@@ -1,6 +1,7 @@
 #include "platform/posix/drive_calls.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,6 +25,14 @@ int OpenDriveFolder(const DriveMapping& drive, ErrorState& errors) {
   }
 }
 
+class FolderLock final : public DriveLock {
+ public:
+  explicit FolderLock(int fd) : fd_(fd) {}
+
+ private:
+  UniqueFd fd_;  // the lock goes with its descriptor
+};
+
 }  // namespace
 
 bool FlushDriveFolder(const DriveMapping& drive, ErrorState& errors) {
@@ -34,6 +43,20 @@ bool FlushDriveFolder(const DriveMapping& drive, ErrorState& errors) {
   if (::syncfs(folder.get()) == 0) return true;
   errors.Set(WindowsCodeOf(errno));
   return false;
+}
+
+std::unique_ptr<DriveLock> LockDriveFolder(const DriveMapping& drive, ErrorState& errors) {
+  UniqueFd folder(OpenDriveFolder(drive, errors));
+  if (folder.get() < 0) return nullptr;
+  int locked;
+  do {
+    locked = ::flock(folder.get(), LOCK_EX | LOCK_NB);
+  } while (locked != 0 && errno == EINTR);
+  if (locked != 0 && errno == EWOULDBLOCK) {
+    errors.Set(kErrDriveLocked);
+    return nullptr;
+  }
+  return std::make_unique<FolderLock>(folder.release());
 }
 
 }  // namespace platform::posix

@@ -3,6 +3,8 @@
 // folder that cannot be opened is a drive that is not ready (21).
 #pragma once
 
+#include <memory>
+
 #include "platform/posix/error_state.h"
 #include "platform/posix/posix_env.h"
 
@@ -10,5 +12,9 @@ namespace platform::posix {
 
 // syncfs() of the file system that holds the drive's folder.
 bool FlushDriveFolder(const DriveMapping& drive, ErrorState& errors);
+// A whole-file flock() of the drive's folder, non-blocking: 108 when
+// another open holds it. Where the file system refuses the lock for
+// another reason (NFS asks a folder open for writing), the lock holds none.
+std::unique_ptr<DriveLock> LockDriveFolder(const DriveMapping& drive, ErrorState& errors);
 
 }  // namespace platform::posix

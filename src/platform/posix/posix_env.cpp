@@ -90,6 +90,15 @@ class PosixEnvImpl final : public PosixEnv {
     return posix::FlushDriveFolder(*d, errors_);
   }
 
+  std::unique_ptr<DriveLock> LockDrive(char letter) override {
+    const DriveMapping* d = drives_.DriveOf(letter);
+    if (d == nullptr) {
+      errors_.Set(kErrNotReady);
+      return nullptr;
+    }
+    return posix::LockDriveFolder(*d, errors_);
+  }
+
   // --- files
   std::int32_t FileOpen(const std::string& path, Access access, Share share) override {
     return OnFound(path, -1, [&](const HostPath& h) {

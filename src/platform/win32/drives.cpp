@@ -41,6 +41,17 @@ void SetVolumeFlushError() {
   else SetErrorFromLastCall();
 }
 
+class LockFile final : public DriveLock {
+ public:
+  explicit LockFile(HANDLE h) : handle_(h) {}
+  ~LockFile() override { CloseHandle(handle_); }
+  LockFile(const LockFile&) = delete;
+  LockFile& operator=(const LockFile&) = delete;
+
+ private:
+  HANDLE handle_;
+};
+
 }  // namespace
 
 DriveKind DriveKindOf(char letter) {
@@ -112,6 +123,25 @@ bool FlushVolume(char letter) {
   if (!flushed) SetVolumeFlushError();
   CloseHandle(h);
   return flushed;
+}
+
+std::unique_ptr<DriveLock> LockDrive(char letter) {
+  const char l = static_cast<char>(letter | 0x20);
+  if (!DriveExists(l)) {
+    SetError(kErrNotReady);
+    return nullptr;
+  }
+  const std::wstring name = static_cast<wchar_t>(l) + std::wstring(L":\\~mvlock.tmp");
+  // Closed by the system when the process ends however it ends, and then
+  // deleted: no lock outlives its run.
+  HANDLE h = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                         FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    if (GetLastError() == ERROR_SHARING_VIOLATION) SetError(kErrDriveLocked);
+    else SetErrorFromLastCall();
+    return nullptr;
+  }
+  return std::make_unique<LockFile>(h);
 }
 
 }  // namespace platform::win32

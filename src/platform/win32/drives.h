@@ -1,6 +1,7 @@
 // The logical drives: kinds, labels, network names and free space.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/env.h"
@@ -14,5 +15,8 @@ bool QueryDiskSpace(char letter, DiskSpace* space);
 // writing: an administrator's right. Refused (access denied) or not to be
 // flushed (invalid function: Wine's folder drives), it fails with 50.
 bool FlushVolume(char letter);
+// "~mvlock.tmp" in the drive's root, opened with no sharing and deleted
+// when closed; 108 when another open holds it.
+std::unique_ptr<DriveLock> LockDrive(char letter);
 
 }  // namespace platform::win32

@@ -46,6 +46,7 @@ class Win32Env final : public Env {
     return win32::QueryDiskSpace(letter, space);
   }
   bool FlushDrive(char letter) override { return win32::FlushVolume(letter); }
+  std::unique_ptr<DriveLock> LockDrive(char letter) override { return win32::LockDrive(letter); }
 
   std::int32_t FileOpen(const std::string& path, Access access, Share share) override {
     return win32::FileOpen(path, access, share);

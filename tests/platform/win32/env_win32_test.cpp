@@ -11,6 +11,7 @@
 #include "platform/cp932.h"
 #include "held_file.h"
 #include "platform/env.h"
+#include "platform/error_codes.h"
 #include "platform/win32/file_times.h"
 #include "temp_drives.h"
 
@@ -258,6 +259,16 @@ TEST_F(Win32EnvTest, SizesAbove4GiBAreWhole) {
   EXPECT_EQ(one.Name, "one");
   EXPECT_EQ(one.Size, 1);
   EXPECT_EQ(one.Time, big.Time);
+}
+
+TEST_F(Win32EnvTest, ADriveLockLeavesNoFileBehind) {
+  {
+    const std::unique_ptr<DriveLock> lock = env()->LockDrive('e');
+    ASSERT_NE(lock, nullptr);
+    EXPECT_EQ(env()->FileGetAttr("E:\\~mvlock.tmp"), faHidden | faArchive);
+  }
+  EXPECT_FALSE(env()->FileExists("E:\\~mvlock.tmp"));
+  EXPECT_EQ(env()->LastError(), kErrFileNotFound);
 }
 
 // Windows' own tables: "\" is 0x5C both ways; U+00A5 has no CP932 form.
