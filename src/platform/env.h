@@ -9,12 +9,12 @@
 // - Calls report failure by their return value (-1, false or nullptr) and
 //   leave a Windows-numbered error code for LastError() (2 not found, 3 path
 //   not found, 5 access denied, 21 not ready, 32 sharing violation, 39/112
-//   disk full, 80 file exists, 223 file too large, 1921 a link in a write's
-//   way ...; names in
+//   disk full, 50 not supported, 80 file exists, 108 drive locked, 223 file
+//   too large, 1921 a link in a write's way ...; names in
 //   platform/error_codes.h). They
 //   never throw, except ExePath() and the first Env::Default().
 // - Writes never go through a link. A call that creates, writes (FileOpen
-//   for ReadWrite, FileCreate), renames, deletes or changes the attributes
+//   for ReadWrite, FileCreate, FileOpenOrCreate), renames, deletes or changes the attributes
 //   of a name never reaches it through a symbolic link (or folder link)
 //   below the drive's root, nor acts on such a link itself: it fails with
 //   1921 (kErrCantResolveName) and leaves the link and its target as they
@@ -237,8 +237,8 @@ class Env {
   // read and execute bits and the write bits both have; out keeps its
   // owner's write bit, which the read-only attribute governs (FileSetAttr).
   // A medium without permission bits (FAT, exFAT) keeps what it has, and
-  // that is no error. On Windows a file's access follows its folder, and
-  // this changes nothing.
+  // that is no error; a file of another owner is refused with 5. On
+  // Windows a file's access follows its folder, and this changes nothing.
   virtual bool FileLimitAccess(std::int32_t out, std::int32_t in) = 0;
   // Copies up to count bytes of in to out, each from its current position,
   // letting the system move them where it can; returns the bytes moved.
