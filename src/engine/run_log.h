@@ -34,9 +34,10 @@ class RunLogError : public platform::PlatformError {
 // Appends the abort marker to reportList when the run was aborted (once per
 // report), saves the report to the scratch file, then copies it line by
 // line to the log: on a line of its own, after the cut marker when the
-// log's last line was left open. On failure throws RunLogError, with the log as it was
-// before (no part of this report in it) and the text files it opened closed
-// again, so that a repeat can succeed and adds the report once.
+// log's last line was left open. On failure throws RunLogError, with the
+// log as it was before (no part of this report in it) and the text files
+// it opened closed again, so that a repeat can succeed and adds the report
+// once.
 void WriteRunLog(platform::StringList& reportList, RunState& state);
 
 }  // namespace engine

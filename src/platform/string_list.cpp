@@ -98,14 +98,16 @@ void StringList::SaveToFile(const std::string& name) const {
   const auto failure = [env] { return env->LastError() != 0 ? env->LastError() : kErrGenFailure; };
   const std::string text = Text();
   int code = 0;
-  for (std::size_t done = 0; code == 0 && done < text.size(); done += 1u << 30) {
+  for (std::size_t done = 0; code == 0 && done < text.size();) {
     const std::size_t chunk = std::min<std::size_t>(text.size() - done, 1u << 30);
     const std::int32_t n =
         env->FileWrite(handle, text.data() + done, static_cast<std::int32_t>(chunk));
-    if (static_cast<std::size_t>(n) == chunk) continue;
-    // A short write, or one that failed without saying why, filled the medium.
-    code = n < 0 ? env->LastError() : 0;
-    if (code == 0 || IsDiskFull(code)) code = kErrDiskFull;
+    if (static_cast<std::size_t>(n) != chunk) {
+      // A short write, or one that failed without saying why, filled the medium.
+      code = n < 0 ? env->LastError() : 0;
+      if (code == 0 || IsDiskFull(code)) code = kErrDiskFull;
+    }
+    done += chunk;
   }
   // On the medium before it takes the old file's place.
   if (code == 0 && !env->FileFlush(handle)) code = failure();
