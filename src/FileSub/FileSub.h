@@ -49,7 +49,8 @@ void _fclose(int id);
 std::string ExeFolder();
 
 // Loads BackupDrive from "muravelt.pm" next to the executable; returns the
-// handle used, 0 when there is no settings file.
+// handle used, 0 when there is no settings file. A settings file that
+// cannot be opened or read ends the program, with the system's reason.
 std::int32_t LoadDriveSetting();
 // Stores BackupDrive in "muravelt.pm" whole or not at all: written first to
 // "muravelt.tm" next to it, which then replaces it. A settings file or a

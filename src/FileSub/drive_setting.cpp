@@ -36,25 +36,36 @@ std::string NewSettingsFileName() { return ExeFolder() + "muravelt.tm"; }
 constexpr int kHeldAttempts = 100;
 constexpr auto kHeldPause = std::chrono::milliseconds(50);
 
+// A settings file that is there but cannot be used, with the system's
+// reason: never taken for a first start.
+[[noreturn]] void SettingsFailed(const std::string& call, const std::string& name,
+                                 const std::string& what, int code) {
+  FatalError(call + " / [" + name + "] " + what + " (" + platform::SystemErrorText(code) + ")");
+}
+
+// 0 for a missing file.
 std::int32_t OpenSettingsFile(const std::string& name) {
   CheckFileName("_FileOpen", name);
   Env* env = Env::Default();
-  for (int attempt = 1; attempt < kHeldAttempts; ++attempt) {
+  for (int attempt = 1;; ++attempt) {
     const std::int32_t handle =
         env->FileOpen(name, platform::Access::Read, platform::Share::Exclusive);
     if (handle > 0) return handle;
-    if (env->LastError() != platform::kErrSharingViolation) break;
+    const int code = env->LastError();
+    if (code == platform::kErrFileNotFound || code == platform::kErrPathNotFound) return 0;
+    if (code != platform::kErrSharingViolation || attempt == kHeldAttempts)
+      SettingsFailed("_FileOpen", name, "<r> オープン失敗", code);
     std::this_thread::sleep_for(kHeldPause);
   }
-  // The last word: 0 for a missing file, the end of the program otherwise.
-  return _FileOpen(name, "r");
 }
 }  // namespace
 
 std::int32_t LoadDriveSetting() {
-  const std::int32_t handle = OpenSettingsFile(SettingsFileName());
+  const std::string name = SettingsFileName();
+  const std::int32_t handle = OpenSettingsFile(name);
   if (handle > 0) {
-    _FileRead(handle, BackupDrive.bytes, sizeof BackupDrive.bytes);
+    if (_FileRead(handle, BackupDrive.bytes, sizeof BackupDrive.bytes) < 0)
+      SettingsFailed("_FileRead", name, "読み込み失敗", Env::Default()->LastError());
     _FileClose(handle);
     // The record holds 7 characters at most; a larger length byte from a
     // damaged file would make every reader of the byte go past the record.

@@ -41,17 +41,12 @@ int _fopen(const std::string& name, const std::string& mode) {
   free->inUse = 1;
 
   platform::TextFile& file = free->file;
-  const bool exists = Env::Default()->FileExists(name);
-  if (mode == "r" && !exists) FatalError("_fopen / [" + name + "] ファイルが無い");
+  if (mode == "r" && !Env::Default()->FileExists(name))
+    FatalError("_fopen / [" + name + "] ファイルが無い");
   file.Assign(name);
-  int result;
-  if (mode == "r") {
-    result = file.Reset();
-  } else if (mode == "a" && exists) {
-    result = file.Append();
-  } else {
-    result = file.Rewrite();
-  }
+  // "a" never asks whether the file exists: a look that fails must not
+  // make a log be created anew.
+  const int result = mode == "r" ? file.Reset() : mode == "a" ? file.Append() : file.Rewrite();
   // A slot whose file did not open holds nothing: freeing it keeps repeated
   // failures from using up the table.
   if (result != 0) free->inUse = 0;

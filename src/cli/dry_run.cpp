@@ -42,9 +42,9 @@ class ListOnlyView : public engine::RunView {
 struct CountStep {
   void OnMissingFolder(const std::string&) {}
   void OnFileDiffers(const engine::WalkedFile& file, engine::ReportWriter&) {
-    const auto size = static_cast<std::uint32_t>(file.entry.Size);
-    char column[16];
-    std::snprintf(column, sizeof column, "%12" PRIu32 "  ", size);
+    const auto size = static_cast<std::uint64_t>(file.entry.Size);
+    char column[32];
+    std::snprintf(column, sizeof column, "%12" PRIu64 "  ", size);
     WriteText(stdout, column + ToTerminal(file.source) + "\n");
     ++files;
     bytes += size;

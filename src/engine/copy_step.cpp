@@ -38,8 +38,7 @@ std::string FailureText(const CopyFailure& failure) {
 // Written to since the listing: what was read may be half old, half new.
 CopyFailure CheckUnchanged(const MovedData& moved, const FindData& entry) {
   const bool unchanged =
-      moved.time == entry.Time && moved.size == moved.bytes &&
-      static_cast<std::int32_t>(static_cast<std::uint32_t>(moved.size)) == entry.Size;
+      moved.time == entry.Time && moved.size == moved.bytes && moved.size == entry.Size;
   return unchanged ? CopyFailure{} : CopyFailure{CopyFailure::Changed};
 }
 

@@ -2,6 +2,8 @@
 
 #include "FileSub/FileSub.h"
 #include "platform/drive_path.h"
+#include "platform/error_codes.h"
+#include "platform/errors.h"
 
 namespace engine {
 
@@ -17,7 +19,15 @@ std::string FolderListPath(const std::string& backupDrive) {
 bool LoadFolderList(platform::Env* env, const std::string& backupDrive,
                     FolderListData& list) {
   const std::string path = FolderListPath(backupDrive);
-  if (!env->FileExists(path)) return false;
+  if (!env->FileExists(path)) {
+    // No medium, or none with a list, is told as such; a medium that
+    // cannot say is not taken for either.
+    const int code = env->LastError();
+    if (code == platform::kErrFileNotFound || code == platform::kErrPathNotFound ||
+        code == platform::kErrNotReady)
+      return false;
+    throw platform::EFOpenError(path, code);
+  }
 
   // Loaded aside, so that a file that cannot be read leaves the list as it was.
   platform::StringList lines;

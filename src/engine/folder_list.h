@@ -25,9 +25,11 @@ std::string FolderListPath(const std::string& backupDrive);
 extern const char kNoFolderListMessage[];
 
 // True when the medium of backupDrive has a list file, which then replaces
-// list (the comment only when line 1 is a "CMT" line). False leaves it as
-// it was. Throws platform::EFOpenError for a file that exists but cannot
-// be read.
+// list (the comment only when line 1 is a "CMT" line). False, leaving it
+// as it was, when the medium or its list is missing. Throws
+// platform::EFOpenError for a list that cannot be looked up or read, with
+// the system's reason, and platform::EFileTooLarge for one past its size
+// limit.
 bool LoadFolderList(platform::Env* env, const std::string& backupDrive,
                     FolderListData& list);
 

@@ -8,6 +8,7 @@
 #include "platform/drive_path.h"
 #include "platform/env.h"
 #include "platform/error_codes.h"
+#include "platform/text_file.h"
 
 namespace engine {
 
@@ -18,6 +19,11 @@ using platform::Share;
 
 const std::string& AbortMarker() {
   static const std::string marker = "◇◇◇  中断  ◇◇◇";
+  return marker;
+}
+
+const std::string& CutMarker() {
+  static const std::string marker = "◇◇◇  前の記録は途中で切れている  ◇◇◇";
   return marker;
 }
 
@@ -152,6 +158,8 @@ void WriteRunLog(Env* env, platform::StringList& reportList, RunStatus& state) {
     pad = filesub::_fopen(padName, "r");
     inHand = &logName;
     log = filesub::_fopen(logName, "a");
+    // The append ends the open line; what was cut there is told.
+    if (!platform::LineEndBeforeAppend(before.tail).empty()) filesub::_fputs(log, CutMarker());
     std::string line;
     for (;;) {
       inHand = &padName;

@@ -18,6 +18,11 @@ namespace engine {
 // "◇◇◇  中断  ◇◇◇" in CP932.
 const std::string& AbortMarker();
 
+// "◇◇◇  前の記録は途中で切れている  ◇◇◇" in CP932: the line before a report
+// when the log ended inside a line, as a copy of the program killed while
+// it appended leaves it.
+const std::string& CutMarker();
+
 // The report was not appended to the log. The text says so and names the
 // file that failed and why; when the log could not be put back as it was
 // before the append, it says that its end may hold part of the report.
@@ -29,10 +34,11 @@ class RunLogError : public platform::PlatformError {
 
 // Appends the abort marker to reportList when the run was aborted (once per
 // report), saves the report to the scratch file, then copies it line by
-// line to the log. On failure throws RunLogError, with the log as it was
-// before (no part of this report in it) and the text files it opened closed
-// again, so that a repeat can succeed and adds the report once. The lock
-// and the checks of the log's end go through env.
+// line to the log: on a line of its own, after the cut marker when the
+// log's last line was left open. On failure throws RunLogError, with the
+// log as it was before (no part of this report in it) and the text files
+// it opened closed again, so that a repeat can succeed and adds the report
+// once. The lock and the checks of the log's end go through env.
 void WriteRunLog(platform::Env* env, platform::StringList& reportList, RunStatus& state);
 
 }  // namespace engine

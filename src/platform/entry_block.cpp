@@ -10,7 +10,7 @@ void EntryBlock::Add(const FindData& entry) {
   // far below 4 GiB.
   const std::size_t size =
       std::min<std::size_t>(entry.Name.size(), std::numeric_limits<std::uint16_t>::max());
-  items_.push_back(Item{entry.Time, entry.Size, entry.Attr,
+  items_.push_back(Item{entry.Size, entry.Time, entry.Attr,
                         static_cast<std::uint32_t>(names_.size()),
                         static_cast<std::uint16_t>(size), entry.Issue});
   names_.append(entry.Name, 0, size);

@@ -1,6 +1,6 @@
 // The entries of one folder held compactly, for folders of any size: the
-// names in one block, the rest in a small record each (about 20 bytes and
-// the name, against a FindData's 56 and a name of its own beyond 15 bytes).
+// names in one block, the rest in a small record each (24 bytes and the
+// name, against a FindData's 64 and a name of its own beyond 15 bytes).
 #pragma once
 
 #include <cstddef>
@@ -34,8 +34,8 @@ class EntryBlock {
 
  private:
   struct Item {
+    std::int64_t size;
     DosDateTime time;
-    std::int32_t size;
     std::int32_t attr;
     std::uint32_t nameOffset;
     std::uint16_t nameSize;

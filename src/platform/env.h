@@ -9,12 +9,12 @@
 // - Calls report failure by their return value (-1, false or nullptr) and
 //   leave a Windows-numbered error code for LastError() (2 not found, 3 path
 //   not found, 5 access denied, 21 not ready, 32 sharing violation, 39/112
-//   disk full, 80 file exists, 223 file too large, 1921 a link in a write's
-//   way ...; names in
+//   disk full, 50 not supported, 80 file exists, 108 drive locked, 223 file
+//   too large, 1921 a link in a write's way ...; names in
 //   platform/error_codes.h). They
 //   never throw, except ExePath() and the first Env::Default().
 // - Writes never go through a link. A call that creates, writes (FileOpen
-//   for ReadWrite, FileCreate), renames, deletes or changes the attributes
+//   for ReadWrite, FileCreate, FileOpenOrCreate), renames, deletes or changes the attributes
 //   of a name never reaches it through a symbolic link (or folder link)
 //   below the drive's root, nor acts on such a link itself: it fails with
 //   1921 (kErrCantResolveName) and leaves the link and its target as they
@@ -80,7 +80,7 @@ enum class EntryIssue : std::uint8_t {
 // One entry of a listing. A symbolic link to a file is listed as that file.
 struct FindData {
   DosDateTime Time = 0;    // last write, local time, clamped to the DOS range
-  std::int32_t Size = 0;   // low 32 bits of the size
+  std::int64_t Size = 0;   // the whole size; 0 for a folder
   std::int32_t Attr = 0;
   std::string Name;        // CP932; for UnrepresentableName a '?' display form
   EntryIssue Issue = EntryIssue::None;
@@ -131,6 +131,27 @@ struct DriveKeeps {
   bool times = true;
 };
 
+// What the system knows of an open file, as finely as its file system
+// keeps it: two stamps of one file differ when it was written to, resized
+// or put in another's place between them, even within one second (down to
+// the file system's tick: a few ms on Linux, a few tens on Windows; FUSE
+// exFAT keeps seconds). Times are in the system's own units, for comparing
+// stamps only: ns since 1970 on Linux, 100 ns since 1601 on Windows.
+struct FileStamp {
+  std::int64_t modified = 0;  // the last write of its data
+  std::int64_t changed = 0;   // the last change of its data, size or attributes
+  std::int64_t size = 0;
+  std::uint64_t volume = 0;   // with index, which file it is: another file
+  std::uint64_t index = 0;    // under the same name differs
+  bool operator==(const FileStamp&) const = default;
+};
+
+// A drive's lock for a run, held while the object lives (Env::LockDrive).
+class DriveLock {
+ public:
+  virtual ~DriveLock() = default;
+};
+
 struct DiskSpace {
   std::uint32_t sectorsPerCluster = 0;
   std::uint32_t bytesPerSector = 0;
@@ -162,6 +183,26 @@ class Env {
   // its medium drops can say so once. A drive that is not ready keeps
   // nothing. By default, everything.
   virtual DriveKeeps WhatDriveKeeps(char letter);
+  // Puts everything written to the drive's file system on its medium: the
+  // data of its files and the names made, replaced and deleted. False when
+  // the medium did not take it (21 when the drive is not ready). Windows
+  // flushes a whole volume only for an administrator: for anyone else, and
+  // for a volume that cannot be flushed, this fails with 50
+  // (kErrNotSupported). A caller that must know its writes are on the
+  // medium then relies on having flushed each file it wrote (FileFlush)
+  // before closing it; there a FileReplace reaches the medium before it
+  // returns.
+  virtual bool FlushDrive(char letter) = 0;
+  // Takes the drive's lock for a run, held until the returned object goes
+  // or the process ends, however it ends. Meanwhile every other LockDrive
+  // of the drive, from this process or another, fails at once with 108
+  // (kErrDriveLocked); a caller that would rather wait tries again. Also
+  // nullptr for a drive that is not ready (21), and on Windows for a lock
+  // file that cannot be made (the medium's error). Linux locks the drive's
+  // folder itself (flock); where its file system takes no such lock (NFS)
+  // the object holds none. Windows holds "~mvlock.tmp" in the drive's root,
+  // open for itself alone and gone when let go.
+  virtual std::unique_ptr<DriveLock> LockDrive(char letter) = 0;
 
   // --- files; handles are above 0, -1 on failure
   // Opens an existing file; fails when another open holds it (see Share).
@@ -174,6 +215,11 @@ class Env {
   // existing file with other names (hard links) is not emptied: this name
   // gets a new file, and the others keep the old contents.
   virtual std::int32_t FileCreate(const std::string& path, Share share) = 0;
+  // Opens the file for reading and writing, creating it empty when it is
+  // missing; an existing file is never emptied nor replaced (a log only
+  // ever grows). Refused as FileOpen for writing is refused: 5 for a
+  // read-only file or a folder, 32 for a held one.
+  virtual std::int32_t FileOpenOrCreate(const std::string& path, Share share) = 0;
   // Bytes read (0 at the end) or -1. Reads until count bytes or the end.
   virtual std::int32_t FileRead(std::int32_t handle, void* buffer,
                                 std::int32_t count) = 0;
@@ -191,6 +237,10 @@ class Env {
   // the form the medium keeps it (FAT: that very date-time). Fails with
   // kErrNotSupported when the medium did not keep it.
   virtual bool FileSetDate(std::int32_t handle, DosDateTime time) = 0;
+  // Puts what was written to the open file on its medium, with its size
+  // and times; false when the medium did not take it. The handle must be
+  // open for writing (Windows refuses others with 5).
+  virtual bool FileFlush(std::int32_t handle) = 0;
   // False when closing failed (data may not have reached the medium).
   virtual bool FileClose(std::int32_t handle) = 0;
   // The open file's last-write time (as a listing gives it, clamped to the
@@ -198,6 +248,16 @@ class Env {
   // is not looked up (hidden and system may cost a call).
   virtual bool FileGetInfo(std::int32_t handle, DosDateTime* time,
                            std::int64_t* size, std::int32_t* attr) = 0;
+  // The open file's stamp (above).
+  virtual bool FileGetStamp(std::int32_t handle, FileStamp* stamp) = 0;
+  // Lets no more users at the file open as out than at the file open as
+  // in, as befits a copy of it. On Linux out's permission bits become in's
+  // read and execute bits and the write bits both have; out keeps its
+  // owner's write bit, which the read-only attribute governs (FileSetAttr).
+  // A medium without permission bits (FAT, exFAT) keeps what it has, and
+  // that is no error; a file of another owner is refused with 5. On
+  // Windows a file's access follows its folder, and this changes nothing.
+  virtual bool FileLimitAccess(std::int32_t out, std::int32_t in) = 0;
   // Copies up to count bytes of in to out, each from its current position,
   // letting the system move them where it can; returns the bytes moved.
   // Fewer than count when in ends first, or when the system moved less in
@@ -272,15 +332,21 @@ class EnvWrapper : public Env {
   DriveKind KindOfDrive(char l) override { return target_->KindOfDrive(l); }
   bool GetDiskSpace(char l, DiskSpace* s) override { return target_->GetDiskSpace(l, s); }
   DriveKeeps WhatDriveKeeps(char l) override { return target_->WhatDriveKeeps(l); }
+  bool FlushDrive(char l) override { return target_->FlushDrive(l); }
+  std::unique_ptr<DriveLock> LockDrive(char l) override { return target_->LockDrive(l); }
   std::int32_t FileOpen(const std::string& p, Access a, Share s) override { return target_->FileOpen(p, a, s); }
   std::int32_t FileCreate(const std::string& p, Share s) override { return target_->FileCreate(p, s); }
+  std::int32_t FileOpenOrCreate(const std::string& p, Share s) override { return target_->FileOpenOrCreate(p, s); }
   std::int32_t FileRead(std::int32_t h, void* b, std::int32_t n) override { return target_->FileRead(h, b, n); }
   std::int32_t FileWrite(std::int32_t h, const void* b, std::int32_t n) override { return target_->FileWrite(h, b, n); }
   std::int64_t FileSeek(std::int64_t o, std::int32_t h, SeekOrigin w) override { return target_->FileSeek(o, h, w); }
   bool FileTruncate(std::int32_t h) override { return target_->FileTruncate(h); }
   bool FileSetDate(std::int32_t h, DosDateTime t) override { return target_->FileSetDate(h, t); }
+  bool FileFlush(std::int32_t h) override { return target_->FileFlush(h); }
   bool FileClose(std::int32_t h) override { return target_->FileClose(h); }
   bool FileGetInfo(std::int32_t h, DosDateTime* t, std::int64_t* n, std::int32_t* a) override { return target_->FileGetInfo(h, t, n, a); }
+  bool FileGetStamp(std::int32_t h, FileStamp* s) override { return target_->FileGetStamp(h, s); }
+  bool FileLimitAccess(std::int32_t o, std::int32_t i) override { return target_->FileLimitAccess(o, i); }
   std::int64_t FileCopyData(std::int32_t i, std::int32_t o, std::int64_t n) override { return target_->FileCopyData(i, o, n); }
   bool FileExists(const std::string& p) override { return target_->FileExists(p); }
   bool DirectoryExists(const std::string& p) override { return target_->DirectoryExists(p); }

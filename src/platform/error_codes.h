@@ -20,6 +20,7 @@ enum : int {
   kErrNotSupported = 50,  // also: a medium that did not keep what it was given
   kErrFileExists = 80,
   kErrInvalidParameter = 87,
+  kErrDriveLocked = 108,
   kErrDiskFull = 112,
   kErrInvalidName = 123,
   kErrDirNotEmpty = 145,

@@ -41,7 +41,8 @@ std::string SystemErrorText(int systemError) {
     case kErrSharingViolation: return "ﾌｧｲﾙは別のﾌﾟﾛｾｽが使用中です";
     case kErrHandleDiskFull:
     case kErrDiskFull: return "ﾃﾞｨｽｸがいっぱいです";
-    case kErrNotSupported: return "ﾒﾃﾞｨｱがｻﾎﾟｰﾄしていません";
+    case kErrDriveLocked: return "ﾃﾞｨｽｸは別のﾌﾟﾛｾｽが使用中です";
+    case kErrNotSupported: return "この要求はｻﾎﾟｰﾄされていません";
     case kErrFileExists: return "ﾌｧｲﾙが既に存在します";
     case kErrInvalidName: return "ﾌｧｲﾙ名が正しくありません";
     case kErrFilenameTooLong: return "ﾌｧｲﾙ名が長すぎます";
@@ -62,6 +63,10 @@ EFCreateError::EFCreateError(const std::string& fileName, int systemError)
     : PlatformError("ファイル " + fileName + " を作成できません (" +
                     SystemErrorText(systemError) + ")"),
       systemError_(systemError) {}
+
+EFileTooLarge::EFileTooLarge(const std::string& fileName, std::int64_t limit)
+    : PlatformError("ファイル " + fileName + " は " + std::to_string(limit >> 20) +
+                    " MiB を超えているため読み込めません") {}
 
 EListError::EListError(int index)
     : PlatformError(Format("リストのインデックスが範囲を超えています (%d)", index)) {}

@@ -5,6 +5,7 @@
 // the platform never constructs these except through the helpers below.
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -44,6 +45,12 @@ class EFCreateError : public PlatformError {
 
  private:
   int systemError_;
+};
+
+// A file larger than what may be read whole (string list load).
+class EFileTooLarge : public PlatformError {
+ public:
+  EFileTooLarge(const std::string& fileName, std::int64_t limit);
 };
 
 // A list index outside 0..Count-1.

@@ -1,6 +1,6 @@
 #include "platform/string_list.h"
 
-#include <cstring>
+#include <algorithm>
 
 #include "platform/env.h"
 #include "platform/error_codes.h"
@@ -62,9 +62,16 @@ void StringList::LoadFromFile(const std::string& name) {
   Env* env = Env::Default();
   std::int32_t handle = env->FileOpen(name, Access::Read, Share::DenyWrite);
   if (handle <= 0) throw EFOpenError(name, env->LastError());
+  std::int64_t size = 0;
+  if (!env->FileGetInfo(handle, nullptr, &size, nullptr)) {
+    const int code = env->LastError();
+    env->FileClose(handle);
+    throw EFOpenError(name, code);
+  }
   std::string text;
   char buffer[16384];
-  for (;;) {
+  // Also a file that grows while it is read stops at the limit.
+  while (size <= kMaxFileSize) {
     std::int32_t n = env->FileRead(handle, buffer, sizeof buffer);
     if (n < 0) {
       int code = env->LastError();
@@ -73,30 +80,42 @@ void StringList::LoadFromFile(const std::string& name) {
     }
     if (n == 0) break;
     text.append(buffer, static_cast<std::size_t>(n));
+    size = static_cast<std::int64_t>(text.size());
   }
   env->FileClose(handle);
+  if (size > kMaxFileSize) throw EFileTooLarge(name, kMaxFileSize);
   SetText(text);
 }
 
 void StringList::SaveToFile(const std::string& name) const {
   Env* env = Env::Default();
-  std::int32_t handle = env->FileCreate(name, Share::Exclusive);
+  const std::int32_t attr = env->FileGetAttr(name);
+  if (attr >= 0 && (attr & (faReadOnly | faHidden | faSysFile)) != 0)
+    throw EFCreateError(name, kErrAccessDenied);
+  const std::string newName = name + ".new";
+  const std::int32_t handle = env->FileCreate(newName, Share::Exclusive);
   if (handle <= 0) throw EFCreateError(name, env->LastError());
-  std::string text = Text();
-  std::size_t done = 0;
-  while (done < text.size()) {
-    std::size_t chunk = text.size() - done;
-    if (chunk > (1u << 30)) chunk = 1u << 30;
-    std::int32_t n = env->FileWrite(handle, text.data() + done, static_cast<std::int32_t>(chunk));
-    if (n <= 0 || static_cast<std::size_t>(n) != chunk) {
-      int code = n < 0 ? env->LastError() : kErrDiskFull;
+  const auto failure = [env] { return env->LastError() != 0 ? env->LastError() : kErrGenFailure; };
+  const std::string text = Text();
+  int code = 0;
+  for (std::size_t done = 0; code == 0 && done < text.size();) {
+    const std::size_t chunk = std::min<std::size_t>(text.size() - done, 1u << 30);
+    const std::int32_t n =
+        env->FileWrite(handle, text.data() + done, static_cast<std::int32_t>(chunk));
+    if (static_cast<std::size_t>(n) != chunk) {
+      // A short write, or one that failed without saying why, filled the medium.
+      code = n < 0 ? env->LastError() : 0;
       if (code == 0 || IsDiskFull(code)) code = kErrDiskFull;
-      env->FileClose(handle);
-      throw EFCreateError(name, code);
     }
     done += chunk;
   }
-  if (!env->FileClose(handle)) throw EFCreateError(name, kErrDiskFull);
+  // On the medium before it takes the old file's place.
+  if (code == 0 && !env->FileFlush(handle)) code = failure();
+  if (!env->FileClose(handle) && code == 0) code = failure();
+  if (code == 0 && !env->FileReplace(newName, name)) code = failure();
+  if (code == 0) return;
+  env->DeleteFile(newName);
+  throw EFCreateError(name, code);
 }
 
 }  // namespace platform

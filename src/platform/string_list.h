@@ -1,6 +1,7 @@
 // An ordered list of CP932 lines that loads from and saves to files.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,18 @@ class StringList {
 
   // Replaces the lines with the file's: a line ends at CR LF, LF or CR, a
   // last line without a line end is kept, and the text stops at its first
-  // NUL byte. Throws EFOpenError when the file cannot be opened or read.
+  // NUL byte. Throws EFOpenError when the file cannot be opened or read,
+  // EFileTooLarge for a file past kMaxFileSize: no list of the program
+  // comes near it, and a damaged one would take all the memory.
   void LoadFromFile(const std::string& name);
-  // Writes every line followed by CR LF, replacing the file. Throws
-  // EFCreateError when it cannot be created or written whole.
+  static constexpr std::int64_t kMaxFileSize = 1 << 20;
+  // Writes every line followed by CR LF into a new file beside it, name +
+  // ".new", puts that on the medium and then in the file's place in one
+  // step: a failure, a kill or a medium pulled half-way leaves the file as
+  // it was or as saved, never part of it. Refused, as creating the file
+  // anew would be, when it is read-only, hidden or system. Throws
+  // EFCreateError naming the file when the save fails; the file is then
+  // as it was. Two saves of one file at once: see EditLock.
   void SaveToFile(const std::string& name) const;
 
   // The same rules on text in memory.

@@ -59,20 +59,17 @@ int TextFile::Rewrite() {
 int TextFile::Append() {
   if (handle_ > 0) Close();
   Env* env = Env::Default();
-  std::int32_t h = env->FileOpen(name_, Access::ReadWrite, Share::DenyWrite);
-  if (h <= 0) {
-    int code = env->LastError();
-    // Mode "a" creates a missing file; the caller may rely on either.
-    if (code != kErrFileNotFound) return code;
-    h = env->FileCreate(name_, Share::DenyWrite);
-    if (h <= 0) return env->LastError();
-  }
+  // One call that never empties: a look that failed or a file that came
+  // meanwhile can never turn into a file created anew.
+  const std::int32_t h = env->FileOpenOrCreate(name_, Share::DenyWrite);
+  if (h <= 0) return env->LastError();
   std::int64_t size = env->FileSeek(0, h, SeekOrigin::End);
   if (size < 0) {
     int code = env->LastError();
     env->FileClose(h);
     return code;
   }
+  std::string_view lineEnd;
   if (size > 0) {
     std::int64_t tail = size < 128 ? size : 128;
     char last[128];
@@ -95,11 +92,14 @@ int TextFile::Append() {
       env->FileClose(h);
       return code;
     }
+    lineEnd = LineEndBeforeAppend(std::string_view(last, static_cast<std::size_t>(tail)));
   }
   handle_ = h;
   writing_ = true;
   atEnd_ = false;
-  bufferPos_ = bufferEnd_ = 0;
+  bufferEnd_ = 0;
+  // Buffered with the first line: both reach the file, or neither.
+  bufferPos_ = static_cast<int>(lineEnd.copy(buffer_, lineEnd.size()));
   return 0;
 }
 
@@ -213,6 +213,12 @@ int TextFile::Close() {
   atEnd_ = false;
   if (!env->FileClose(h)) return WriteErrorCode(env);
   return 0;
+}
+
+std::string_view LineEndBeforeAppend(std::string_view lastBytes) {
+  const std::string_view text = lastBytes.substr(0, lastBytes.find(kCtrlZ));
+  if (text.empty() || text.ends_with("\r\n")) return {};
+  return text.back() == '\r' ? "\n" : "\r\n";
 }
 
 }  // namespace platform

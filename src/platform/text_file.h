@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -32,9 +33,11 @@ class TextFile {
   void Assign(const std::string& name);  // CP932 drive path
   int Reset();    // open an existing file for reading
   int Rewrite();  // create anew for writing
-  // Open an existing file for writing at its end; when one of its last 128
-  // bytes is 0x1A, cut the file at the first such byte first. A missing
-  // file is created (the numbered text files' "a" mode wants that either way).
+  // Open the file for writing at its end, creating it when it is missing;
+  // an existing file is never emptied or replaced. When one of its last
+  // 128 bytes, as read, is 0x1A, the file is cut at the first such byte.
+  // What is written then starts a line of its own: a last line left open
+  // (a writer killed half-way) is ended first (LineEndBeforeAppend).
   int Append();
   // At the end (Eof true), gives an empty line and 0.
   int ReadLn(std::string* line);
@@ -58,5 +61,11 @@ class TextFile {
   int bufferPos_ = 0;
   int bufferEnd_ = 0;
 };
+
+// What Append writes first into a file whose last bytes are lastBytes (its
+// last 128, or all of a shorter file): CR LF after a line left open, LF
+// after a lone CR, nothing after a whole line or where no text is left.
+// The text stops at the first 0x1A among them, as Append cuts it.
+std::string_view LineEndBeforeAppend(std::string_view lastBytes);
 
 }  // namespace platform

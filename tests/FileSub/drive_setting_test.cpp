@@ -102,13 +102,20 @@ class SettingsFaults : public platform::EnvWrapper {
 
   Fault fault = Fault::None;
   int heldOpens = 0;
+  int openError = 0;  // every open of the settings file fails with it
+  bool readFails = false;
 
   std::int32_t FileOpen(const std::string& p, platform::Access a, platform::Share s) override {
     if (p.ends_with("muravelt.pm") && heldOpens > 0) {
       --heldOpens;
       return Fail(platform::kErrSharingViolation);
     }
+    if (p.ends_with("muravelt.pm") && openError != 0) return Fail(openError);
     return Clear(target()->FileOpen(p, a, s));
+  }
+  std::int32_t FileRead(std::int32_t h, void* b, std::int32_t n) override {
+    if (readFails) return Fail(platform::kErrIoDevice);
+    return Clear(target()->FileRead(h, b, n));
   }
   std::int32_t FileCreate(const std::string& p, platform::Share s) override {
     const std::int32_t handle = Clear(target()->FileCreate(p, s));
@@ -173,6 +180,25 @@ TEST_F(DriveSettingTest, AFailedSaveIsToldAndKeepsTheOldSetting) {
     }
     EXPECT_EQ(ReadHostFile(SettingsHostFile()), old);
     EXPECT_FALSE(std::filesystem::exists(drives_.ExeHostFolder() + "/muravelt.tm"));
+  }
+}
+
+TEST_F(DriveSettingTest, ASettingsFileThatCannotBeUsedIsNoFirstStart) {
+  WriteHostFile(SettingsHostFile(), std::string("\x02" "g:\0\0\0\0\0", 8));
+  SettingsFaults faults;
+  faults.openError = platform::kErrIoDevice;
+  EXPECT_FATAL(drives_, filesub::LoadDriveSetting(),
+               Utf8(u8"_FileOpen / [C:\\prog\\muravelt.pm] <r> オープン失敗 (I/O ﾃﾞﾊﾞｲｽ ｴﾗｰです)"));
+  faults.openError = 0;
+  faults.readFails = true;
+  EXPECT_FATAL(drives_, filesub::LoadDriveSetting(),
+               Utf8(u8"_FileRead / [C:\\prog\\muravelt.pm] 読み込み失敗 (I/O ﾃﾞﾊﾞｲｽ ｴﾗｰです)"));
+  // Missing: the first start, whichever way the system says it.
+  faults.readFails = false;
+  for (const int missing : {platform::kErrFileNotFound, platform::kErrPathNotFound}) {
+    faults.openError = missing;
+    EXPECT_EQ(filesub::LoadDriveSetting(), 0);
+    EXPECT_EQ(BackupDrive.Text(), "C:");
   }
 }
 

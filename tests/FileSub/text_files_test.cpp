@@ -5,7 +5,9 @@
 
 #include "FileSub/FileSub.h"
 #include "fatal_capture.h"
+#include "platform/error_codes.h"
 #include "platform/errors.h"
+#include "scoped_env.h"
 #include "temp_drives.h"
 
 namespace {
@@ -71,6 +73,34 @@ TEST_F(TextFilesTest, WritesReadsAndAppendsLines) {
   _fputs(id, "new");
   _fclose(id);
   EXPECT_EQ(ReadHostFile(drives_.Host('e', "log.txt")), "new\r\n");
+}
+
+// Asked whether a file exists, the disk fails.
+class FailingLooks : public platform::EnvWrapper {
+ public:
+  FailingLooks() : EnvWrapper(platform::Env::Default()) {}
+  bool FileExists(const std::string&) override {
+    failed_ = true;
+    return false;
+  }
+  int LastError() override { return failed_ ? platform::kErrIoDevice : target()->LastError(); }
+  std::int32_t FileOpenOrCreate(const std::string& p, platform::Share s) override {
+    failed_ = false;
+    return target()->FileOpenOrCreate(p, s);
+  }
+
+ private:
+  bool failed_ = false;
+  testing_support::ScopedEnv installed_{this};
+};
+
+TEST_F(TextFilesTest, AnAppendKeepsTheFileWhenItsLookFails) {
+  WriteHostFile(drives_.Host('e', "log.txt"), "history\r\n");
+  const FailingLooks failing;
+  const int id = _fopen("e:\\log.txt", "a");
+  _fputs(id, "block");
+  _fclose(id);
+  EXPECT_EQ(ReadHostFile(drives_.Host('e', "log.txt")), "history\r\nblock\r\n");
 }
 
 TEST_F(TextFilesTest, AFailedOpenRaisesAndFreesItsSlot) {

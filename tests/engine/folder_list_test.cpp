@@ -4,7 +4,9 @@
 
 #include "FileSub/FileSub.h"
 #include "engine/folder_list.h"
+#include "platform/error_codes.h"
 #include "platform/errors.h"
+#include "scoped_env.h"
 #include "temp_drives.h"
 
 namespace {
@@ -99,6 +101,44 @@ TEST_F(FolderListTest, AMediumThatCannotBeWrittenRaises) {
   EXPECT_THROW(Save(), platform::EFCreateError);
   EXPECT_EQ(FolderList.Lines.Get(0), "CMT=before");
   EXPECT_FALSE(Load());
+}
+
+// The medium answers a look at the list with the code given.
+class ListLookFails : public platform::EnvWrapper {
+ public:
+  explicit ListLookFails(int code) : EnvWrapper(platform::Env::Default()), code_(code) {}
+  bool FileExists(const std::string&) override { return false; }
+  int LastError() override { return code_; }
+
+ private:
+  int code_;
+  testing_support::ScopedEnv installed_{this};
+};
+
+TEST_F(FolderListTest, OnlyAMissingListOrMediumIsNoList) {
+  WriteHostFile(ListFile(), "DIR=C:\\A\r\n");
+  for (const int missing : {platform::kErrFileNotFound, platform::kErrPathNotFound,
+                            platform::kErrNotReady}) {
+    const ListLookFails fails(missing);
+    EXPECT_FALSE(Load()) << missing;
+  }
+  const struct {
+    int code;
+    const char* reason;
+  } failures[] = {
+      {platform::kErrIoDevice, "I/O ﾃﾞﾊﾞｲｽ ｴﾗｰです"},
+      {platform::kErrAccessDenied, "ﾌｧｲﾙへのｱｸｾｽが拒否されました"},
+  };
+  for (const auto& f : failures) {
+    const ListLookFails fails(f.code);
+    try {
+      Load();
+      ADD_FAILURE() << "no error for " << f.code;
+    } catch (const platform::EFOpenError& error) {
+      EXPECT_EQ(error.what(), std::string("ファイル e:\\Muravelt.txt を開けません (") + f.reason + ")");
+    }
+  }
+  EXPECT_EQ(FolderList.Lines.Lines(), Lines{"DIR=C:\\Before"});
 }
 
 }  // namespace

@@ -104,5 +104,25 @@ TEST_P(WalkAgreesWithRun, StepMeetsTheFilesTheRunCopies) {
 // 0 never stops; the full walk makes fewer than 16 pumps.
 INSTANTIATE_TEST_SUITE_P(StopPoints, WalkAgreesWithRun, ::testing::Range(0, 16));
 
+class WalkSizes : public RunFixture {};
+
+TEST_F(WalkSizes, ASourceAbove4GiBDiffersFromACopyOfItsLow32Bits) {
+  List({"DIR=C:\\Data"});
+  const std::string source = drives_.Host('c', "Data/big.img");
+  testing_support::WriteHostFile(source, "");
+  ASSERT_EQ(truncate(source.c_str(), (4LL << 30) + 1), 0);
+  testing_support::SetHostMTime(source, kFileTime);
+  const std::string copy = drives_.Host('e', "Data/big.img");
+  testing_support::WriteHostFile(copy, "x");
+  testing_support::SetHostMTime(copy, kFileTime);
+
+  engine::RunState state;
+  testing_support::RecordingView view(state, 0);
+  RecordingStep step;
+  engine::FolderWalk(Context(), state, view).WalkList(step);
+  EXPECT_EQ(step.files, Names{"big.img"});
+  EXPECT_EQ(step.matched, Names{});
+}
+
 }  // namespace
 }  // namespace engine_tests

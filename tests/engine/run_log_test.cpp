@@ -47,6 +47,21 @@ TEST_F(RunLogTest, AppendsOneBlockPerClosing) {
   EXPECT_EQ(report_.Get(report_.Count() - 1), engine::AbortMarker());
 }
 
+TEST_F(RunLogTest, ABlockAfterACutOneStartsOnALineOfItsOwnAfterTheCutMarker) {
+  const std::string log = drives_.ExeHostFolder() + "/Muravelt.log";
+  const std::string cut = "\r\n***  Muravelt  cut  ***\r\n   a.txt ★2004-";
+  testing_support::WriteHostFile(log, cut);
+  report_.SetText("\r\n***  Muravelt  next  ***\r\n");
+  engine::WriteRunLog(platform::Env::Default(), report_, state_);
+  EXPECT_EQ(Log(), cut + "\r\n◇◇◇  前の記録は途中で切れている  ◇◇◇\r\n\r\n***  Muravelt  next  ***\r\n");
+  EXPECT_EQ(report_.Count(), 2);  // the marker is the log's, not the report's
+
+  // A whole block before: nothing to tell.
+  const std::string whole = Log();
+  engine::WriteRunLog(platform::Env::Default(), report_, state_);
+  EXPECT_EQ(Log(), whole + report_.Text());
+}
+
 TEST_F(RunLogTest, AFailedAppendCanBeRepeated) {
   // A folder where the log belongs: the log cannot be opened.
   const std::string log = drives_.ExeHostFolder() + "/Muravelt.log";
@@ -90,6 +105,9 @@ class LogFaults : public platform::EnvWrapper {
 
   std::int32_t FileOpen(const std::string& p, platform::Access a, platform::Share s) override {
     return Note(p, target()->FileOpen(p, a, s));
+  }
+  std::int32_t FileOpenOrCreate(const std::string& p, platform::Share s) override {
+    return Note(p, target()->FileOpenOrCreate(p, s));
   }
   std::int32_t FileCreate(const std::string& p, platform::Share s) override {
     if (p.ends_with("Muravelt.lck")) {

@@ -1,8 +1,13 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <set>
 
 #include "platform/errors.h"
 #include "platform/posix_env.h"
+#include "process_runner.h"
 #include "text_forms.h"
 
 namespace platform {
@@ -121,6 +126,30 @@ TEST(DriveTable, LoadReadsTheFirstPresentTable) {
   std::remove(own.c_str());
   std::remove(system.c_str());
   rmdir(folder.c_str());
+}
+
+TEST(DriveTable, ATableThatCannotBeLookedAtIsAnErrorNotAReasonToDetect) {
+  char tmpl[] = "/tmp/muravelt-conf-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string folder = tmpl;  // 0700: only its owner may look inside
+  const std::string own = folder + "/drives.conf";
+  FILE* f = std::fopen(own.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs("e: removable /media/stick\n", f);
+  std::fclose(f);
+  const int status = testing_support::RunInChild([&] {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 2;
+    try {
+      LoadDriveTable({own, "/etc/muravelt/drives.conf"});
+    } catch (const PlatformError& error) {
+      return error.what() == "ドライブ表 " + own + " を読めません (ﾌｧｲﾙへのｱｸｾｽが拒否されました)" ? 0 : 1;
+    }
+    return 1;
+  });
+  std::remove(own.c_str());
+  rmdir(folder.c_str());
+  if (status == 2) GTEST_SKIP() << "no other user to be";
+  EXPECT_EQ(status, 0);
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sched.h>
 #include <sys/file.h>
-#include <sys/mount.h>
 #include <sys/statvfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -14,11 +12,11 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <functional>
 
 #include "platform/error_codes.h"
 #include "platform/errors.h"
 #include "platform/posix_env.h"
+#include "private_mount.h"
 #include "process_runner.h"
 #include "temp_drives.h"
 #include "text_forms.h"
@@ -26,6 +24,7 @@
 namespace platform {
 namespace {
 
+using testing_support::RunWithPrivateMount;
 using testing_support::Utf8;
 using testing_support::ReadHostFile;
 using testing_support::TempDrives;
@@ -586,32 +585,6 @@ TEST_F(EnvTest, WritingAReadOnlyFileIsRefused) {
   EXPECT_EQ(env()->LastError(), kErrAccessDenied);
 }
 
-// Runs body in a child process with a file system of its own mounted at a
-// fresh folder, in a private mount namespace. body returns 0, or 1 after
-// naming the failed check on stderr; 77 means the kernel refused the mount.
-#define CHILD_CHECK(cond)                                                   \
-  do {                                                                      \
-    if (!(cond)) {                                                          \
-      std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond); \
-      return 1;                                                             \
-    }                                                                       \
-  } while (0)
-
-int RunWithPrivateMount(const char* fsType, const char* options,
-                        const std::function<int(const std::string& folder)>& body) {
-  char tmpl[] = "/tmp/muravelt-mnt-XXXXXX";
-  if (::mkdtemp(tmpl) == nullptr) return 77;
-  std::string folder = tmpl;
-  const int status = testing_support::RunInChild([&] {
-    if (::unshare(CLONE_NEWNS) != 0) return 77;
-    if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return 77;
-    if (::mount("none", folder.c_str(), fsType, 0, options) != 0) return 77;
-    return body(folder);
-  });
-  ::rmdir(folder.c_str());
-  return status < 0 ? 254 : status;
-}
-
 TEST(PrivateMount, WriteOnAFullMediumFallsShort) {
   int r = RunWithPrivateMount("tmpfs", "size=64k", [](const std::string& folder) -> int {
     PosixEnvOptions o;
@@ -632,7 +605,7 @@ TEST(PrivateMount, WriteOnAFullMediumFallsShort) {
     CHILD_CHECK(s.freeClusters == 0);
     return 0;
   });
-  if (r == 77) GTEST_SKIP() << "the kernel refused a private tmpfs mount";
+  if (r == testing_support::kNoPrivateMount) GTEST_SKIP() << "the kernel refused a private tmpfs mount";
   EXPECT_EQ(r, 0) << "see the failed check above";
 }
 
@@ -659,7 +632,7 @@ TEST(PrivateMount, NoUserXattrsIsNoError) {
     CHILD_CHECK(env->FileClose(h));
     return 0;
   });
-  if (r == 77) GTEST_SKIP() << "the kernel refused a private ramfs mount";
+  if (r == testing_support::kNoPrivateMount) GTEST_SKIP() << "the kernel refused a private ramfs mount";
   EXPECT_EQ(r, 0) << "see the failed check above";
 }
 

@@ -136,19 +136,35 @@ TEST_F(ListingTest, MaskKeepsHiddenSystemAndFoldersOut) {
 TEST_F(ListingTest, EntryFields) {
   WriteHostFile(e + "/f/data.bin", std::string(1234, 'x'));
   testing_support::SetHostMTime(e + "/f/data.bin", {2004, 1, 24, 10, 15, 30});
-  // A sparse file above 4 GB: the low 32 bits of its size.
+  // A sparse file above 4 GiB: its whole size, never its low 32 bits,
+  // which a file of 1 byte has too.
   int fd = ::open((e + "/f/big").c_str(), O_CREAT | O_WRONLY, 0644);
   ASSERT_GE(fd, 0);
-  ASSERT_EQ(::ftruncate(fd, 5LL << 30), 0);
+  ASSERT_EQ(::ftruncate(fd, (4LL << 30) + 1), 0);
   ::close(fd);
+  WriteHostFile(e + "/f/one", "1");
+  for (const char* name : {"big", "one"})
+    testing_support::SetHostMTime(e + "/f/" + name, {2004, 1, 24, 10, 15, 30});
   auto v = List("E:\\f\\*.*", 0);
-  ASSERT_EQ(v.size(), 2u);
+  ASSERT_EQ(v.size(), 3u);
   EXPECT_EQ(v[1].Name, "data.bin");
   EXPECT_EQ(v[1].Size, 1234);
   EXPECT_EQ(FromDos(v[1].Time), (DateTime{2004, 1, 24, 10, 15, 30}));
   EXPECT_EQ(v[1].Issue, EntryIssue::None);
   EXPECT_EQ(v[0].Name, "big");
-  EXPECT_EQ(v[0].Size, 1 << 30);
+  EXPECT_EQ(v[0].Size, (4LL << 30) + 1);
+  EXPECT_EQ(v[2].Name, "one");
+  EXPECT_EQ(v[2].Time, v[0].Time);
+  EXPECT_EQ(v[2].Size, 1);
+  std::int64_t size = 0;
+  const std::int32_t h = Env::Default()->FileOpen("E:\\f\\big", Access::Read, Share::DenyWrite);
+  ASSERT_GT(h, 0);
+  FileStamp stamp;
+  EXPECT_TRUE(Env::Default()->FileGetInfo(h, nullptr, &size, nullptr));
+  EXPECT_TRUE(Env::Default()->FileGetStamp(h, &stamp));
+  Env::Default()->FileClose(h);
+  EXPECT_EQ(size, (4LL << 30) + 1);
+  EXPECT_EQ(stamp.size, (4LL << 30) + 1);
 }
 
 TEST_F(ListingTest, Wildcards) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "process_runner.h"
 
 namespace platform {
 namespace {
@@ -91,6 +93,25 @@ TEST(ProgramFolder, ProbeCreatesFilesOnlyWhereAllowedAndLeavesNothingBehind) {
   EXPECT_TRUE(CanCreateFilesIn(temp.path()));
   EXPECT_TRUE(std::filesystem::is_empty(temp.path()));
   EXPECT_FALSE(CanCreateFilesIn(temp.path() + "/missing"));
+}
+
+TEST(ProgramFolder, AProbeThatCannotTellIsAnError) {
+  TempFolder temp;
+  ASSERT_FALSE(temp.path().empty());
+  const int status = testing_support::RunInChild([&] {
+    // No descriptor left: the probe cannot be made at all.
+    const struct rlimit none = {0, 0};
+    if (::setrlimit(RLIMIT_NOFILE, &none) != 0) return 2;
+    try {
+      CanCreateFilesIn(temp.path());
+    } catch (const PlatformError& error) {
+      const std::string expected = "プログラムのフォルダ " + temp.path() +
+                                   " に書き込めるか確かめられません (ｵｰﾌﾟﾝしたﾌｧｲﾙが多すぎます)";
+      return error.what() == expected ? 0 : 1;
+    }
+    return 1;
+  });
+  EXPECT_EQ(status, 0);
 }
 
 // Makes folder unwritable for this process: a read-only bind mount in a

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/env.h"
+#include "platform/error_codes.h"
 #include "platform/errors.h"
 #include "scoped_env.h"
 #include "temp_drives.h"
@@ -104,6 +105,28 @@ TEST_F(StringListFileTest, OpenFailures) {
   EXPECT_THROW(l.SaveToFile("E:\\nodir\\x.txt"), EFCreateError);
 }
 
+TEST_F(StringListFileTest, AFileBeyondTheLimitIsRefused) {
+  const std::string line = "DIR=C:\\" + std::string(1000, 'x') + "\r\n";
+  std::string text;
+  while (text.size() + line.size() <= StringList::kMaxFileSize) text += line;
+  text.resize(StringList::kMaxFileSize, 'y');
+  WriteHostFile(e + "/Muravelt.txt", text);
+  StringList l;
+  l.LoadFromFile("E:\\Muravelt.txt");
+  EXPECT_EQ(l.Count(), static_cast<int>(StringList::kMaxFileSize / line.size()) + 1);
+
+  WriteHostFile(e + "/Muravelt.txt", text + "y");
+  l.Clear();
+  l.Add("kept");
+  try {
+    l.LoadFromFile("E:\\Muravelt.txt");
+    ADD_FAILURE() << "no error";
+  } catch (const EFileTooLarge& error) {
+    EXPECT_STREQ(error.what(), "ファイル E:\\Muravelt.txt は 1 MiB を超えているため読み込めません");
+  }
+  EXPECT_EQ(l.Lines(), Lines{"kept"});
+}
+
 class FailingEnv : public EnvWrapper {
  public:
   using EnvWrapper::EnvWrapper;
@@ -133,6 +156,105 @@ TEST_F(StringListFileTest, ReadAndWriteFailures) {
   std::int32_t h = Env::Default()->FileOpen("E:\\f.txt", Access::Read, Share::Exclusive);
   EXPECT_GT(h, 0);
   Env::Default()->FileClose(h);
+}
+
+// The calls of a save fail as chosen: the new file's write (all of it or
+// its second half), its flush, its close or its taking the file's place.
+class SaveFaults : public EnvWrapper {
+ public:
+  enum class Fault { Write, ShortWrite, Flush, Close, Replace };
+  SaveFaults(Env* target, Fault fault) : EnvWrapper(target), fault_(fault) {}
+
+  std::int32_t FileCreate(const std::string& p, Share s) override {
+    const std::int32_t h = Clear(EnvWrapper::FileCreate(p, s));
+    if (p.ends_with(".new")) newFile_ = h;
+    return h;
+  }
+  std::int32_t FileWrite(std::int32_t h, const void* b, std::int32_t n) override {
+    if (h == newFile_ && fault_ == Fault::Write) return Fail(kErrWriteProtect);
+    if (h == newFile_ && fault_ == Fault::ShortWrite) return Clear(EnvWrapper::FileWrite(h, b, n / 2));
+    return Clear(EnvWrapper::FileWrite(h, b, n));
+  }
+  bool FileFlush(std::int32_t h) override {
+    if (h == newFile_ && fault_ == Fault::Flush) return Fail(kErrIoDevice) == 0;
+    return Clear(EnvWrapper::FileFlush(h));
+  }
+  bool FileClose(std::int32_t h) override {
+    const bool closed = EnvWrapper::FileClose(h);
+    if (h == newFile_ && fault_ == Fault::Close) return Fail(kErrIoDevice) == 0;
+    return Clear(closed);
+  }
+  bool FileReplace(const std::string& f, const std::string& t) override {
+    if (fault_ == Fault::Replace) return Fail(kErrSharingViolation) == 0;
+    return Clear(EnvWrapper::FileReplace(f, t));
+  }
+  int LastError() override { return error_ ? error_ : EnvWrapper::LastError(); }
+
+ private:
+  template <class T>
+  T Clear(T result) {
+    error_ = 0;
+    return result;
+  }
+  std::int32_t Fail(int code) {
+    error_ = code;
+    return -1;
+  }
+  Fault fault_;
+  std::int32_t newFile_ = 0;
+  int error_ = 0;
+};
+
+TEST_F(StringListFileTest, AFailedSaveLeavesTheFileAsItWas) {
+  using Fault = SaveFaults::Fault;
+  const struct {
+    Fault fault;
+    const char* reason;
+  } cases[] = {
+      {Fault::Write, "ﾒﾃﾞｨｱは書き込み禁止になっています"},
+      {Fault::ShortWrite, "ﾃﾞｨｽｸがいっぱいです"},
+      {Fault::Flush, "I/O ﾃﾞﾊﾞｲｽ ｴﾗｰです"},
+      {Fault::Close, "I/O ﾃﾞﾊﾞｲｽ ｴﾗｰです"},
+      {Fault::Replace, "ﾌｧｲﾙは別のﾌﾟﾛｾｽが使用中です"},
+  };
+  StringList list;
+  list.SetText("DIR=C:\\New\r\nDIR=C:\\Newer\r\n");
+  for (const auto& c : cases) {
+    WriteHostFile(e + "/Muravelt.txt", "DIR=C:\\Old\r\n");
+    SaveFaults faults(Env::Default(), c.fault);
+    testing_support::ScopedEnv installed(&faults);
+    try {
+      list.SaveToFile("E:\\Muravelt.txt");
+      ADD_FAILURE() << "no error";
+    } catch (const EFCreateError& error) {
+      EXPECT_EQ(error.what(), std::string("ファイル E:\\Muravelt.txt を作成できません (") + c.reason + ")");
+    }
+    EXPECT_EQ(ReadHostFile(e + "/Muravelt.txt"), "DIR=C:\\Old\r\n");
+    EXPECT_FALSE(Env::Default()->FileExists("E:\\Muravelt.txt.new"));
+  }
+  // A new file left by a save that was cut off is taken again.
+  WriteHostFile(e + "/Muravelt.txt.new", "DIR=C:\\Ha");
+  list.SaveToFile("E:\\Muravelt.txt");
+  EXPECT_EQ(ReadHostFile(e + "/Muravelt.txt"), "DIR=C:\\New\r\nDIR=C:\\Newer\r\n");
+  EXPECT_FALSE(Env::Default()->FileExists("E:\\Muravelt.txt.new"));
+}
+
+TEST_F(StringListFileTest, AFileThatMayNotBeCreatedAnewIsNotReplaced) {
+  StringList list;
+  list.Add("DIR=C:\\New");
+  for (const std::int32_t attr : {faReadOnly, faHidden, faSysFile}) {
+    WriteHostFile(e + "/Muravelt.txt", "DIR=C:\\Old\r\n");
+    ASSERT_TRUE(Env::Default()->FileSetAttr("E:\\Muravelt.txt", attr));
+    if (Env::Default()->FileGetAttr("E:\\Muravelt.txt") != (attr | faArchive)) continue;  // not kept here
+    try {
+      list.SaveToFile("E:\\Muravelt.txt");
+      ADD_FAILURE() << "no error for attributes " << attr;
+    } catch (const EFCreateError& error) {
+      EXPECT_EQ(error.SystemError(), kErrAccessDenied);
+    }
+    ASSERT_TRUE(Env::Default()->FileSetAttr("E:\\Muravelt.txt", 0));
+    EXPECT_EQ(ReadHostFile(e + "/Muravelt.txt"), "DIR=C:\\Old\r\n");
+  }
 }
 
 }  // namespace

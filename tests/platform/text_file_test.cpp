@@ -134,21 +134,42 @@ TEST_F(TextFileTest, AppendCutsAtCtrlZInTheLast128Bytes) {
   EXPECT_EQ(ReadHostFile(e + "/a.txt"), "one\r\ntwo\r\n");
 
   // A 0x1A earlier than the last 128 bytes stays.
-  std::string early = "x\x1A" + std::string(200, 'y');
+  std::string early = "x\x1A" + std::string(200, 'y') + "\r\n";
   WriteHostFile(e + "/b.txt", early);
   f.Assign("E:\\b.txt");
   ASSERT_EQ(f.Append(), 0);
   EXPECT_EQ(f.WriteLn("z"), 0);
   EXPECT_EQ(f.Close(), 0);
   EXPECT_EQ(ReadHostFile(e + "/b.txt"), early + "z\r\n");
+}
 
-  // Without a 0x1A: after the last byte.
-  WriteHostFile(e + "/c.txt", "abc");
-  f.Assign("E:\\c.txt");
-  ASSERT_EQ(f.Append(), 0);
-  EXPECT_EQ(f.WriteLn("d"), 0);
-  EXPECT_EQ(f.Close(), 0);
-  EXPECT_EQ(ReadHostFile(e + "/c.txt"), "abcd\r\n");
+TEST_F(TextFileTest, AppendStartsALineOfItsOwn) {
+  const struct {
+    std::string before;
+    std::string after;
+  } cases[] = {
+      {"", "new\r\n"},
+      {"a\r\n", "a\r\nnew\r\n"},
+      {"\r\n", "\r\nnew\r\n"},
+      // A last line left open is ended first.
+      {"a", "a\r\nnew\r\n"},
+      {"a\r", "a\r\nnew\r\n"},
+      {"a\n", "a\n\r\nnew\r\n"},  // an LF alone ends no line
+      {"a\r\n\r", "a\r\n\r\nnew\r\n"},
+      // After the 0x1A cut.
+      {"a\r\n\x1A" "junk", "a\r\nnew\r\n"},
+      {"a\x1A\r\n", "a\r\nnew\r\n"},
+      {std::string(300, 'l'), std::string(300, 'l') + "\r\nnew\r\n"},
+  };
+  for (const auto& c : cases) {
+    WriteHostFile(e + "/a.txt", c.before);
+    TextFile f;
+    f.Assign("E:\\a.txt");
+    ASSERT_EQ(f.Append(), 0);
+    EXPECT_EQ(f.WriteLn("new"), 0);
+    EXPECT_EQ(f.Close(), 0);
+    EXPECT_EQ(ReadHostFile(e + "/a.txt"), c.after) << testing::PrintToString(c.before);
+  }
 }
 
 TEST_F(TextFileTest, AppendCreatesAMissingFile) {
@@ -158,6 +179,67 @@ TEST_F(TextFileTest, AppendCreatesAMissingFile) {
   EXPECT_EQ(f.WriteLn("first"), 0);
   EXPECT_EQ(f.Close(), 0);
   EXPECT_EQ(ReadHostFile(e + "/new.txt"), "first\r\n");
+}
+
+// Looks that fail as on a failing disk, and an open for writing that
+// finds nothing, as when the file came just after it: none of them may
+// let the file be created anew.
+class FailedLooks : public EnvWrapper {
+ public:
+  using EnvWrapper::EnvWrapper;
+  bool FileExists(const std::string&) override { return Fail() == 0; }
+  std::int32_t FileGetAttr(const std::string&) override { return Fail(); }
+  std::int32_t FileOpen(const std::string& p, Access a, Share s) override {
+    if (a == Access::ReadWrite) {
+      error_ = kErrFileNotFound;
+      return -1;
+    }
+    return Clear(EnvWrapper::FileOpen(p, a, s));
+  }
+  std::int32_t FileCreate(const std::string& p, Share s) override {
+    ++creates;
+    return Clear(EnvWrapper::FileCreate(p, s));
+  }
+  int LastError() override { return error_ ? error_ : EnvWrapper::LastError(); }
+  int creates = 0;
+
+ private:
+  std::int32_t Fail() {
+    error_ = kErrIoDevice;
+    return -1;
+  }
+  std::int32_t Clear(std::int32_t result) {
+    error_ = 0;
+    return result;
+  }
+  int error_ = 0;
+};
+
+TEST_F(TextFileTest, AppendNeverEmptiesAFile) {
+  WriteHostFile(e + "/log.txt", "history\r\n");
+  {
+    FailedLooks failing(Env::Default());
+    testing_support::ScopedEnv installed(&failing);
+    TextFile f;
+    f.Assign("E:\\log.txt");
+    ASSERT_EQ(f.Append(), 0);
+    EXPECT_EQ(f.WriteLn("block"), 0);
+    EXPECT_EQ(f.Close(), 0);
+    EXPECT_EQ(failing.creates, 0);
+  }
+  EXPECT_EQ(ReadHostFile(e + "/log.txt"), "history\r\nblock\r\n");
+
+  // What may not be written stays as it is.
+  testing_support::MakeHostDirs(e + "/folder.txt");
+  TextFile f;
+  f.Assign("E:\\folder.txt");
+  EXPECT_EQ(f.Append(), kErrAccessDenied);
+  ASSERT_TRUE(Env::Default()->FileSetAttr("E:\\log.txt", faReadOnly));
+  f.Assign("E:\\log.txt");
+  EXPECT_EQ(f.Append(), kErrAccessDenied);
+  EXPECT_FALSE(f.IsOpen());
+  ASSERT_TRUE(Env::Default()->FileSetAttr("E:\\log.txt", 0));
+  EXPECT_EQ(ReadHostFile(e + "/log.txt"), "history\r\nblock\r\n");
 }
 
 TEST_F(TextFileTest, ResultCodes) {

@@ -113,6 +113,13 @@ TEST_P(WriteLinks, NoWriteCallGoesThroughALinkOrActsOnOne) {
          env->FileSetDate(h, ToDos({2001, 2, 3, 4, 5, 6}));
          return env->FileClose(h);
        }},
+      {"FileOpenOrCreate",
+       [](Env* env, const Placement& p) {
+         const std::int32_t h = env->FileOpenOrCreate(p.file, Share::DenyWrite);
+         if (h < 0) return false;
+         env->FileWrite(h, "x", 1);
+         return env->FileClose(h);
+       }},
       {"CreateDir", [](Env* env, const Placement& p) { return env->CreateDir(p.folder); }},
       {"DeleteFile", [](Env* env, const Placement& p) { return env->DeleteFile(p.file); }},
       {"FileReplace onto it",

@@ -212,7 +212,7 @@ class BackupWindowTest : public ui_test::WindowFixture {
   void failedLogWriteKeepsTheWindowOpen() {
     bool padRefused = true;
     env_->beforeCreate = [&](const std::string& path) {
-      return !(padRefused && path.ends_with("Muravelt.pad"));
+      return !(padRefused && path.find("Muravelt.pad") != std::string::npos);
     };
     auto* close = Control<QPushButton>(form5_, "Button1");
     Shown report;

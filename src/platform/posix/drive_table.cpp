@@ -7,6 +7,7 @@
 
 #include "platform/cp932.h"
 #include "platform/errors.h"
+#include "platform/posix/error_state.h"
 #include "platform/posix/posix_env.h"
 #include "platform/posix/whole_files.h"
 
@@ -45,6 +46,11 @@ std::string CleanFolder(std::string_view folder) {
 [[noreturn]] void Malformed(const std::string& fileName, int lineNo, const char* reason) {
   throw PlatformError("ドライブ表 " + cp932::FromUtf8Lossy(fileName) + " の " +
                       std::to_string(lineNo) + " 行目が正しくありません (" + reason + ")");
+}
+
+[[noreturn]] void CannotRead(const std::string& table, int e) {
+  throw PlatformError("ドライブ表 " + cp932::FromUtf8Lossy(table) + " を読めません (" +
+                      SystemErrorText(posix::WindowsCodeOf(e)) + ")");
 }
 
 }  // namespace
@@ -105,9 +111,14 @@ std::optional<std::vector<DriveMapping>> LoadDriveTable(
   std::string text;
   struct stat st;
   for (const std::string& conf : tableFiles) {
-    if (::stat(conf.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    if (!ReadWholeFile(conf, &text))
-      throw PlatformError("ドライブ表 " + cp932::FromUtf8Lossy(conf) + " を読めません");
+    // Only a table that is not there sends the look on: one that cannot be
+    // looked at is no reason to take another, nor the detected drives.
+    if (::stat(conf.c_str(), &st) != 0) {
+      if (errno == ENOENT || errno == ENOTDIR) continue;
+      CannotRead(conf, errno);
+    }
+    if (!S_ISREG(st.st_mode)) continue;
+    if (!ReadWholeFile(conf, &text)) CannotRead(conf, errno);
     return ParseDriveTable(text, conf);
   }
   return std::nullopt;

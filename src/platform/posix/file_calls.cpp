@@ -175,6 +175,21 @@ std::int32_t CreateHostFile(const HostPath& path, WritePaths& writePaths, Media&
   return h;
 }
 
+std::int32_t OpenOrCreateHostFile(const HostPath& path, WritePaths& writePaths, bool* created,
+                                  ErrorState& errors) {
+  const int fd = OpenForCreate(path, writePaths, created, errors);
+  if (fd < 0) return -1;
+  struct stat st;
+  // As an open for writing: a FIFO or device is no file, a read-only file
+  // is not written.
+  if (!*created && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !HasWriteBit(st.st_mode))) {
+    ::close(fd);
+    errors.Set(kErrAccessDenied);
+    return -1;
+  }
+  return LockAndRegister(fd, true, errors);
+}
+
 std::int32_t ReadHandle(std::int32_t handle, void* buffer, std::int32_t count, ErrorState& errors) {
   if (!ValidTransfer(handle, buffer, count, errors)) return -1;
   // One read: on a regular file a short count is the end of the file, and
@@ -252,6 +267,16 @@ bool SetHandleDate(std::int32_t handle, DosDateTime time, ErrorState& errors) {
   return true;
 }
 
+bool FlushHandle(std::int32_t handle, ErrorState& errors) {
+  if (!CheckHandle(handle, errors)) return false;
+  for (;;) {
+    if (::fsync(handle) == 0) return true;
+    if (errno == EINTR) continue;
+    errors.Set(WindowsCodeOf(errno));
+    return false;
+  }
+}
+
 bool CloseHandle(std::int32_t handle, ErrorState& errors) {
   if (!CheckHandle(handle, errors)) return false;
   RemoveHandle(handle);
@@ -274,6 +299,43 @@ bool HandleInfo(std::int32_t handle, DosDateTime* time, std::int64_t* size, std:
   if (size) *size = st.st_size;
   if (attr) *attr = media.AttrOf(st, nullptr, handle, true);
   return true;
+}
+
+bool HandleStamp(std::int32_t handle, FileStamp* stamp, ErrorState& errors) {
+  if (!CheckHandle(handle, errors)) return false;
+  struct stat st;
+  if (::fstat(handle, &st) != 0) {
+    errors.Set(WindowsCodeOf(errno));
+    return false;
+  }
+  const auto nanoseconds = [](const struct timespec& t) {
+    return std::int64_t{t.tv_sec} * 1000000000 + t.tv_nsec;
+  };
+  stamp->modified = nanoseconds(st.st_mtim);
+  stamp->changed = nanoseconds(st.st_ctim);
+  stamp->size = st.st_size;
+  stamp->volume = st.st_dev;
+  stamp->index = st.st_ino;
+  return true;
+}
+
+bool LimitHandleAccess(std::int32_t out, std::int32_t in, ErrorState& errors) {
+  if (!CheckHandle(out, errors) || !CheckHandle(in, errors)) return false;
+  struct stat source, copy;
+  if (::fstat(in, &source) != 0 || ::fstat(out, &copy) != 0) {
+    errors.Set(WindowsCodeOf(errno));
+    return false;
+  }
+  constexpr mode_t kReadAndExecute = S_IRUSR | S_IXUSR | S_IRGRP | S_IXGRP | S_IROTH | S_IXOTH;
+  constexpr mode_t kWrite = S_IWUSR | S_IWGRP | S_IWOTH;
+  const mode_t mode = (source.st_mode & kReadAndExecute) |
+                      (source.st_mode & copy.st_mode & kWrite) | (copy.st_mode & S_IWUSR);
+  if ((copy.st_mode & 07777) == mode || ::fchmod(out, mode) == 0) return true;
+  // FAT and exFAT refuse a change of bits they cannot keep. Not being the
+  // file's owner is refused the same way, and that is an error.
+  if (errno == EPERM && (copy.st_uid == ::geteuid() || ::geteuid() == 0)) return true;
+  errors.Set(WindowsCodeOf(errno));
+  return false;
 }
 
 }  // namespace platform::posix

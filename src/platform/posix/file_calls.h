@@ -26,6 +26,8 @@ std::int32_t OpenHostFile(const HostPath& path, Access access, Share share,
 // media tells an existing file's attributes.
 std::int32_t CreateHostFile(const HostPath& path, WritePaths& writePaths, Media& media,
                             ErrorState& errors);
+std::int32_t OpenOrCreateHostFile(const HostPath& path, WritePaths& writePaths, bool* created,
+                                  ErrorState& errors);
 std::int32_t ReadHandle(std::int32_t handle, void* buffer, std::int32_t count, ErrorState& errors);
 std::int32_t WriteHandle(std::int32_t handle, const void* buffer, std::int32_t count,
                          ErrorState& errors);
@@ -33,8 +35,11 @@ std::int64_t SeekHandle(std::int64_t offset, std::int32_t handle, SeekOrigin ori
                         ErrorState& errors);
 bool TruncateHandle(std::int32_t handle, ErrorState& errors);
 bool SetHandleDate(std::int32_t handle, DosDateTime time, ErrorState& errors);
+bool FlushHandle(std::int32_t handle, ErrorState& errors);
 bool CloseHandle(std::int32_t handle, ErrorState& errors);
 bool HandleInfo(std::int32_t handle, DosDateTime* time, std::int64_t* size, std::int32_t* attr,
                 Media& media, ErrorState& errors);
+bool HandleStamp(std::int32_t handle, FileStamp* stamp, ErrorState& errors);
+bool LimitHandleAccess(std::int32_t out, std::int32_t in, ErrorState& errors);
 
 }  // namespace platform::posix

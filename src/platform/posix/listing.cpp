@@ -34,10 +34,7 @@ bool WantDosFlags(std::int32_t mask) {
 
 void FillFromStat(const struct stat& st, Media& media, FindData* e) {
   e->Time = media.TimeOf(st);
-  e->Size = S_ISDIR(st.st_mode)
-                ? 0
-                : static_cast<std::int32_t>(static_cast<std::uint32_t>(
-                      static_cast<std::uint64_t>(st.st_size) & 0xFFFFFFFFu));
+  e->Size = S_ISDIR(st.st_mode) ? 0 : st.st_size;
 }
 
 void DescribeDanglingLink(const struct stat& linkStat, Media& media, FindData* e) {

@@ -14,6 +14,7 @@
 #include "platform/posix/case_names.h"
 #include "platform/posix/copy_data.h"
 #include "platform/posix/detected_drives.h"
+#include "platform/posix/drive_calls.h"
 #include "platform/posix/drive_paths.h"
 #include "platform/posix/error_state.h"
 #include "platform/posix/file_calls.h"
@@ -104,6 +105,24 @@ class PosixEnvImpl final : public PosixEnv {
     return media_.Keeps(st, d->hostFolder.c_str());
   }
 
+  bool FlushDrive(char letter) override {
+    const DriveMapping* d = drives_.DriveOf(letter);
+    if (d == nullptr) {
+      errors_.Set(kErrNotReady);
+      return false;
+    }
+    return posix::FlushDriveFolder(*d, errors_);
+  }
+
+  std::unique_ptr<DriveLock> LockDrive(char letter) override {
+    const DriveMapping* d = drives_.DriveOf(letter);
+    if (d == nullptr) {
+      errors_.Set(kErrNotReady);
+      return nullptr;
+    }
+    return posix::LockDriveFolder(*d, errors_);
+  }
+
   // --- files
   std::int32_t FileOpen(const std::string& path, Access access, Share share) override {
     return OnFound(path, -1, [&](const HostPath& h) {
@@ -119,6 +138,14 @@ class PosixEnvImpl final : public PosixEnv {
         caseNames_.Added(h, false);
         TagHandle(handle, h);
       }
+      return handle;
+    });
+  }
+  std::int32_t FileOpenOrCreate(const std::string& path, Share /*share*/) override {
+    return OnFitted(path, -1, [&](const HostPath& h) {
+      bool created = false;
+      const std::int32_t handle = posix::OpenOrCreateHostFile(h, writePaths_, &created, errors_);
+      if (created) caseNames_.Added(h, false);
       return handle;
     });
   }
@@ -145,9 +172,16 @@ class PosixEnvImpl final : public PosixEnv {
       timeTags_[static_cast<std::size_t>(handle)] = kUntagged;
     return posix::CloseHandle(handle, errors_);
   }
+  bool FileFlush(std::int32_t handle) override { return posix::FlushHandle(handle, errors_); }
   bool FileGetInfo(std::int32_t handle, DosDateTime* time, std::int64_t* size,
                    std::int32_t* attr) override {
     return posix::HandleInfo(handle, time, size, attr, media_, errors_);
+  }
+  bool FileGetStamp(std::int32_t handle, FileStamp* stamp) override {
+    return posix::HandleStamp(handle, stamp, errors_);
+  }
+  bool FileLimitAccess(std::int32_t out, std::int32_t in) override {
+    return posix::LimitHandleAccess(out, in, errors_);
   }
   std::int64_t FileCopyData(std::int32_t in, std::int32_t out, std::int64_t count) override {
     return posix::CopyHandleData(in, out, count);

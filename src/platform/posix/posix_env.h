@@ -31,7 +31,8 @@ std::vector<DriveMapping> ParseDriveTable(const std::string& text,
                                           const std::string& fileName);
 
 // The first of tableFiles that exists (drives.conf files); nullopt when
-// none does.
+// none does. Throws PlatformError, with the system's reason, for a table
+// that cannot be looked at or read.
 std::optional<std::vector<DriveMapping>> LoadDriveTable(
     const std::vector<std::string>& tableFiles);
 

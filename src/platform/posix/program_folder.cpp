@@ -12,6 +12,7 @@
 
 #include "platform/cp932.h"
 #include "platform/errors.h"
+#include "platform/posix/error_state.h"
 
 namespace platform {
 
@@ -37,6 +38,10 @@ int OpenRetry(const char* path, int flags, mode_t mode) {
   }
 }
 
+// Errors of a create that say this user may not create files there.
+bool IsRefusal(int e) {
+  return e == EACCES || e == EPERM || e == EROFS || e == ENOENT || e == ENOTDIR;
+}
 // Errors of a create that say nothing about the right to create.
 bool IsNotAboutPermission(int e) { return e == ENOSPC || e == EDQUOT; }
 
@@ -109,7 +114,16 @@ bool CanCreateFilesIn(const std::string& folder) {
       if (errno != EEXIST) break;
     }
   }
-  if (fd < 0) return IsNotAboutPermission(errno);
+  if (fd < 0) {
+    const int e = errno;
+    if (IsRefusal(e)) return false;
+    if (IsNotAboutPermission(e)) return true;
+    // An I/O error says nothing either way: another folder of settings
+    // would look like a program that forgot them.
+    throw PlatformError("プログラムのフォルダ " + cp932::FromUtf8Lossy(folder) +
+                        " に書き込めるか確かめられません (" +
+                        SystemErrorText(posix::WindowsCodeOf(e)) + ")");
+  }
   ::close(fd);
   return true;
 }

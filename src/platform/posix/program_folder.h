@@ -48,7 +48,9 @@ ProgramFolder ChooseProgramFolder(const std::string& exeFolder, const UserFolder
 // removing an empty file, which also sees read-only mounts, ACLs, immutable
 // folders and root-squashed network folders that permission bits do not
 // tell. A full medium or quota counts as writable: the folder is the
-// user's, and the write that fails later says why.
+// user's, and the write that fails later says why. Throws PlatformError,
+// with the system's reason, when the probe fails for another reason (an
+// I/O error, no descriptor left).
 bool CanCreateFilesIn(const std::string& folder);
 
 // Writes beneath a drive's folder follow no link, so the program's own
@@ -59,7 +61,8 @@ std::string LinkFreeFolder(const std::string& folder,
 
 // The folder of the running program from its executable's host folder:
 // reads the environment, probes the folder and creates the data folder.
-// Throws PlatformError when the data folder cannot be made.
+// Throws PlatformError when the folder cannot be probed or the data folder
+// cannot be made.
 ProgramFolder LocateProgramFolder(const std::string& exeFolder);
 
 }  // namespace platform

@@ -36,6 +36,25 @@ std::string NetworkName(char letter) {
   return WideToCp932Lossy(remote);
 }
 
+// After a failed open or flush of a volume: what says the volume cannot be
+// flushed by this process is told as such, the rest as it came.
+void SetVolumeFlushError() {
+  const DWORD code = GetLastError();
+  if (code == ERROR_ACCESS_DENIED || code == ERROR_INVALID_FUNCTION) SetError(kErrNotSupported);
+  else SetErrorFromLastCall();
+}
+
+class LockFile final : public DriveLock {
+ public:
+  explicit LockFile(HANDLE h) : handle_(h) {}
+  ~LockFile() override { CloseHandle(handle_); }
+  LockFile(const LockFile&) = delete;
+  LockFile& operator=(const LockFile&) = delete;
+
+ private:
+  HANDLE handle_;
+};
+
 }  // namespace
 
 DriveKind DriveKindOf(char letter) {
@@ -89,6 +108,44 @@ bool QueryDiskSpace(char letter, DiskSpace* space) {
   s.totalClusters = cluster ? totalBytes.QuadPart / cluster : 0;
   if (space) *space = s;
   return true;
+}
+
+bool FlushVolume(char letter) {
+  const char l = static_cast<char>(letter | 0x20);
+  if (!DriveExists(l)) {
+    SetError(kErrNotReady);
+    return false;
+  }
+  const wchar_t volume[] = {L'\\', L'\\', L'.', L'\\', static_cast<wchar_t>(l), L':', 0};
+  HANDLE h = CreateFileW(volume, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                         nullptr, OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    SetVolumeFlushError();
+    return false;
+  }
+  const bool flushed = FlushFileBuffers(h) != 0;
+  if (!flushed) SetVolumeFlushError();
+  CloseHandle(h);
+  return flushed;
+}
+
+std::unique_ptr<DriveLock> LockDrive(char letter) {
+  const char l = static_cast<char>(letter | 0x20);
+  if (!DriveExists(l)) {
+    SetError(kErrNotReady);
+    return nullptr;
+  }
+  const std::wstring name = static_cast<wchar_t>(l) + std::wstring(L":\\~mvlock.tmp");
+  // Closed by the system when the process ends however it ends, and then
+  // deleted: no lock outlives its run.
+  HANDLE h = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                         FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    if (GetLastError() == ERROR_SHARING_VIOLATION) SetError(kErrDriveLocked);
+    else SetErrorFromLastCall();
+    return nullptr;
+  }
+  return std::make_unique<LockFile>(h);
 }
 
 }  // namespace platform::win32

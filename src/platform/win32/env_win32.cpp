@@ -45,12 +45,17 @@ class Win32Env final : public Env {
   bool GetDiskSpace(char letter, DiskSpace* space) override {
     return win32::QueryDiskSpace(letter, space);
   }
+  bool FlushDrive(char letter) override { return win32::FlushVolume(letter); }
+  std::unique_ptr<DriveLock> LockDrive(char letter) override { return win32::LockDrive(letter); }
 
   std::int32_t FileOpen(const std::string& path, Access access, Share share) override {
     return win32::FileOpen(path, access, share);
   }
   std::int32_t FileCreate(const std::string& path, Share share) override {
     return win32::FileCreate(path, share);
+  }
+  std::int32_t FileOpenOrCreate(const std::string& path, Share share) override {
+    return win32::FileOpenOrCreate(path, share);
   }
   std::int32_t FileRead(std::int32_t handle, void* buffer, std::int32_t count) override {
     return win32::FileRead(handle, buffer, count);
@@ -65,10 +70,17 @@ class Win32Env final : public Env {
   bool FileSetDate(std::int32_t handle, DosDateTime time) override {
     return win32::FileSetDate(handle, time);
   }
+  bool FileFlush(std::int32_t handle) override { return win32::FileFlush(handle); }
   bool FileClose(std::int32_t handle) override { return win32::FileClose(handle); }
   bool FileGetInfo(std::int32_t handle, DosDateTime* time, std::int64_t* size,
                    std::int32_t* attr) override {
     return win32::FileGetInfo(handle, time, size, attr);
+  }
+  bool FileGetStamp(std::int32_t handle, FileStamp* stamp) override {
+    return win32::FileGetStamp(handle, stamp);
+  }
+  bool FileLimitAccess(std::int32_t out, std::int32_t in) override {
+    return win32::FileLimitAccess(out, in);
   }
 
   bool FileExists(const std::string& path) override { return win32::FileExists(path); }

@@ -91,6 +91,26 @@ std::int32_t FileCreate(const std::string& path, Share share) {
   return Register(h, path);
 }
 
+std::int32_t FileOpenOrCreate(const std::string& path, Share share) {
+  std::wstring wide;
+  if (!WidePath(path, &wide)) return -1;
+  HANDLE h = CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, ShareMode(share), nullptr,
+                         OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    SetPathError(path);
+    return -1;
+  }
+  // Windows opens no read-only file for writing; Wine run as root does.
+  BY_HANDLE_FILE_INFORMATION info;
+  if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &info) ||
+      (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    CloseHandle(h);
+    SetError(kErrAccessDenied);
+    return -1;
+  }
+  return Register(h, path);
+}
+
 std::int32_t FileRead(std::int32_t handle, void* buffer, std::int32_t count) {
   const HeldFile* f;
   if (!ValidTransfer(handle, buffer, count, &f)) return -1;
@@ -184,6 +204,41 @@ bool FileGetInfo(std::int32_t handle, DosDateTime* time, std::int64_t* size, std
                                       info.nFileSizeLow);
   }
   if (attr) *attr = static_cast<std::int32_t>(info.dwFileAttributes & kDosAttributes);
+  return true;
+}
+
+bool FileGetStamp(std::int32_t handle, FileStamp* stamp) {
+  const HeldFile* f = Lookup(handle);
+  if (f == nullptr) return false;
+  // The identity and the size from one call, the change time (which
+  // BY_HANDLE_FILE_INFORMATION lacks) from the other.
+  BY_HANDLE_FILE_INFORMATION info;
+  FILE_BASIC_INFO basic;
+  if (!GetFileInformationByHandle(f->handle, &info) ||
+      !GetFileInformationByHandleEx(f->handle, FileBasicInfo, &basic, sizeof basic)) {
+    SetErrorFromLastCall();
+    return false;
+  }
+  stamp->modified = basic.LastWriteTime.QuadPart;
+  stamp->changed = basic.ChangeTime.QuadPart;
+  stamp->size = static_cast<std::int64_t>(
+      (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
+  stamp->volume = info.dwVolumeSerialNumber;
+  stamp->index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  return true;
+}
+
+bool FileLimitAccess(std::int32_t out, std::int32_t in) {
+  return Lookup(out) != nullptr && Lookup(in) != nullptr;
+}
+
+bool FileFlush(std::int32_t handle) {
+  const HeldFile* f = Lookup(handle);
+  if (f == nullptr) return false;
+  if (!FlushFileBuffers(f->handle)) {
+    SetErrorFromLastCall();
+    return false;
+  }
   return true;
 }
 

@@ -11,13 +11,18 @@ namespace platform::win32 {
 
 std::int32_t FileOpen(const std::string& path, Access access, Share share);
 std::int32_t FileCreate(const std::string& path, Share share);
+std::int32_t FileOpenOrCreate(const std::string& path, Share share);
 std::int32_t FileRead(std::int32_t handle, void* buffer, std::int32_t count);
 std::int32_t FileWrite(std::int32_t handle, const void* buffer, std::int32_t count);
 std::int64_t FileSeek(std::int64_t offset, std::int32_t handle, SeekOrigin origin);
 bool FileTruncate(std::int32_t handle);
 bool FileSetDate(std::int32_t handle, DosDateTime time);
+bool FileFlush(std::int32_t handle);
 bool FileClose(std::int32_t handle);
 bool FileGetInfo(std::int32_t handle, DosDateTime* time, std::int64_t* size, std::int32_t* attr);
+bool FileGetStamp(std::int32_t handle, FileStamp* stamp);
+// Checks the handles only: a file's access follows its folder.
+bool FileLimitAccess(std::int32_t out, std::int32_t in);
 
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);

@@ -52,7 +52,10 @@ FindData EntryOf(const WIN32_FIND_DATAW& found, TimeKeeping keeping) {
       (static_cast<std::uint64_t>(found.ftLastWriteTime.dwHighDateTime) << 32) |
       found.ftLastWriteTime.dwLowDateTime;
   e.Time = DosTimeOf(t, keeping);
-  e.Size = (e.Attr & faDirectory) ? 0 : static_cast<std::int32_t>(found.nFileSizeLow);
+  e.Size = (e.Attr & faDirectory)
+               ? 0
+               : static_cast<std::int64_t>(
+                     (static_cast<std::uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow);
   if (!WideToCp932(found.cFileName, &e.Name)) {
     e.Issue = EntryIssue::UnrepresentableName;
     e.Name = WideToCp932Lossy(found.cFileName);

@@ -11,6 +11,7 @@
 #include "platform/cp932.h"
 #include "held_file.h"
 #include "platform/env.h"
+#include "platform/error_codes.h"
 #include "platform/win32/file_times.h"
 #include "temp_drives.h"
 
@@ -236,6 +237,38 @@ TEST_F(Win32EnvTest, InfoOfAnOpenFile) {
   EXPECT_TRUE(env()->FileClose(h));
   EXPECT_FALSE(env()->FileGetInfo(h, &time, &size, nullptr));
   EXPECT_EQ(env()->LastError(), 6);
+}
+
+TEST_F(Win32EnvTest, SizesAbove4GiBAreWhole) {
+  // Sparse on the Linux side: the length is set, nothing written.
+  const std::int32_t h = env()->FileCreate("E:\\big", Share::Exclusive);
+  ASSERT_GT(h, 0);
+  ASSERT_EQ(env()->FileSeek((4LL << 30) + 1, h, SeekOrigin::Begin), (4LL << 30) + 1);
+  ASSERT_TRUE(env()->FileTruncate(h));
+  ASSERT_TRUE(env()->FileSetDate(h, ToDos({2010, 7, 1, 8, 30, 14})));
+  ASSERT_TRUE(env()->FileClose(h));
+  WriteHostFile(drives.Host('e', "one"), "1");
+  testing_support::SetHostMTime(drives.Host('e', "one"), {2010, 7, 1, 8, 30, 14});
+  auto list = env()->FindFirst("E:\\*.*", faAnyFile);
+  ASSERT_NE(list, nullptr);
+  FindData big, one;
+  ASSERT_TRUE(list->Next(&big));
+  ASSERT_TRUE(list->Next(&one));
+  EXPECT_EQ(big.Name, "big");
+  EXPECT_EQ(big.Size, (4LL << 30) + 1);
+  EXPECT_EQ(one.Name, "one");
+  EXPECT_EQ(one.Size, 1);
+  EXPECT_EQ(one.Time, big.Time);
+}
+
+TEST_F(Win32EnvTest, ADriveLockLeavesNoFileBehind) {
+  {
+    const std::unique_ptr<DriveLock> lock = env()->LockDrive('e');
+    ASSERT_NE(lock, nullptr);
+    EXPECT_EQ(env()->FileGetAttr("E:\\~mvlock.tmp"), faHidden | faArchive);
+  }
+  EXPECT_FALSE(env()->FileExists("E:\\~mvlock.tmp"));
+  EXPECT_EQ(env()->LastError(), kErrFileNotFound);
 }
 
 // Windows' own tables: "\" is 0x5C both ways; U+00A5 has no CP932 form.
