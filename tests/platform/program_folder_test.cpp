@@ -99,12 +99,17 @@ TEST(ProgramFolder, AProbeThatCannotTellIsAnError) {
   TempFolder temp;
   ASSERT_FALSE(temp.path().empty());
   const int status = testing_support::RunInChild([&] {
-    // No descriptor left: the probe cannot be made at all.
-    const struct rlimit none = {0, 0};
+    // No descriptor left: the probe cannot be made at all. The limit is
+    // back before the error is looked at, as the sanitizers' checks of it
+    // need descriptors of their own.
+    struct rlimit before;
+    if (::getrlimit(RLIMIT_NOFILE, &before) != 0) return 2;
+    const struct rlimit none = {0, before.rlim_max};
     if (::setrlimit(RLIMIT_NOFILE, &none) != 0) return 2;
     try {
       CanCreateFilesIn(temp.path());
     } catch (const PlatformError& error) {
+      ::setrlimit(RLIMIT_NOFILE, &before);
       const std::string expected = "プログラムのフォルダ " + temp.path() +
                                    " に書き込めるか確かめられません (ｵｰﾌﾟﾝしたﾌｧｲﾙが多すぎます)";
       return error.what() == expected ? 0 : 1;
