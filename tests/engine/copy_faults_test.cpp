@@ -117,6 +117,7 @@ TEST_P(EntryFaultTest, IsALineOfItsEntryAndTheRunGoesOn) {
   EXPECT_FALSE(state_->WriteFailed);
   EXPECT_EQ(Medium("Data/b.txt"), "old b");
   EXPECT_EQ(Medium("Data/c.txt"), "charlie");
+  EXPECT_FALSE(TempLeftIn("e:\\Data"));
 
   // Nothing is left behind that the next run would stumble on.
   Run();
@@ -154,6 +155,7 @@ TEST_P(MediumFaultTest, StopsTheRunAndKeepsThePreviousCopy) {
   EXPECT_EQ(Body(), (Lines{"C:\\Data << Dir >>", "   a.txt ★2004-01-20 09:00:00", failed}));
   EXPECT_EQ(state_->WriteFailure, failed);
   EXPECT_EQ(Medium("Data/b.txt"), "old b");
+  EXPECT_FALSE(TempLeftIn("e:\\Data"));
   EXPECT_FALSE(platform::Env::Default()->FileExists("e:\\Data\\c.txt"));
 }
 

@@ -134,7 +134,7 @@ TEST_P(CopyFaultTest, KeepsThePreviousCopyAndTheNextRunCopiesIt) {
   EXPECT_TRUE(state_->SomeNotBackedUp);
   EXPECT_EQ(Medium("Data/b.txt"), "old b");
   EXPECT_EQ(Medium("Data/c.txt"), "charlie");
-  EXPECT_FALSE(OnMedium("Data/~mvcopy.tmp"));
+  EXPECT_FALSE(TempLeftIn("e:\\Data"));
 
   Run();
   EXPECT_EQ(Body(), (Lines{"C:\\Data << Dir >>", "   b.txt ★2004-01-20 09:00:00"}));
@@ -285,7 +285,7 @@ TEST_F(CopySafetyTest, AFileOverTheSizeLimitIsReportedAndTheRunGoesOn) {
   EXPECT_EQ(status, 0);
   EXPECT_EQ(Medium("Data/a.bin"), "old a");
   EXPECT_EQ(Medium("Data/b.txt"), "bravo");
-  EXPECT_FALSE(OnMedium("Data/~mvcopy.tmp"));
+  EXPECT_FALSE(TempLeftIn("e:\\Data"));
 }
 
 }  // namespace
