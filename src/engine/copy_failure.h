@@ -5,7 +5,10 @@
 namespace engine {
 
 struct CopyFailure {
-  enum Kind { None, Read, Changed, SetDate, SetAttr, TooLarge, Write };
+  // Medium: the medium refused a write (write-protected, failing, not
+  // ready, full); the run stops. The others cost the entry alone.
+  enum Kind { None, Open, Read, Changed, SetDate, SetAttr, Access, Create, Replace, TooLarge,
+              Medium };
   Kind kind = None;
   int error = 0;
 

@@ -1,5 +1,7 @@
 #include "engine/folder_walk.h"
 
+#include <cctype>
+
 #include "FileSub/FileSub.h"
 #include "platform/cp932.h"
 #include "platform/error_codes.h"
@@ -42,8 +44,15 @@ std::string MirrorFolderOf(const std::string& backupDrive, const std::string& li
 }
 
 bool IsCopyTempName(std::string_view name) {
-  return name.size() == kCopyTempName.size() &&
-         platform::cp932::AsciiLower(name) == kCopyTempName;
+  if (name.size() == kCopyTempName.size())
+    return platform::cp932::AsciiLower(name) == kCopyTempName;
+  // A run's own: "~mv" + 8 hex digits + ".tmp".
+  if (name.size() != 15) return false;
+  const std::string lower = platform::cp932::AsciiLower(name);
+  if (lower.compare(0, 3, "~mv") != 0 || lower.compare(11, 4, ".tmp") != 0) return false;
+  for (std::size_t i = 3; i < 11; ++i)
+    if (!std::isxdigit(static_cast<unsigned char>(lower[i]))) return false;
+  return true;
 }
 
 void FolderWalk::FindMedium() {

@@ -59,11 +59,12 @@ namespace engine {
 // "e:\Data" for "C:\Work\Data" ("e:\" for a drive root).
 std::string MirrorFolderOf(const std::string& backupDrive, const std::string& listedFolder);
 
-// The name a copy is written under in its destination folder until it is
-// complete. It is short so that folder + "\" + it fits wherever a name
-// within the 240-byte limit fits. No source entry of that name (in either
-// case) is backed up, so a leftover of a broken copy is never taken for a
-// backup.
+// The names a copy is written under in its destination folder until it
+// is complete: this one of older versions, and a run's own, "~mv" + 8 hex
+// digits + ".tmp". They are short so that folder + "\" + one fits wherever
+// a name within the 240-byte limit fits. No source entry of such a name
+// (in either case) is backed up, so a leftover of a broken copy is never
+// taken for a backup.
 inline constexpr std::string_view kCopyTempName = "~mvcopy.tmp";
 bool IsCopyTempName(std::string_view name);
 

@@ -42,7 +42,7 @@ bool MoveBySystem(Env* env, std::int32_t in, std::int32_t out, RunView& view,
 CopyFailure ShortWrite(Env* env, std::int32_t put) {
   const int last = env->LastError();
   const int error = put < 0 || last == platform::kErrFileTooLarge ? last : platform::kErrDiskFull;
-  return {error == platform::kErrFileTooLarge ? CopyFailure::TooLarge : CopyFailure::Write,
+  return {error == platform::kErrFileTooLarge ? CopyFailure::TooLarge : CopyFailure::Medium,
           error};
 }
 

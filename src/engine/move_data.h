@@ -18,7 +18,7 @@ namespace engine {
 
 // What moving a source's data found.
 struct MovedData {
-  CopyFailure failure;  // Read, TooLarge or Write
+  CopyFailure failure;  // Read, TooLarge or Medium
   std::int64_t bytes = 0;
   // The source's, once its data is moved.
   platform::DosDateTime time = 0;

@@ -6,6 +6,7 @@ namespace {
 
 constexpr std::string_view kCopiedMarker = " ★";
 constexpr std::string_view kNotCopiedMarker = " ×";
+constexpr std::string_view kNoteMarker = " ※";
 
 }  // namespace
 
@@ -21,6 +22,10 @@ void ReportWriter::Copied(std::string_view name, std::string_view dateTime) {
 
 std::string ReportWriter::NotCopied(std::string_view name, std::string_view reason) {
   return Line(state_.Depth, name, kNotCopiedMarker, reason);
+}
+
+void ReportWriter::Note(std::string_view name, std::string_view remark) {
+  Line(state_.Depth, name, kNoteMarker, remark);
 }
 
 void ReportWriter::FolderNotEntered(int depth, std::string_view name,

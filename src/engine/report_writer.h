@@ -34,6 +34,8 @@ class ReportWriter {
   void Subfolder(std::string_view name);
   void Copied(std::string_view name, std::string_view dateTime);
   std::string NotCopied(std::string_view name, std::string_view reason);
+  // A remark on a file that was copied: it does not count as not backed up.
+  void Note(std::string_view name, std::string_view remark);
   // A folder not entered, at the depth its own line has (0 for a listed
   // folder, named by its path).
   void FolderNotEntered(int depth, std::string_view name, std::string_view reason);

@@ -102,20 +102,14 @@ TEST_F(Backup, DryRunListsWhatWouldBeCopiedAndChangesNothing) {
   EXPECT_NE(after.out.find("1 files, 13 bytes to copy"), std::string::npos);
 }
 
-TEST_F(Backup, FatalErrorKeepsTheReportSoFarAndWritesNoLog) {
+TEST_F(Backup, AReadOnlyCopyIsReplacedWhenItsSourceChanges) {
   ASSERT_EQ(cli_.Run({"backup"}).exitCode, 0);
-  const std::string logAfterFirst = ReadHostFile(cli_.ExeFile("Muravelt.log"));
-  // A read-only copy cannot be replaced when its source changes.
   CliSandbox::MakeReadOnly(cli_.Host('e', "Data/a.txt"));
   WriteHostFile(cli_.Host('c', "src/Data/a.txt"), "alpha 2");
 
   const ProcessResult result = cli_.Run({"backup"});
-  EXPECT_EQ(result.exitCode, 1);
-  EXPECT_NE(result.err.find("_VoSub Error : _FileOpen / [e:\\Data\\a.txt] <c> オープン失敗"),
-            std::string::npos)
-      << result.err;
-  EXPECT_NE(result.out.find("C:\\src\\Data << Dir >>\n"), std::string::npos) << result.out;
-  EXPECT_EQ(ReadHostFile(cli_.ExeFile("Muravelt.log")), logAfterFirst);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(ReadHostFile(cli_.Host('e', "Data/a.txt")), "alpha 2");
 }
 
 TEST_F(Backup, WithoutAListOnTheMediumSaysSoAndDoesNothing) {

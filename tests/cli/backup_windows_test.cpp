@@ -36,19 +36,17 @@ class WindowsBackup : public testing::Test {
   CliSandbox cli_;
 };
 
-TEST_F(WindowsBackup, ASourceAnotherProgramHoldsIsAFatalOpenFailure) {
+TEST_F(WindowsBackup, ASourceAnotherProgramHoldsIsNotBackedUpAndTheRunGoesOn) {
   ASSERT_EQ(cli_.Run({"backup"}).exitCode, 0);
-  const std::string logAfterFirst = ReadHostFile(cli_.ExeFile("Muravelt.log"));
   WriteHostFile(cli_.Host('c', "src/Data/a.txt"), "alpha 2");
+  WriteHostFile(cli_.Host('c', "src/Data/b.txt"), "bravo");
 
   const testing_support::HeldFile held(cli_.Host('c', "src/Data/a.txt"));
   const ProcessResult result = cli_.Run({"backup"});
-  EXPECT_EQ(result.exitCode, 1);
-  EXPECT_NE(result.err.find("_VoSub Error : _FileOpen / [C:\\src\\Data\\a.txt] <r> オープン失敗"),
-            std::string::npos)
-      << result.err;
+  EXPECT_EQ(result.exitCode, 6) << result.err;
+  EXPECT_NE(result.out.find("   a.txt ×オープン失敗 ("), std::string::npos) << result.out;
   EXPECT_EQ(ReadHostFile(cli_.Host('e', "Data/a.txt")), "alpha");
-  EXPECT_EQ(ReadHostFile(cli_.ExeFile("Muravelt.log")), logAfterFirst);
+  EXPECT_EQ(ReadHostFile(cli_.Host('e', "Data/b.txt")), "bravo");
 }
 
 TEST_F(WindowsBackup, TheCopyKeepsHiddenSystemAndReadOnly) {

@@ -103,7 +103,7 @@ TEST_F(RunFixture, AnAbortWithinALargeFileFinishesThatFileFirst) {
   EXPECT_EQ(Body(), (Lines{"C:\\Data << Dir >>", Copied(1, "big.bin")}));
   EXPECT_GT(view_->pumps, 3);
   EXPECT_EQ(Medium("Data/big.bin"), big);
-  EXPECT_FALSE(platform::Env::Default()->FileExists("e:\\Data\\~mvcopy.tmp"));
+  EXPECT_FALSE(TempLeftIn("e:\\Data"));
   EXPECT_FALSE(platform::Env::Default()->FileExists("e:\\Data\\c.txt"));
   EXPECT_FALSE(state_->SomeNotBackedUp);
 }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "fatal_capture.h"
 #include "run_fixture.h"
 
 namespace engine_tests {
@@ -131,7 +130,9 @@ TEST_F(BackupRunTest, ListedFoldersGoUnderTheirLastNames) {
 class ReplaceProtectedCopyTest : public RunFixture,
                                  public ::testing::WithParamInterface<std::int32_t> {};
 
-TEST_P(ReplaceProtectedCopyTest, EndsTheProgram) {
+// The program's own read-only, hidden or system copy is replaced and the
+// new one gets the flag again.
+TEST_P(ReplaceProtectedCopyTest, ReplacesTheCopyAndKeepsTheFlag) {
   List({"DIR=C:\\Data"});
   Source("Data/f.txt", "v1");
   platform::Env* env = platform::Env::Default();
@@ -139,10 +140,17 @@ TEST_P(ReplaceProtectedCopyTest, EndsTheProgram) {
   if ((env->FileGetAttr("c:\\Data\\f.txt") & GetParam()) != GetParam())
     GTEST_SKIP() << "the temporary folder cannot keep this flag";
   Run();
-  // A newer time: the copy has to be replaced.
+  ASSERT_EQ(env->FileGetAttr("e:\\Data\\f.txt") & GetParam(), GetParam());
+  // A newer time and other data: the copy has to be replaced.
+  ASSERT_TRUE(env->FileSetAttr("c:\\Data\\f.txt", 0));
+  testing_support::WriteHostFile(drives_.Host('c', "Data/f.txt"), "v2, longer");
+  ASSERT_TRUE(env->FileSetAttr("c:\\Data\\f.txt", GetParam()));
   testing_support::SetHostMTime(drives_.Host('c', "Data/f.txt"), kRunTime);
-  EXPECT_FATAL(drives_, Run(),
-               testing_support::Utf8(u8"_FileOpen / [e:\\Data\\f.txt] <c> オープン失敗"));
+
+  EXPECT_EQ(Run(), engine::RunOutcome::Complete);
+  EXPECT_FALSE(state_->SomeNotBackedUp);
+  EXPECT_EQ(Medium("Data/f.txt"), "v2, longer");
+  EXPECT_EQ(env->FileGetAttr("e:\\Data\\f.txt") & GetParam(), GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, ReplaceProtectedCopyTest,

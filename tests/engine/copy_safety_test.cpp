@@ -134,7 +134,7 @@ TEST_P(CopyFaultTest, KeepsThePreviousCopyAndTheNextRunCopiesIt) {
   EXPECT_TRUE(state_->SomeNotBackedUp);
   EXPECT_EQ(Medium("Data/b.txt"), "old b");
   EXPECT_EQ(Medium("Data/c.txt"), "charlie");
-  EXPECT_FALSE(OnMedium("Data/~mvcopy.tmp"));
+  EXPECT_FALSE(TempLeftIn("e:\\Data"));
 
   Run();
   EXPECT_EQ(Body(), (Lines{"C:\\Data << Dir >>", "   b.txt ★2004-01-20 09:00:00"}));
@@ -166,10 +166,12 @@ TEST_F(CopySafetyTest, AFolderThatCannotBeListedIsReported) {
   EXPECT_TRUE(state_->SomeNotBackedUp);
 }
 
-TEST_F(CopySafetyTest, ALeftoverTemporaryFileIsReusedAndASourceOfItsNameIsPassedOver) {
+TEST_F(CopySafetyTest, ALeftoverTemporaryFileStaysAndASourceOfSuchANameIsPassedOver) {
   Source("Data/a.txt", "alpha");
   Source("Data/~MvCopy.TMP", "a user's file of that name");
   Source("Data/Sub/~mvcopy.tmp", "another");
+  Source("Data/~mv00C0FFee.tmp", "a name a run gives");
+  Source("Data/~mv00c0ffeg.tmp", "not one");
   // Left by a copy broken after it got its source's attributes.
   const std::string leftover = drives_.Host('e', "Data/~mvcopy.tmp");
   WriteHostFile(leftover, "half of an old copy");
@@ -179,10 +181,14 @@ TEST_F(CopySafetyTest, ALeftoverTemporaryFileIsReusedAndASourceOfItsNameIsPassed
   EXPECT_EQ(Run(), engine::RunOutcome::Complete);
   EXPECT_EQ(Body(), (Lines{"C:\\Data << Dir >>", "   a.txt ★2004-01-20 09:00:00",
                            "   Sub << Dir >>", "     ~mvcopy.tmp ×一時ファイルの名前",
+                           "   ~mv00C0FFee.tmp ×一時ファイルの名前",
+                           "   ~mv00c0ffeg.tmp ★2004-01-20 09:00:00",
                            "   ~MvCopy.TMP ×一時ファイルの名前"}));
   EXPECT_EQ(Medium("Data/a.txt"), "alpha");
-  EXPECT_FALSE(OnMedium("Data/~mvcopy.tmp"));
+  // Another run may be writing it: only its own are removed.
+  EXPECT_EQ(Medium("Data/~mvcopy.tmp"), "half of an old copy");
   EXPECT_FALSE(OnMedium("Data/Sub/~mvcopy.tmp"));
+  EXPECT_FALSE(OnMedium("Data/~mv00C0FFee.tmp"));
 }
 
 TEST_F(CopySafetyTest, AMirrorFolderThatIsNoFolderIsNotEntered) {
@@ -279,7 +285,7 @@ TEST_F(CopySafetyTest, AFileOverTheSizeLimitIsReportedAndTheRunGoesOn) {
   EXPECT_EQ(status, 0);
   EXPECT_EQ(Medium("Data/a.bin"), "old a");
   EXPECT_EQ(Medium("Data/b.txt"), "bravo");
-  EXPECT_FALSE(OnMedium("Data/~mvcopy.tmp"));
+  EXPECT_FALSE(TempLeftIn("e:\\Data"));
 }
 
 }  // namespace

@@ -202,7 +202,7 @@ TEST_F(EntryProblemsTest, AReadErrorAfterTheSystemStoppedIsReported) {
   EXPECT_EQ(Body(), (Lines{"C:\\Data << Dir >>",
                            "   a.bin ×読込み失敗 (" + platform::SystemErrorText(platform::kErrIoDevice) + ")"}));
   EXPECT_FALSE(platform::Env::Default()->FileExists("e:\\Data\\a.bin"));
-  EXPECT_FALSE(platform::Env::Default()->FileExists("e:\\Data\\~mvcopy.tmp"));
+  EXPECT_FALSE(TempLeftIn("e:\\Data"));
 }
 
 TEST_F(EntryProblemsTest, AFullMediumKeepsThePreviousCopyAndStopsTheRun) {
@@ -222,7 +222,7 @@ TEST_F(EntryProblemsTest, AFullMediumKeepsThePreviousCopyAndStopsTheRun) {
   EXPECT_FALSE(state_->AbortFlag);
   EXPECT_EQ(Medium("Data/a.txt"), "alpha");
   EXPECT_EQ(Medium("Data/b.bin"), "old copy");
-  EXPECT_FALSE(platform::Env::Default()->FileExists("e:\\Data\\~mvcopy.tmp"));
+  EXPECT_FALSE(TempLeftIn("e:\\Data"));
   EXPECT_FALSE(platform::Env::Default()->FileExists("e:\\Data\\c.txt"));
   EXPECT_FALSE(platform::Env::Default()->DirectoryExists("e:\\More"));
   // The entry in hand is finished as after an abort.

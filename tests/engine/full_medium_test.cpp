@@ -59,7 +59,7 @@ TEST_F(FullMediumTest, TheCopyThatDoesNotFitLeavesThePreviousOneAndTheRunStops) 
   EXPECT_EQ(state_->WriteFailure, Body()[3]);
   platform::Env* env = platform::Env::Default();
   EXPECT_EQ(testing_support::ReadHostFile(std::string(medium) + "/Data/c.bin"), "old c");
-  EXPECT_FALSE(env->FileExists("e:\\Data\\~mvcopy.tmp"));
+  EXPECT_FALSE(TempLeftIn("e:\\Data"));
   EXPECT_FALSE(env->FileExists("e:\\Data\\d.txt"));
   EXPECT_FALSE(env->DirectoryExists("e:\\More"));
   EXPECT_EQ(testing_support::ReadHostFile(std::string(medium) + "/Data/b.bin"),

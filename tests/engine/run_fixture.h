@@ -76,6 +76,15 @@ class RunFixture : public ::testing::Test {
     return entry;
   }
 
+  // Whether a temporary file of a copy is left in folder ("e:\\Data").
+  static bool TempLeftIn(const std::string& folder) {
+    const auto listing = platform::Env::Default()->FindFirst(folder + "\\*.*", platform::faAnyFile);
+    platform::FindData entry;
+    while (listing && listing->Next(&entry))
+      if (engine::IsCopyTempName(entry.Name)) return true;
+    return false;
+  }
+
   testing_support::TempDrives drives_;
   std::unique_ptr<engine::RunState> state_;
   std::unique_ptr<testing_support::RecordingView> view_;
