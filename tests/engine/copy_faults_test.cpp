@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "オープン失敗" + Reason(platform::kErrAccessDenied)},
         FaultCase{"RewrittenAtTheSameSize", FaultyCopyEnv::Call::Stamp, 0,
                   "コピー中に変更された"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 class MediumFaultTest : public CopyFaultsTest, public ::testing::WithParamInterface<FaultCase> {};
 
@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"FailingAtFlush", FaultyCopyEnv::Call::Flush, platform::kErrIoDevice, {}},
         FaultCase{"NotReadyAtReplace", FaultyCopyEnv::Call::Replace, platform::kErrNotReady,
                   {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // Records the order of the calls on the temporary file.
 class CallOrderEnv : public platform::EnvWrapper {
