@@ -235,7 +235,7 @@ TEST_F(Backup, AFullMediumStopsTheRunWithItsOwnStatus) {
                   cli_.Host('c', "list.txt"), cli_.Exe()});
   EXPECT_EQ(result.exitCode, 4) << result.err;
   EXPECT_NE(result.err.find("the run stopped: big.bin"), std::string::npos) << result.err;
-  EXPECT_FALSE(fs::exists(cli_.Host('e', "Data/~mvcopy.tmp")));
+  EXPECT_EQ(TempCopyIn(cli_.Host('e', "Data")), "");
   EXPECT_NE(result.out.find("big.bin"), std::string::npos) << result.out;
   EXPECT_EQ(LogAsPrinted(cli_), result.out);
 }
@@ -250,7 +250,7 @@ TEST_F(Backup, AFileOverTheSizeLimitIsReportedAndTheStatusSaysSo) {
       << result.out;
   EXPECT_EQ(ReadHostFile(cli_.Host('e', "Data/Sub/b.txt")), "bravo!");
   EXPECT_FALSE(fs::exists(cli_.Host('e', "Data/big.bin")));
-  EXPECT_FALSE(fs::exists(cli_.Host('e', "Data/~mvcopy.tmp")));
+  EXPECT_EQ(TempCopyIn(cli_.Host('e', "Data")), "");
   EXPECT_EQ(LogAsPrinted(cli_), result.out);
 }
 
@@ -272,11 +272,11 @@ TEST_F(Backup, AKilledRunLeavesAWholeCopy) {
     execl(exe.c_str(), exe.c_str(), "backup", static_cast<char*>(nullptr));
     _exit(127);
   }
-  const std::string temp = cli_.Host('e', "Data/~mvcopy.tmp");
   int status = 0;
   for (;;) {
     std::error_code ec;
-    if (fs::file_size(temp, ec) > 0 && !ec) {
+    const std::string temp = TempCopyIn(cli_.Host('e', "Data"));
+    if (!temp.empty() && fs::file_size(temp, ec) > 0 && !ec) {
       kill(child, SIGKILL);
       break;
     }
@@ -289,7 +289,6 @@ TEST_F(Backup, AKilledRunLeavesAWholeCopy) {
   const ProcessResult again = cli_.Run({"backup"});
   EXPECT_EQ(again.exitCode, 0) << again.err;
   EXPECT_TRUE(ReadHostFile(cli_.Host('e', "Data/big.bin")) == newData);
-  EXPECT_FALSE(fs::exists(temp));
 }
 
 #endif

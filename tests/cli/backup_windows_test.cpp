@@ -135,7 +135,7 @@ TEST_F(WindowsBackup, AFullMediumStopsTheRunAndKeepsThePreviousCopy) {
   EXPECT_NE(ReadHostFile(scratch + "/out").find("big.bin"), std::string::npos);
   EXPECT_EQ(ReadHostFile(scratch + "/medium/Data/big.bin"), "old");
   EXPECT_EQ(ReadHostFile(scratch + "/medium/Data/a.txt"), "alpha");
-  EXPECT_FALSE(fs::exists(scratch + "/medium/Data/~mvcopy.tmp"));
+  EXPECT_EQ(TempCopyIn(scratch + "/medium/Data"), "");
 }
 
 }  // namespace

@@ -1,10 +1,22 @@
 #include "cli_sandbox.h"
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "text_forms.h"
 
 namespace cli_test {
+
+std::string TempCopyIn(const std::string& hostFolder) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(hostFolder, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() > 7 && name.compare(0, 3, "~mv") == 0 &&
+        name.compare(name.size() - 4, 4, ".tmp") == 0)
+      return entry.path().string();
+  }
+  return {};
+}
 
 ProcessResult CliSandbox::Run(const std::vector<std::string>& args,
                               const ProcessOptions& options) const {

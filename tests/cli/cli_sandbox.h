@@ -23,6 +23,10 @@ inline constexpr const char* kExeName = "muravelt-cli.exe";
 inline constexpr const char* kExeName = "muravelt-cli";
 #endif
 
+// The host path of a copy's temporary file in hostFolder ("~mv...tmp"),
+// or "" when there is none.
+std::string TempCopyIn(const std::string& hostFolder);
+
 class CliSandbox {
  public:
   CliSandbox();
