@@ -23,9 +23,9 @@ std::string ReportWriter::NotCopied(std::string_view name, std::string_view reas
   return Line(state_.Depth, name, kNotCopiedMarker, reason);
 }
 
-void ReportWriter::FolderNotEntered(int depth, std::string_view name,
-                                    std::string_view reason) {
-  Line(depth, name, kNotCopiedMarker, reason);
+std::string ReportWriter::FolderNotEntered(int depth, std::string_view name,
+                                           std::string_view reason) {
+  return Line(depth, name, kNotCopiedMarker, reason);
 }
 
 std::string ReportWriter::Line(int depth, std::string_view name, std::string_view marker,
