@@ -85,6 +85,20 @@ void FolderWalk::NotEntered(int depth, std::string_view name, const char* reason
   }
 }
 
+void FolderWalk::ReportUnreadableListedFolder(const std::string& path) {
+  const int error = context_.env->LastError();
+  switch (error) {
+    case platform::kErrFileNotFound:
+    case platform::kErrPathNotFound:
+    case platform::kErrNotReady:
+    case platform::kErrInvalidName:
+      return;
+    default:
+      report_.FolderNotEntered(0, path,
+                               "属性を読めない (" + platform::SystemErrorText(error) + ")");
+  }
+}
+
 bool FolderWalk::IsMedium(const std::string& folder) {
   platform::FolderId id;
   return mediumKnown_ && context_.env->FolderIdentity(folder, &id) && id == mediumId_;

@@ -11,7 +11,8 @@
 // hand.
 //
 // Passed over with a report line of their own (a cross mark), the walk
-// going on: a source folder that cannot be listed; an entry whose name
+// going on: a listed folder that cannot be looked at for a reason other
+// than not being there; a source folder that cannot be listed; an entry whose name
 // differs only in case from the one before it in listing order (the
 // medium, as Windows, holds one of them: the first, whose name has the
 // lower bytes where case differs); a source entry named
@@ -141,6 +142,9 @@ class FolderWalk {
   // The folder with identity id, or a parent of path, is the medium's root.
   bool OnMedium(const std::string& path, const platform::FolderId& id);
   bool IsMedium(const std::string& folder);
+  // After a failed look at the listed folder path: a × line unless the
+  // failure says that there is no such folder.
+  void ReportUnreadableListedFolder(const std::string& path);
   // When guarding: the medium's root is no longer the one found at the
   // start.
   bool MediumGone();
@@ -195,7 +199,12 @@ void FolderWalk::WalkList(Step& step) {
 template <WalkStep Step>
 void FolderWalk::WalkListedFolder(const std::string& path, Step& step) {
   platform::FolderId id;
-  if (!context_.env->FolderIdentity(path, &id)) return;  // no folder
+  if (!context_.env->FolderIdentity(path, &id)) {
+    // A folder that is not there (a list may name folders of two PCs) has
+    // no line; one that is there but cannot be looked at has.
+    ReportUnreadableListedFolder(path);
+    return;
+  }
   if (MediumGone()) {
     NotEntered(0, path, kMediumGoneText);
     return;

@@ -146,5 +146,49 @@ TEST_F(RunGuaranteesTest, AnAbortedRunIsFlushedToo) {
   EXPECT_EQ(flush.flushes, 1);
 }
 
+// A listed folder whose look fails with a chosen error.
+class ListedLookFails : public platform::EnvWrapper {
+ public:
+  explicit ListedLookFails(int error) : EnvWrapper(platform::Env::Default()), error_(error) {}
+  bool FolderIdentity(const std::string& path, platform::FolderId* id) override {
+    failed_ = path == "C:\\Data";
+    return !failed_ && EnvWrapper::FolderIdentity(path, id);
+  }
+  int LastError() override { return failed_ ? error_ : EnvWrapper::LastError(); }
+
+ private:
+  int error_;
+  bool failed_ = false;
+  testing_support::ScopedEnv installed_{this};
+};
+
+struct LookCase {
+  int error;
+  bool reported;  // else passed over as a folder that is not there
+};
+
+class ListedLookTest : public RunGuaranteesTest,
+                       public ::testing::WithParamInterface<LookCase> {};
+
+TEST_P(ListedLookTest, AFolderThatIsThereButCannotBeLookedAtIsReported) {
+  List({"DIR=C:\\Data", "DIR=C:\\More"});
+  Source("Data/a.txt", "alpha");
+  Source("More/m.txt", "mike");
+  ListedLookFails fails(GetParam().error);
+  EXPECT_EQ(Run(), engine::RunOutcome::Complete);
+  EXPECT_EQ(state_->SomeNotBackedUp, GetParam().reported);
+  ASSERT_EQ(Body().size(), GetParam().reported ? 3u : 2u);
+  if (GetParam().reported)
+    EXPECT_TRUE(Body()[0].starts_with("C:\\Data ×属性を読めない (")) << Body()[0];
+  EXPECT_EQ(Body().back(), "   m.txt ★2004-01-20 09:00:00");
+}
+
+INSTANTIATE_TEST_SUITE_P(ByError, ListedLookTest,
+                         ::testing::Values(LookCase{platform::kErrIoDevice, true},
+                                           LookCase{platform::kErrAccessDenied, true},
+                                           LookCase{platform::kErrPathNotFound, false},
+                                           LookCase{platform::kErrFileNotFound, false},
+                                           LookCase{platform::kErrNotReady, false}));
+
 }  // namespace
 }  // namespace engine_tests
