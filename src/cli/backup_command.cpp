@@ -10,6 +10,7 @@
 #include "cli/terminal_text.h"
 #include "cli/terminal_view.h"
 #include "cli/usage_error.h"
+#include "FileSub/FileSub.h"
 #include "engine/backup_run.h"
 #include "engine/folder_list.h"
 #include "engine/run_log.h"
@@ -20,6 +21,21 @@ namespace cli {
 
 namespace {
 
+constexpr const char* kMediumBusyMessage =
+    "another backup is writing to this medium: try again when it has ended";
+
+// A list may name folders of two PCs, so a missing one has no report line;
+// it is told here, after the run.
+void ReportMissingFolders(const engine::RunContext& context) {
+  std::string key;
+  std::string folder;
+  for (int i = 0, count = context.folderList.Lines.Count(); i < count; ++i) {
+    filesub::SplitKeyValue(context.folderList.Lines.Get(i), key, folder);
+    if (key == "DIR" && !context.env->DirectoryExists(folder))
+      PrintError("listed folder not found: " + ToTerminal(folder));
+  }
+}
+
 ExitStatus RunAndLog() {
   const engine::RunContext context = ProgramContext();
   TerminalRun terminal(RunKind::Copies, context.env, context.backupDrive);
@@ -28,6 +44,11 @@ ExitStatus RunAndLog() {
   engine::RunOutcome outcome = engine::RunOutcome::Complete;
   const bool ranThrough =
       terminal.Run([&] { outcome = engine::BackupRun(context, state, view).RunBackup(); });
+  if (ranThrough && outcome == engine::RunOutcome::MediumBusy) {
+    // Nothing was written: no report to log.
+    PrintError(kMediumBusyMessage);
+    return ExitStatus::MediumBusy;
+  }
 
   try {
     engine::WriteRunLog(context.env, view.Report(), state);
@@ -38,6 +59,7 @@ ExitStatus RunAndLog() {
   }
   view.PrintNewLines();
   if (!ranThrough) return ExitStatus::Fatal;
+  ReportMissingFolders(context);
 
   return ExitStatusOfRun(outcome, state);
 }
@@ -50,6 +72,9 @@ ExitStatus ExitStatusOfRun(engine::RunOutcome outcome, const engine::RunState& s
       return state.SomeNotBackedUp ? ExitStatus::SomeNotBackedUp : ExitStatus::Complete;
     case engine::RunOutcome::Aborted:
       return ExitStatus::Aborted;
+    case engine::RunOutcome::MediumBusy:
+      PrintError(kMediumBusyMessage);
+      return ExitStatus::MediumBusy;
     case engine::RunOutcome::WriteFailed: {
       const std::string failure = ToTerminal(state.WriteFailure);
       const std::size_t start = std::min(failure.find_first_not_of(' '), failure.size());

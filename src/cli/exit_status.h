@@ -10,12 +10,16 @@ enum class ExitStatus : int {
   Fatal = 1,
   Usage = 2,
   Aborted = 3,
+  // The medium did not take the run's writes: full, gone, replaced, or its
+  // final flush failed.
   WriteFailed = 4,
   // No backup drive chosen yet, or no folder list on the medium.
   NothingToDo = 5,
   // The run went through, but the report names entries it did not back up;
   // for verify: some files differ from their copies or were not checked.
   SomeNotBackedUp = 6,
+  // Another run holds the medium's lock: nothing was written or logged.
+  MediumBusy = 7,
 };
 
 }  // namespace cli

@@ -76,10 +76,13 @@ Exit status:
   2  usage error: the message names the bad argument (also a restore
      TARGET that is not empty)
   3  aborted with Ctrl-C, SIGTERM or SIGHUP
-  4  stopped by a failed write (the medium is full): the previous copy stays
+  4  stopped by the medium: full, gone or replaced during the run, or its
+     final flush failed; copies already made stay, and no older copy was
+     dropped before its replacement was whole on the medium
   5  nothing to do: no backup drive chosen yet, or no folder list on the medium
   6  complete, but some entries were not backed up: their report lines say
      why (a cross mark); for verify, a problem was found
+  7  refused: another run is writing to the same medium; nothing was written
 )");
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "FileSub/FileSub.h"
@@ -12,6 +13,7 @@
 #include "cli/terminal_text.h"
 #include "cli/usage_error.h"
 #include "engine/folder_list.h"
+#include "platform/edit_lock.h"
 
 namespace cli {
 
@@ -68,21 +70,31 @@ ExitStatus RunListCommand(const std::vector<std::string>& args,
     return ShowList();
   }
   const std::string& action = args[0];
+  // From before the load until after the save, so that two edits of one
+  // list take turns and neither is lost.
+  std::unique_ptr<platform::EditLock> lock;
+  const auto lockList = [&] {
+    lock = std::make_unique<platform::EditLock>(
+        engine::FolderListPath(filesub::BackupDrive.Text()));
+  };
   if (action == "add") {
     RequireArguments(args, 1, "list add FOLDER");
     const std::string folder = FolderArgumentToDrivePath(args[1], "FOLDER", env);
     if (!RequireStoredDrive()) return ExitStatus::NothingToDo;
+    lockList();
     LoadProgramFolderList();
     FolderList.Lines.Add("DIR=" + folder);
   } else if (action == "remove") {
     RequireArguments(args, 1, "list remove N");
     if (!RequireStoredDrive()) return ExitStatus::NothingToDo;
+    lockList();
     LoadProgramFolderList();
     FolderList.Lines.Delete(LineIndex(args[1]));
   } else if (action == "comment") {
     RequireArguments(args, 1, "list comment TEXT");
     const std::string comment = ArgumentToCp932(args[1], "TEXT");
     if (!RequireStoredDrive()) return ExitStatus::NothingToDo;
+    lockList();
     LoadProgramFolderList();
     FolderList.Comment = comment;
   } else {

@@ -1,10 +1,18 @@
 #include "engine/backup_run.h"
 
 #include "platform/date_time.h"
+#include "platform/error_codes.h"
+#include "platform/errors.h"
 
 namespace engine {
 
 RunOutcome BackupRun::RunBackup() {
+  const char letter = context_.backupDrive.empty() ? '\0' : context_.backupDrive[0];
+  // Held to the end of the run, the final flush included.
+  const std::unique_ptr<platform::DriveLock> lock = context_.env->LockDrive(letter);
+  if (!lock && context_.env->LastError() == platform::kErrDriveLocked)
+    return RunOutcome::MediumBusy;
+
   view_.AddReportLine("");
   view_.AddReportLine(
       "***  Muravelt  " +
@@ -13,7 +21,9 @@ RunOutcome BackupRun::RunBackup() {
   if (!context_.folderList.Comment.empty())
     view_.AddReportLine("コメント： " + context_.folderList.Comment);
 
+  walk_.GuardMedium();
   walk_.WalkList(copy_);
+  FlushMedium();
   return Outcome();
 }
 
@@ -21,6 +31,22 @@ RunOutcome BackupRun::RestoreFolder(const std::string& source,
                                     const std::string& destination) {
   walk_.WalkFolderInto(source, destination, copy_);
   return Outcome();
+}
+
+void BackupRun::FlushMedium() {
+  const char letter = context_.backupDrive.empty() ? '\0' : context_.backupDrive[0];
+  if (context_.env->FlushDrive(letter)) return;
+  const int error = context_.env->LastError();
+  // Where a volume cannot be flushed, each copy was flushed before its rename.
+  if (error == platform::kErrNotSupported) return;
+  // A stop found earlier keeps its own line.
+  if (state_.WriteFailed) return;
+  const std::string line = "×書込み失敗 (" + platform::SystemErrorText(error) +
+                           ") メディアに書き込みきれなかった";
+  view_.AddReportLine(line);
+  state_.SomeNotBackedUp = true;
+  state_.WriteFailure = line;
+  state_.WriteFailed = true;
 }
 
 RunOutcome BackupRun::Outcome() const {

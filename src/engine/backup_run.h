@@ -4,9 +4,17 @@
 // that name with the same DOS date-time and size; nothing on the medium is
 // deleted.
 //
+// A run holds its medium's lock (Env::LockDrive) from before its header to
+// its end, so that two runs never write one medium at once: the second
+// gets MediumBusy at once and writes nothing, not even its header. It
+// writes only onto the medium it started with (FolderWalk::GuardMedium),
+// and its end puts what it wrote on the medium (Env::FlushDrive); a medium
+// that goes away or does not take the flush stops it as a full one does.
+//
 // Platform errors (platform::PlatformError) raised during the run end it at
-// that point and reach the caller; open failures of a copy end the program
-// through filesub::FatalError.
+// that point and reach the caller. A file that cannot be copied is a report
+// line of its own and the run goes on; a medium that fails, fills up, turns
+// read-only or goes away stops it (RunOutcome::WriteFailed).
 #pragma once
 
 #include <string>
@@ -20,7 +28,7 @@
 namespace engine {
 
 // How a run ended, for callers that report it.
-enum class RunOutcome { Complete, Aborted, WriteFailed };
+enum class RunOutcome { Complete, Aborted, WriteFailed, MediumBusy };
 
 class BackupRun {
  public:
@@ -38,6 +46,9 @@ class BackupRun {
 
  private:
   RunOutcome Outcome() const;
+  // Puts the run's writes on the medium; a medium that does not take them
+  // stops the run.
+  void FlushMedium();
 
   const RunContext context_;
   RunState& state_;

@@ -38,6 +38,14 @@ bool IsDotName(std::string_view name) { return name == "." || name == ".."; }
 
 const char* const FolderWalk::kMediumText = "バックアップ先のメディア";
 const char* const FolderWalk::kTempNameText = "一時ファイルの名前";
+const char* const FolderWalk::kMediumGoneText = "バックアップ先のメディアが無い";
+const char* const FolderWalk::kCaseTwinText = "名前が大文字小文字だけ違う";
+
+bool FolderWalk::SameNameButCase(const std::string& previous, const std::string& name) {
+  // Folding keeps a name's length: most neighbours differ in it already.
+  return previous.size() == name.size() && previous != name &&
+         platform::cp932::FoldCase(previous) == platform::cp932::FoldCase(name);
+}
 
 std::string MirrorFolderOf(const std::string& backupDrive, const std::string& listedFolder) {
   return drive_path::Join(backupDrive, drive_path::LastName(listedFolder));
@@ -69,6 +77,35 @@ bool FolderWalk::OnMedium(const std::string& path, const platform::FolderId& id)
     if (IsMedium(parent)) return true;
   }
   return false;
+}
+
+bool FolderWalk::MediumGone() {
+  if (!guardMedium_ || !mediumKnown_) return false;
+  platform::FolderId id;
+  return !context_.env->FolderIdentity(drive_path::Join(context_.backupDrive, {}), &id) ||
+         !(id == mediumId_);
+}
+
+void FolderWalk::NotEntered(int depth, std::string_view name, const char* reason) {
+  const std::string line = report_.FolderNotEntered(depth, name, reason);
+  if (reason == kMediumGoneText) {
+    state_.WriteFailure = line;
+    state_.WriteFailed = true;
+  }
+}
+
+void FolderWalk::ReportUnreadableListedFolder(const std::string& path) {
+  const int error = context_.env->LastError();
+  switch (error) {
+    case platform::kErrFileNotFound:
+    case platform::kErrPathNotFound:
+    case platform::kErrNotReady:
+    case platform::kErrInvalidName:
+      return;
+    default:
+      report_.FolderNotEntered(0, path,
+                               "属性を読めない (" + platform::SystemErrorText(error) + ")");
+  }
 }
 
 bool FolderWalk::IsMedium(const std::string& folder) {

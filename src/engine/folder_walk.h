@@ -11,11 +11,22 @@
 // hand.
 //
 // Passed over with a report line of their own (a cross mark), the walk
-// going on: a source folder that cannot be listed; a source entry named
+// going on: a listed folder that cannot be looked at for a reason other
+// than not being there; a source folder that cannot be listed; an entry whose name
+// differs only in case from the one before it in listing order (the
+// medium, as Windows, holds one of them: the first, whose name has the
+// lower bytes where case differs); a source entry named
 // like the copy's temporary file; a folder whose mirror on the medium is a
 // link or no folder (nothing is written through it); the medium's own
 // tree, met as a source folder or as a parent of a listed one, so that it
 // is never copied into itself.
+//
+// A run's walk (GuardMedium) writes only onto the medium it started with:
+// before each listed folder and before its step makes a mirror folder, it
+// looks at the medium's root again; when no folder or another one is
+// there (a medium pulled, or its bare mount-point folder left behind), it
+// reports the folder in hand as not entered and stops the run as a full
+// medium does (RunStatus::WriteFailed).
 //
 // The protocol between the walk and its step is one way: the walk calls
 // the step, hands it all it knows of the file in hand, and the step never
@@ -99,11 +110,18 @@ class FolderWalk {
   template <WalkStep Step>
   void WalkFolderInto(const std::string& source, const std::string& destination,
                       Step& step);
+  // Has WalkList stop when its medium goes away (above).
+  void GuardMedium() { guardMedium_ = true; }
 
  private:
   // Why a folder or an entry is not entered or copied.
   static const char* const kMediumText;
   static const char* const kTempNameText;
+  static const char* const kMediumGoneText;
+  static const char* const kCaseTwinText;
+  // The listing orders names by their folded form, so names that differ
+  // only in case are neighbours; the first of them is the one backed up.
+  static bool SameNameButCase(const std::string& previous, const std::string& name);
 
   template <WalkStep Step>
   void WalkListedFolder(const std::string& path, Step& step);
@@ -125,6 +143,15 @@ class FolderWalk {
   // The folder with identity id, or a parent of path, is the medium's root.
   bool OnMedium(const std::string& path, const platform::FolderId& id);
   bool IsMedium(const std::string& folder);
+  // After a failed look at the listed folder path: a × line unless the
+  // failure says that there is no such folder.
+  void ReportUnreadableListedFolder(const std::string& path);
+  // When guarding: the medium's root is no longer the one found at the
+  // start.
+  bool MediumGone();
+  // The report line of a folder not entered; the medium's absence also
+  // stops the run.
+  void NotEntered(int depth, std::string_view name, const char* reason);
   enum class Mirror { Missing, Folder, Link, NotFolder };
   Mirror LookUpMirror(const std::string& destination);
   // The reason a folder whose mirror is mirror may not be entered, or nullptr.
@@ -155,6 +182,7 @@ class FolderWalk {
   ReportWriter report_;
   platform::FindData found_;  // reused by every look-up on the medium
   bool mediumKnown_ = false;  // mediumId_ is the medium root's
+  bool guardMedium_ = false;
   platform::FolderId mediumId_;
 };
 
@@ -172,7 +200,16 @@ void FolderWalk::WalkList(Step& step) {
 template <WalkStep Step>
 void FolderWalk::WalkListedFolder(const std::string& path, Step& step) {
   platform::FolderId id;
-  if (!context_.env->FolderIdentity(path, &id)) return;  // no folder
+  if (!context_.env->FolderIdentity(path, &id)) {
+    // A folder that is not there (a list may name folders of two PCs) has
+    // no line; one that is there but cannot be looked at has.
+    ReportUnreadableListedFolder(path);
+    return;
+  }
+  if (MediumGone()) {
+    NotEntered(0, path, kMediumGoneText);
+    return;
+  }
   if (OnMedium(path, id)) {
     report_.FolderNotEntered(0, path, kMediumText);
     return;
@@ -184,7 +221,7 @@ template <WalkStep Step>
 void FolderWalk::WalkFolderInto(const std::string& source,
                                 const std::string& destination, Step& step) {
   if (const char* reason = PrepareMirror(destination, step)) {
-    report_.FolderNotEntered(0, source, reason);
+    NotEntered(0, source, reason);
     return;
   }
   report_.ListedFolder(source);
@@ -194,7 +231,10 @@ void FolderWalk::WalkFolderInto(const std::string& source,
 template <WalkStep Step>
 const char* FolderWalk::PrepareMirror(const std::string& destination, Step& step) {
   const Mirror mirror = LookUpMirror(destination);
-  if (mirror == Mirror::Missing) step.OnMissingFolder(destination);
+  if (mirror == Mirror::Missing) {
+    if (MediumGone()) return kMediumGoneText;
+    step.OnMissingFolder(destination);
+  }
   return RefusalOf(mirror);
 }
 
@@ -212,13 +252,18 @@ void FolderWalk::WalkTree(const std::string& source, const std::string& destinat
   std::string destinationItem = platform::drive_path::Join(destination, {});
   const std::size_t sourceLength = sourceItem.size();
   const std::size_t destinationLength = destinationItem.size();
+  std::string previousName;
   for (std::size_t i = 0; i < entries.Count(); ++i) {
     if (state_.Stopped()) break;
     entries.Get(i, &entry);
     if (entry.Name == "." || entry.Name == "..") continue;
     PutName(destinationItem, destinationLength, entry.Name);
+    const bool caseTwin = SameNameButCase(previousName, entry.Name);
+    previousName = entry.Name;
     if (entry.Issue != platform::EntryIssue::None) {
       ReportIssue(entry);
+    } else if (caseTwin) {
+      report_.NotCopied(entry.Name, kCaseTwinText);
     } else if (IsCopyTempName(entry.Name)) {
       report_.NotCopied(entry.Name, kTempNameText);
     } else {
@@ -240,7 +285,7 @@ void FolderWalk::WalkSubfolder(const std::string& source, const std::string& des
                                const std::string& name, Step& step) {
   const char* reason = IsMedium(source) ? kMediumText : PrepareMirror(destination, step);
   if (reason != nullptr) {
-    report_.FolderNotEntered(state_.Depth, name, reason);
+    NotEntered(state_.Depth, name, reason);
     return;
   }
   report_.Subfolder(name);

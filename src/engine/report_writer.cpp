@@ -28,9 +28,9 @@ void ReportWriter::Note(std::string_view name, std::string_view remark) {
   Line(state_.Depth, name, kNoteMarker, remark);
 }
 
-void ReportWriter::FolderNotEntered(int depth, std::string_view name,
-                                    std::string_view reason) {
-  Line(depth, name, kNotCopiedMarker, reason);
+std::string ReportWriter::FolderNotEntered(int depth, std::string_view name,
+                                           std::string_view reason) {
+  return Line(depth, name, kNotCopiedMarker, reason);
 }
 
 std::string ReportWriter::Line(int depth, std::string_view name, std::string_view marker,

@@ -38,7 +38,7 @@ class ReportWriter {
   void Note(std::string_view name, std::string_view remark);
   // A folder not entered, at the depth its own line has (0 for a listed
   // folder, named by its path).
-  void FolderNotEntered(int depth, std::string_view name, std::string_view reason);
+  std::string FolderNotEntered(int depth, std::string_view name, std::string_view reason);
 
  private:
   std::string Line(int depth, std::string_view name, std::string_view marker,

@@ -4,6 +4,8 @@
 #ifndef _WIN32
 #include <signal.h>
 #include <sys/stat.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <memory>
 #include <regex>
 #include <thread>
 
@@ -171,6 +174,86 @@ TEST(BackupSignals, TheFirstStopSignalAbortsTheRunAndASecondEndsTheProgram) {
 
 #endif
 
+// The lock of another run on the medium, held while it lives.
+class OtherRun {
+ public:
+  explicit OtherRun(const CliSandbox& cli) {
+#ifdef _WIN32
+    // Wine's drive letters are the sandbox's own.
+    lock_ = platform::Env::Default()->LockDrive('e');
+    held = lock_ != nullptr;
+#else
+    // The sandbox's drives are its copy's drives.conf: the folder's lock is
+    // the drive's.
+    folder_ = ::open(cli.Host('e').c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    held = folder_ >= 0 && ::flock(folder_, LOCK_EX | LOCK_NB) == 0;
+#endif
+  }
+  ~OtherRun() {
+#ifndef _WIN32
+    if (folder_ >= 0) ::close(folder_);
+#endif
+  }
+  OtherRun(const OtherRun&) = delete;
+  OtherRun& operator=(const OtherRun&) = delete;
+  bool held = false;
+
+ private:
+#ifdef _WIN32
+  std::unique_ptr<platform::DriveLock> lock_;
+#else
+  int folder_ = -1;
+#endif
+};
+
+TEST_F(Backup, ARunOntoAMediumAnotherRunHoldsRefusesAtOnce) {
+  {
+    const OtherRun other(cli_);
+    ASSERT_TRUE(other.held);
+    const ProcessResult refused = cli_.Run({"backup"});
+    EXPECT_EQ(refused.exitCode, 7);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_NE(refused.err.find("another backup is writing to this medium"), std::string::npos)
+        << refused.err;
+    EXPECT_FALSE(fs::exists(cli_.Host('e', "Data")));
+    EXPECT_FALSE(fs::exists(cli_.ExeFile("Muravelt.log")));
+    // Neither the dry run nor verify writes: they do not ask for the lock.
+    EXPECT_EQ(cli_.Run({"backup", "--dry-run"}).exitCode, 0);
+  }
+  const ProcessResult after = cli_.Run({"backup"});
+  EXPECT_EQ(after.exitCode, 0) << after.err;
+  EXPECT_EQ(ReadHostFile(cli_.Host('e', "Data/Sub/b.txt")), "bravo!");
+}
+
+TEST_F(Backup, ListedFoldersNotFoundAreNamedOnStandardError) {
+  cli_.PrepareMedium("DIR=C:\\nowhere\r\nDIR=C:\\src\\Data\r\nDIR=C:\\予定表\r\n");
+  const ProcessResult result = cli_.Run({"backup"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out.find("nowhere"), std::string::npos) << result.out;
+  EXPECT_EQ(Lines(result.err), (std::vector<std::string>{
+                                    "muravelt-cli: listed folder not found: C:\\nowhere",
+                                    "muravelt-cli: listed folder not found: C:\\予定表"}));
+}
+
+// 表, ソ and 能 end in the byte 0x5C, which is no separator there.
+TEST_F(Backup, FoldersWhoseLastByteIsABackslashAreBackedUpVerifiedAndPlanned) {
+  WriteHostFile(cli_.Host('c', "src/予定表/ソ/機能/memo.txt"), "memo");
+  SetHostMTime(cli_.Host('c', "src/予定表/ソ/機能/memo.txt"), {2004, 1, 20, 9, 0, 0});
+  cli_.PrepareMedium("DIR=C:\\src\\予定表\r\n");
+  const ProcessResult planned = cli_.Run({"backup", "--dry-run"});
+  EXPECT_EQ(planned.exitCode, 0) << planned.err;
+  EXPECT_NE(planned.out.find("C:\\src\\予定表\\ソ\\機能\\memo.txt"), std::string::npos)
+      << planned.out;
+  const ProcessResult run = cli_.Run({"backup"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadHostFile(cli_.Host('e', "予定表/ソ/機能/memo.txt")), "memo");
+  const ProcessResult verified = cli_.Run({"verify", "--content"});
+  EXPECT_EQ(verified.exitCode, 0) << verified.out << verified.err;
+  const ProcessResult again = cli_.Run({"backup"});
+  EXPECT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(again.out.find("★"), std::string::npos) << again.out;
+}
+
 TEST_F(Backup, CopiesRunningAtOnceLogEachReportOnce) {
   // Many folder lines make each report long to append.
   for (int i = 0; i < 1500; ++i)
@@ -186,11 +269,19 @@ TEST_F(Backup, CopiesRunningAtOnceLogEachReportOnce) {
       copies.emplace_back([&] { result = cli_.Run({"backup"}); });
     for (std::thread& copy : copies) copy.join();
   }
+  // A copy that found the medium taken refused before writing anything.
   std::vector<std::string> outs;
   for (const ProcessResult& result : results) {
+    if (result.exitCode == 7) {
+      EXPECT_EQ(result.out, "");
+      EXPECT_NE(result.err.find("another backup is writing to this medium"), std::string::npos)
+          << result.err;
+      continue;
+    }
     EXPECT_EQ(result.exitCode, 0) << result.err;
     outs.push_back(result.out);
   }
+  EXPECT_FALSE(outs.empty());
   // The blocks in any order, each whole and once.
   const std::string log = LogAsPrinted(cli_);
   ASSERT_TRUE(log.starts_with(first.out));

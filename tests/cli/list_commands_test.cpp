@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "cli_sandbox.h"
 #include "text_forms.h"
@@ -117,6 +120,25 @@ TEST(ListWithoutDrive, TellsHowToChooseTheDrive) {
   EXPECT_EQ(result.exitCode, 5);
   EXPECT_NE(result.err.find("muravelt-cli drive e:"), std::string::npos) << result.err;
   EXPECT_FALSE(std::filesystem::exists(cli.Host('c', "Muravelt.txt")));
+}
+
+TEST_F(ListCommands, AddsRunningAtOnceKeepEveryLine) {
+  constexpr int kCopies = 6;
+  for (int i = 0; i < kCopies; ++i) MakeHostDirs(cli_.Host('c', "src/Mail" + std::to_string(i)));
+  std::vector<ProcessResult> results(kCopies);
+  {
+    std::vector<std::thread> copies;
+    for (int i = 0; i < kCopies; ++i)
+      copies.emplace_back([&, i] {
+        results[i] = cli_.Run({"list", "add", "C:\\src\\Mail" + std::to_string(i)});
+      });
+    for (std::thread& copy : copies) copy.join();
+  }
+  for (const ProcessResult& result : results) EXPECT_EQ(result.exitCode, 0) << result.err;
+  const std::string list = ListFile();
+  for (int i = 0; i < kCopies; ++i)
+    EXPECT_NE(list.find("DIR=C:\\src\\Mail" + std::to_string(i) + "\r\n"), std::string::npos)
+        << i << ": " << list;
 }
 
 }  // namespace

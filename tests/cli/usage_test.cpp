@@ -47,7 +47,8 @@ TEST(Help, ListsTheCommandsAndEveryExitStatus) {
                            "list remove N", "list comment TEXT", "verify --content",
                            "restore FOLDER-ON-MEDIUM TARGET", "restore --dry-run", "0  complete",
                            "1  fatal error", "2  usage error", "3  aborted",
-                           "4  stopped by a failed write", "5  nothing to do", "6  complete, but"})
+                           "4  stopped by the medium", "5  nothing to do", "6  complete, but",
+                           "7  refused: another run"})
     EXPECT_NE(result.out.find(text), std::string::npos) << text;
 }
 

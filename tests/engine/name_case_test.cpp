@@ -54,5 +54,30 @@ TEST_F(NameCaseTest, ASourceRenamedInCaseReplacesItsCopyUnderTheOldName) {
   EXPECT_EQ(Medium("Data/Report.txt"), "second");
 }
 
+TEST_F(NameCaseTest, OfNamesThatDifferOnlyInCaseTheFirstIsBackedUpEveryRun) {
+  List({"DIR=C:\\Data"});
+  Source("Data/report.txt", "draft", {2004, 1, 19, 9, 0, 0});
+  Source("Data/Report.txt", "final");
+  Source("Data/sub/a.txt", "lower");
+  Source("Data/Sub/b.txt", "upper");
+  const Lines first{"C:\\Data << Dir >>",
+                    "   Report.txt ★2004-01-20 09:00:00",
+                    "   report.txt ×名前が大文字小文字だけ違う",
+                    "   Sub << Dir >>",
+                    "     b.txt ★2004-01-20 09:00:00",
+                    "   sub ×名前が大文字小文字だけ違う"};
+  Run();
+  EXPECT_EQ(Body(), first);
+  EXPECT_TRUE(state_->SomeNotBackedUp);
+  EXPECT_EQ(NamesIn("Data"), (Names{"Report.txt", "Sub"}));
+  EXPECT_EQ(Medium("Data/Report.txt"), "final");
+
+  // The same choice again: the copy matches, the other is refused again.
+  Run();
+  EXPECT_EQ(Body(), (Lines{"C:\\Data << Dir >>", "   report.txt ×名前が大文字小文字だけ違う",
+                           "   Sub << Dir >>", "   sub ×名前が大文字小文字だけ違う"}));
+  EXPECT_EQ(Medium("Data/Report.txt"), "final");
+}
+
 }  // namespace
 }  // namespace engine_tests

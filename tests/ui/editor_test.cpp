@@ -225,7 +225,10 @@ class EditorTest : public ui_test::WindowFixture {
   void failedSaveKeepsTheEditorOpen() {
     Control<QAction>(forms_->Form1.get(), "N2")->trigger();
     SetFolderList({"DIR=C:\\a"}, "x");
-    env_->beforeCreate = [](const std::string& path) { return path.find("Muravelt.txt") == std::string::npos; };
+    // The list's own file fails; its edit lock beside it is made.
+    env_->beforeCreate = [](const std::string& path) {
+      return path.find("Muravelt.txt") == std::string::npos || path.ends_with(".lck");
+    };
     AnswerMessage(QStringLiteral("OK"), nullptr);
     Shown report;
     AnswerMessage(QStringLiteral("OK"), &report);

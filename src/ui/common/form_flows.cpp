@@ -4,6 +4,7 @@
 #include "engine/backup_run.h"
 #include "engine/folder_list.h"
 #include "platform/dialogs.h"
+#include "platform/edit_lock.h"
 #include "platform/env.h"
 #include "ui/common/form_texts.h"
 
@@ -84,6 +85,8 @@ void ConfirmAndSave(EditorSide& side) {
       EditorSide& side;
       ~ShowAfterwards() { side.ShowFolderList(); }
     } refresh{side};
+    // Takes turns with muravelt-cli's list edits.
+    const platform::EditLock lock(engine::FolderListPath(filesub::BackupDrive.Text()));
     engine::SaveFolderList(filesub::BackupDrive.Text(), engine::FolderList);
   }
   side.CloseEditor();
@@ -94,6 +97,12 @@ void RunInWindow(BackupWindowSide& side, engine::RunState& state) {
   side.ShowStatus(texts::kCopying);
   engine::BackupRun run(ProgramContext(), state, side);
   const engine::RunOutcome outcome = run.RunBackup();
+  if (outcome == engine::RunOutcome::MediumBusy) {
+    side.ShowRunning(false);
+    platform::MessageDlg(texts::kMediumBusyMessage, platform::DialogKind::Error,
+                         platform::DialogButtons::Ok);
+    return;
+  }
 
   platform::Env::Default()->Beep();
   side.ShowStatus(texts::kCopyDone);

@@ -43,6 +43,9 @@ const char kCopyDone[] = "コピー終了";
 const char kWriteFailureMessage[] =
     "メディアへの書き込みが途中で失敗したため、バックアップを中止しました。"
     "メディアの空き容量を確認してください。\n";
+const char kMediumBusyMessage[] =
+    "別のバックアップがこのメディアに書き込み中です。"
+    "それが終わってから、もう一度バックアップしてください。";
 
 const char kForm6Caption[] = "Form6";
 

@@ -48,6 +48,7 @@ extern const char kForm5Button2[];
 extern const char kCopying[];
 extern const char kCopyDone[];
 extern const char kWriteFailureMessage[];
+extern const char kMediumBusyMessage[];
 
 // Help window.
 extern const char kForm6Caption[];

@@ -1,0 +1,63 @@
+// A medium unmounted between two listed folders, for real: a tmpfs in a
+// private mount namespace, unmounted when the walk reaches the second
+// folder. What stays is the bare mount-point folder on the PC's own disk,
+// which the run must not take for the medium.
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+
+#include <filesystem>
+
+#include "private_mount.h"
+#include "run_fixture.h"
+#include "scoped_env.h"
+
+namespace engine_tests {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Unmounts the medium once the walk looks at the trigger folder.
+class UnmountAt : public platform::EnvWrapper {
+ public:
+  UnmountAt(std::string trigger, std::string mountPoint)
+      : EnvWrapper(platform::Env::Default()), trigger_(std::move(trigger)),
+        mountPoint_(std::move(mountPoint)) {}
+  bool FolderIdentity(const std::string& path, platform::FolderId* id) override {
+    if (path == trigger_ && !unmounted) unmounted = ::umount2(mountPoint_.c_str(), MNT_DETACH) == 0;
+    return EnvWrapper::FolderIdentity(path, id);
+  }
+  bool unmounted = false;
+
+ private:
+  std::string trigger_;
+  std::string mountPoint_;
+  testing_support::ScopedEnv installed_{this};
+};
+
+class MediumGoneTest : public RunFixture {};
+
+TEST_F(MediumGoneTest, AnUnmountedMediumStopsTheRunAndItsBareFolderStaysEmpty) {
+  List({"DIR=C:\\Data", "DIR=C:\\More"});
+  Source("Data/a.txt", "alpha");
+  Source("More/m.txt", "mike");
+  Source("More/Deep/d.txt", "delta");
+  const int r = testing_support::RunWithPrivateMount(
+      "tmpfs", "size=1m", [this](const std::string& folder) -> int {
+        drives_.MapTo('e', folder);
+        UnmountAt unmount("C:\\More", folder);
+        CHILD_CHECK(Run() == engine::RunOutcome::WriteFailed);
+        CHILD_CHECK(unmount.unmounted);
+        CHILD_CHECK(!Body().empty());
+        CHILD_CHECK(Body().back() == "C:\\More ×バックアップ先のメディアが無い");
+        CHILD_CHECK(state_->WriteFailure == Body().back());
+        CHILD_CHECK(fs::is_directory(folder));
+        CHILD_CHECK(fs::is_empty(folder));
+        return 0;
+      });
+  if (r == testing_support::kNoPrivateMount) GTEST_SKIP() << "no private tmpfs mount here";
+  EXPECT_EQ(r, 0) << "see the failed check above";
+}
+
+}  // namespace
+}  // namespace engine_tests

@@ -1,0 +1,195 @@
+// What a run promises about its medium: one run at a time, only the medium
+// it started with, and everything on it at the end.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/error_codes.h"
+#include "run_fixture.h"
+#include "scoped_env.h"
+
+namespace engine_tests {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class RunGuaranteesTest : public RunFixture {};
+
+TEST_F(RunGuaranteesTest, ARunWhileAnotherHoldsTheMediumWritesNothing) {
+  List({"DIR=C:\\Data"});
+  Source("Data/a.txt", "alpha");
+  platform::Env* env = platform::Env::Default();
+  {
+    const auto other = env->LockDrive('e');
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(Run(), engine::RunOutcome::MediumBusy);
+    EXPECT_TRUE(view_->lines.empty());
+    EXPECT_FALSE(env->DirectoryExists("e:\\Data"));
+  }
+  // Once the other lets go, the run goes ahead, and it lets go at its end.
+  EXPECT_EQ(Run(), engine::RunOutcome::Complete);
+  EXPECT_EQ(Medium("Data/a.txt"), "alpha");
+  EXPECT_NE(env->LockDrive('e'), nullptr);
+}
+
+// The medium's root answers as another folder, or as none, from the moment
+// a chosen source folder is looked at.
+class MediumSwap : public platform::EnvWrapper {
+ public:
+  MediumSwap(std::string trigger, bool replaced)
+      : EnvWrapper(platform::Env::Default()), trigger_(std::move(trigger)), replaced_(replaced) {}
+
+  bool FolderIdentity(const std::string& path, platform::FolderId* id) override {
+    if (path == trigger_) swapped_ = true;
+    if (swapped_ && (path == "e:\\" || path == "E:\\")) {
+      if (!replaced_) return false;
+      if (!EnvWrapper::FolderIdentity(path, id)) return false;
+      ++id->volume;
+      return true;
+    }
+    return EnvWrapper::FolderIdentity(path, id);
+  }
+
+ private:
+  std::string trigger_;
+  bool replaced_;
+  bool swapped_ = false;
+  testing_support::ScopedEnv installed_{this};
+};
+
+struct SwapCase {
+  const char* trigger;  // the source folder at whose look the medium changes
+  bool replaced;        // another medium, else none
+  Lines body;
+};
+
+class MediumSwapTest : public RunGuaranteesTest,
+                       public ::testing::WithParamInterface<SwapCase> {};
+
+TEST_P(MediumSwapTest, TheRunStopsAndWritesNoMore) {
+  List({"DIR=C:\\Data", "DIR=C:\\More"});
+  Source("Data/a.txt", "alpha");
+  Source("Data/Sub/b.txt", "bravo");
+  Source("More/m.txt", "mike");
+  MediumSwap swap(GetParam().trigger, GetParam().replaced);
+  EXPECT_EQ(Run(), engine::RunOutcome::WriteFailed);
+  EXPECT_EQ(Body(), GetParam().body);
+  EXPECT_EQ(state_->WriteFailure, Body().back());
+  EXPECT_FALSE(platform::Env::Default()->DirectoryExists("e:\\More"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BetweenListedFoldersOrBeforeAMirror, MediumSwapTest,
+    ::testing::Values(
+        SwapCase{"C:\\More", false,
+                 {"C:\\Data << Dir >>", "   a.txt ★2004-01-20 09:00:00", "   Sub << Dir >>",
+                  "     b.txt ★2004-01-20 09:00:00",
+                  "C:\\More ×バックアップ先のメディアが無い"}},
+        SwapCase{"C:\\More", true,
+                 {"C:\\Data << Dir >>", "   a.txt ★2004-01-20 09:00:00", "   Sub << Dir >>",
+                  "     b.txt ★2004-01-20 09:00:00",
+                  "C:\\More ×バックアップ先のメディアが無い"}},
+        // The walk looks at a subfolder as a possible medium before its mirror.
+        SwapCase{"C:\\Data\\Sub", false,
+                 {"C:\\Data << Dir >>", "   a.txt ★2004-01-20 09:00:00",
+                  "   Sub ×バックアップ先のメディアが無い"}}));
+
+// The medium's flush answers with a chosen error.
+class FlushFails : public platform::EnvWrapper {
+ public:
+  explicit FlushFails(int error) : EnvWrapper(platform::Env::Default()), error_(error) {}
+  bool FlushDrive(char letter) override {
+    ++flushes;
+    last = letter;
+    failed_ = true;
+    return false;
+  }
+  int LastError() override { return failed_ ? error_ : EnvWrapper::LastError(); }
+  bool FolderIdentity(const std::string& path, platform::FolderId* id) override {
+    failed_ = false;
+    return EnvWrapper::FolderIdentity(path, id);
+  }
+  int flushes = 0;
+  char last = 0;
+
+ private:
+  int error_;
+  bool failed_ = false;
+  testing_support::ScopedEnv installed_{this};
+};
+
+TEST_F(RunGuaranteesTest, AFailedFinalFlushStopsTheRunAndAnUnsupportedOneDoesNot) {
+  List({"DIR=C:\\Data"});
+  Source("Data/a.txt", "alpha");
+  {
+    FlushFails flush(platform::kErrNotSupported);
+    EXPECT_EQ(Run(), engine::RunOutcome::Complete);
+    EXPECT_EQ(flush.flushes, 1);
+    EXPECT_EQ(flush.last, 'e');
+    EXPECT_FALSE(state_->SomeNotBackedUp);
+  }
+  Source("Data/b.txt", "bravo");
+  FlushFails flush(platform::kErrNotReady);
+  EXPECT_EQ(Run(), engine::RunOutcome::WriteFailed);
+  ASSERT_FALSE(Body().empty());
+  EXPECT_EQ(state_->WriteFailure, Body().back());
+  EXPECT_NE(Body().back().find("×書込み失敗"), std::string::npos) << Body().back();
+}
+
+TEST_F(RunGuaranteesTest, AnAbortedRunIsFlushedToo) {
+  List({"DIR=C:\\Data"});
+  Source("Data/a.txt", "alpha");
+  Source("Data/b.txt", "bravo");
+  FlushFails flush(platform::kErrNotSupported);
+  EXPECT_EQ(Run(1), engine::RunOutcome::Aborted);
+  EXPECT_EQ(flush.flushes, 1);
+}
+
+// A listed folder whose look fails with a chosen error.
+class ListedLookFails : public platform::EnvWrapper {
+ public:
+  explicit ListedLookFails(int error) : EnvWrapper(platform::Env::Default()), error_(error) {}
+  bool FolderIdentity(const std::string& path, platform::FolderId* id) override {
+    failed_ = path == "C:\\Data";
+    return !failed_ && EnvWrapper::FolderIdentity(path, id);
+  }
+  int LastError() override { return failed_ ? error_ : EnvWrapper::LastError(); }
+
+ private:
+  int error_;
+  bool failed_ = false;
+  testing_support::ScopedEnv installed_{this};
+};
+
+struct LookCase {
+  int error;
+  bool reported;  // else passed over as a folder that is not there
+};
+
+class ListedLookTest : public RunGuaranteesTest,
+                       public ::testing::WithParamInterface<LookCase> {};
+
+TEST_P(ListedLookTest, AFolderThatIsThereButCannotBeLookedAtIsReported) {
+  List({"DIR=C:\\Data", "DIR=C:\\More"});
+  Source("Data/a.txt", "alpha");
+  Source("More/m.txt", "mike");
+  ListedLookFails fails(GetParam().error);
+  EXPECT_EQ(Run(), engine::RunOutcome::Complete);
+  EXPECT_EQ(state_->SomeNotBackedUp, GetParam().reported);
+  ASSERT_EQ(Body().size(), GetParam().reported ? 3u : 2u);
+  if (GetParam().reported) {
+    EXPECT_TRUE(Body()[0].starts_with("C:\\Data ×属性を読めない (")) << Body()[0];
+  }
+  EXPECT_EQ(Body().back(), "   m.txt ★2004-01-20 09:00:00");
+}
+
+INSTANTIATE_TEST_SUITE_P(ByError, ListedLookTest,
+                         ::testing::Values(LookCase{platform::kErrIoDevice, true},
+                                           LookCase{platform::kErrAccessDenied, true},
+                                           LookCase{platform::kErrPathNotFound, false},
+                                           LookCase{platform::kErrFileNotFound, false},
+                                           LookCase{platform::kErrNotReady, false}));
+
+}  // namespace
+}  // namespace engine_tests
