@@ -62,8 +62,18 @@ std::string WindowText(HWND window) {
   return Cp932(text);
 }
 
+HFONT NewFont(int height, Typeface face) {
+  const bool fixed = face == Typeface::Gothic;
+  return CreateFontW(-height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                     (fixed ? FIXED_PITCH : VARIABLE_PITCH) | FF_MODERN,
+                     fixed ? L"\xFF2D\xFF33 \x30B4\x30B7\x30C3\x30AF"
+                           : L"\xFF2D\xFF33 \xFF30\x30B4\x30B7\x30C3\x30AF");
+}
+
 FormWindow::FormWindow(const char* captionCp932, Border border, layout::Size size,
-                       std::optional<layout::Point> place, int fontHeight, HWND owner)
+                       std::optional<layout::Point> place, int fontHeight, HWND owner,
+                       Typeface face)
     : place_(place) {
   RegisterFormClass();
   const DWORD style = StyleOf(border);
@@ -75,9 +85,7 @@ FormWindow::FormWindow(const char* captionCp932, Border border, layout::Size siz
                           GetModuleHandleW(nullptr), nullptr);
   SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FormWindow::WindowProc));
-  font_ = CreateFontW(-fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
-                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                      FIXED_PITCH | FF_MODERN, L"\xFF2D\xFF33 \x30B4\x30B7\x30C3\x30AF");
+  font_ = NewFont(fontHeight, face);
   SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
 }
 

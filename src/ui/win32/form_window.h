@@ -24,10 +24,19 @@ enum class Border {
   Sizeable,  // resizable, the usual title-bar buttons
 };
 
+enum class Typeface {
+  Gothic,   // "ＭＳ ゴシック", the windows' designed font
+  PGothic,  // "ＭＳ Ｐゴシック", the system message box's
+};
+
+// A font of the given character height in pixels, Shift-JIS.
+HFONT NewFont(int height, Typeface face);
+
 class FormWindow {
  public:
   FormWindow(const char* captionCp932, Border border, layout::Size size,
-             std::optional<layout::Point> place, int fontHeight, HWND owner);
+             std::optional<layout::Point> place, int fontHeight, HWND owner,
+             Typeface face = Typeface::Gothic);
   virtual ~FormWindow();
   FormWindow(const FormWindow&) = delete;
   FormWindow& operator=(const FormWindow&) = delete;

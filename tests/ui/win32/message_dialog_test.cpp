@@ -1,5 +1,7 @@
 // The platform's message dialog as the Win32 windows show it: its titles,
 // text, and the answers of its buttons, keys and close box.
+#include <algorithm>
+
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "ui/win32/message_dialog.h"
@@ -95,6 +97,35 @@ TEST(ErrorReport, MuraveltStopIconTextWithItsFullStop) {
   platform::ShowErrorReport(platform::PlatformError("書き込めません"));
   EXPECT_EQ(shown.title, "Muravelt");
   EXPECT_EQ(shown.text, "書き込めません.");
+}
+
+// The ink of the text a message dialog draws on screen.
+int TextInk(const std::function<void()>& show) {
+  int ink = -1;
+  AnswerModal([&ink](FormWindow& form) {
+    if (!dynamic_cast<ui::win32::MessageDialog*>(&form)) return false;
+    ink = Drawn(Control(form, "Text")).Ink();
+    Click(Control(form, "OK"));
+    return true;
+  });
+  show();
+  return ink;
+}
+
+// Every character is drawn as it is: a path's underscores, an ampersand.
+TEST(MessageDialog, DrawsTheTextAsItIs) {
+  const std::string path = "_VoSub Error : _FileOpen / [C:\\Lock\\my_file.txt]";
+  std::string blanked = path;
+  std::replace(blanked.begin(), blanked.end(), '_', ' ');
+  const auto message = [](const std::string& text) {
+    return TextInk([&] { platform::MessageDlg(text, DialogKind::Error, DialogButtons::Ok); });
+  };
+  const auto report = [](const std::string& text) {
+    return TextInk([&] { platform::ShowErrorReport(platform::PlatformError(text)); });
+  };
+  EXPECT_GT(message(path), message(blanked));
+  EXPECT_GT(report(path), report(blanked));
+  EXPECT_GT(message("&&"), message("&"));
 }
 
 }  // namespace

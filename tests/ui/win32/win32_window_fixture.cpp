@@ -1,5 +1,6 @@
 #include "win32_window_fixture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -127,6 +128,47 @@ std::string Text(HWND window) {
   text.resize(static_cast<std::size_t>(
       SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
   return ui::win32::Cp932(text);
+}
+
+int Drawing::Ink(int left, int right) const {
+  int ink = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = std::max(left, 0); x < std::min(right, width); ++x) {
+      const std::uint32_t pixel = At(x, y);
+      if (((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF) < 3 * 0x80) ++ink;
+    }
+  }
+  return ink;
+}
+
+Drawing Drawn(HWND window) {
+  RedrawWindow(GetAncestor(window, GA_ROOT), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  RECT client;
+  GetClientRect(window, &client);
+  Drawing drawing;
+  drawing.width = client.right;
+  drawing.height = client.bottom;
+  drawing.pixels.resize(static_cast<std::size_t>(drawing.width * drawing.height));
+  if (drawing.pixels.empty()) return drawing;
+  HDC screen = GetDC(window);
+  HDC copy = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, drawing.width, drawing.height);
+  HGDIOBJ before = SelectObject(copy, bitmap);
+  BitBlt(copy, 0, 0, drawing.width, drawing.height, screen, 0, 0, SRCCOPY);
+  SelectObject(copy, before);
+  BITMAPINFO format{};
+  format.bmiHeader.biSize = sizeof format.bmiHeader;
+  format.bmiHeader.biWidth = drawing.width;
+  format.bmiHeader.biHeight = -drawing.height;  // top row first
+  format.bmiHeader.biPlanes = 1;
+  format.bmiHeader.biBitCount = 32;
+  format.bmiHeader.biCompression = BI_RGB;
+  GetDIBits(copy, bitmap, 0, static_cast<UINT>(drawing.height), drawing.pixels.data(), &format,
+            DIB_RGB_COLORS);
+  DeleteObject(bitmap);
+  DeleteDC(copy);
+  ReleaseDC(window, screen);
+  return drawing;
 }
 
 void Win32WindowFixture::SetUp() {
