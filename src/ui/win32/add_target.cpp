@@ -33,7 +33,7 @@ TForm4::TForm4(HWND owner)
 
 void TForm4::FormShow() {
   DirCombo->Reload();
-  SetFocus(Control("DirListBox"));
+  FocusControl(Control("DirListBox"));
   DirListBox->SetDrive(DirCombo->Drive());
 }
 

@@ -77,6 +77,7 @@ void TForm5::FormShow() {
   SetText(Edit1, "");
   SetText(Edit2, "");
   SetText(Edit3, "");
+  FocusControl(ListBox1);
   runState_.ResetForRun();
   closeRequested_ = false;
   engine::StartGauge(runState_, lay::kShape1.width);

@@ -163,6 +163,23 @@ void FormWindow::SetText(HWND control, const std::string& cp932) {
   SetWindowTextW(control, Wide(cp932).c_str());
 }
 
+void FormWindow::FocusControl(HWND control) {
+  focus_ = control;
+  if (GetActiveWindow() == hwnd_) SetFocus(control);
+}
+
+void FormWindow::RememberFocus() {
+  HWND focus = GetFocus();
+  if (focus && IsChild(hwnd_, focus)) focus_ = focus;
+}
+
+void FormWindow::RestoreFocus() {
+  HWND target = focus_;
+  if (!target || !IsChild(hwnd_, target) || !IsWindowVisible(target) || !IsWindowEnabled(target))
+    target = GetNextDlgTabItem(hwnd_, nullptr, FALSE);
+  SetFocus(target ? target : hwnd_);
+}
+
 void FormWindow::Show() {
   if (!Guard([this] { FormShow(); })) {
     // The window still appears, as after an error in its show handler.
@@ -183,6 +200,7 @@ void FormWindow::Show() {
 }
 
 void FormWindow::ShowModal() {
+  HWND active = GetActiveWindow();
   std::vector<HWND> disabled;
   EnumThreadWindows(
       GetCurrentThreadId(),
@@ -192,13 +210,22 @@ void FormWindow::ShowModal() {
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&disabled));
-  for (HWND window : disabled)
-    if (window != hwnd_) EnableWindow(window, FALSE);
+  for (HWND window : disabled) {
+    if (window == hwnd_) continue;
+    // A disabled window loses its focus before it is deactivated.
+    if (FormWindow* form = Of(window)) form->RememberFocus();
+    EnableWindow(window, FALSE);
+  }
   Show();
   RunMessagesUntil([this] { return !Visible(); });
   for (HWND window : disabled)
     if (window != hwnd_) EnableWindow(window, TRUE);
-  if (!disabled.empty() && disabled.front() != hwnd_) SetActiveWindow(disabled.front());
+  if (active && active != hwnd_ && IsWindowVisible(active)) {
+    SetActiveWindow(active);
+    // It may have been activated while it was still disabled, and its
+    // control refused the focus then.
+    if (FormWindow* form = Of(active)) form->RestoreFocus();
+  }
 }
 
 void FormWindow::Close() { SendMessageW(hwnd_, WM_CLOSE, 0, 0); }
@@ -235,6 +262,18 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       SetBkColor(reinterpret_cast<HDC>(wParam), found->second.first);
       return reinterpret_cast<LRESULT>(found->second.second);
     }
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        RememberFocus();
+        break;
+      }
+      if (HIWORD(wParam) != 0) break;  // minimised
+      RestoreFocus();
+      return 0;
+    case WM_SETFOCUS:
+      // The frame itself never keeps the focus while it has a control.
+      RestoreFocus();
+      return 0;
     case WM_CLOSE: {
       // A close whose handler failed leaves the window open.
       bool close = false;

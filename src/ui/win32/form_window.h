@@ -4,7 +4,9 @@
 // it was last hidden), modal showing and the handlers run under Guard.
 //
 // Keys: Tab moves through the tab stops in creation order; Enter acts on
-// the focused button only; Escape closes nothing.
+// the focused button only; Escape closes nothing. A window keeps its
+// focused control while another window is active and gives it the focus
+// again when it is activated, as a dialog box does.
 #pragma once
 
 #include <windows.h>
@@ -84,15 +86,21 @@ class FormWindow {
 
   void SetText(HWND control, const std::string& cp932);
   HFONT Font() const { return font_; }
+  // Focuses control now when the window is active, else when it next is.
+  void FocusControl(HWND control);
 
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  // The focused control, if it is one of this window's.
+  void RememberFocus();
+  void RestoreFocus();
 
   HWND hwnd_ = nullptr;
   HFONT font_ = nullptr;
   std::optional<layout::Point> place_;
   bool placed_ = false;
+  HWND focus_ = nullptr;
   int nextId_ = 100;
   std::map<std::string, HWND> controls_;
   std::map<int, std::function<void()>> clicks_;

@@ -86,6 +86,7 @@ MessageDialog::MessageDialog(const char* titleCp932, const wchar_t* icon,
   AddControl("Text", L"STATIC", textCp932.c_str(), SS_LEFT | SS_NOPREFIX, l.text);
   HWND ok = AddButton("OK", texts::kOk, l.ok, [this] { Answer(platform::DialogResult::Ok); });
   SetWindowLongPtrW(ok, GWL_STYLE, GetWindowLongPtrW(ok, GWL_STYLE) | BS_DEFPUSHBUTTON);
+  FocusControl(ok);
   if (buttons == platform::DialogButtons::OkCancel)
     AddButton("Cancel", texts::kCancelAnswer, l.cancel,
               [this] { Answer(platform::DialogResult::Cancel); });
@@ -94,7 +95,8 @@ MessageDialog::MessageDialog(const char* titleCp932, const wchar_t* icon,
 platform::DialogResult MessageDialog::Ask() {
   result_ = buttons_ == platform::DialogButtons::OkCancel ? platform::DialogResult::Cancel
                                                          : platform::DialogResult::Ok;
-  SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  // Not yet active: the window below is activated again when it closes.
+  SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   ShowModal();
   return result_;
 }
@@ -115,7 +117,6 @@ std::optional<LRESULT> MessageDialog::OnMessage(UINT message, WPARAM, LPARAM) {
     Close();
     return 0;
   }
-  if (message == WM_SHOWWINDOW) SetFocus(Control("OK"));
   return std::nullopt;
 }
 

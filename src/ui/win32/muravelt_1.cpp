@@ -70,7 +70,7 @@ void TForm1::FormShow() {
   if (shownOnce_) return;
   shownOnce_ = true;
   flows::MainFormShow(*this);
-  SetFocus(Control("Button1"));
+  FocusControl(Control("Button1"));
 }
 
 bool TForm1::FormClose() {

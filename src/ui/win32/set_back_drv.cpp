@@ -20,7 +20,7 @@ TForm2::TForm2(HWND owner)
 
 void TForm2::FormShow() {
   DirBox1->Reload();
-  SetFocus(Control("DirBox1"));
+  FocusControl(Control("DirBox1"));
 }
 
 void TForm2::Button1Click() {

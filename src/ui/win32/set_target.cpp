@@ -77,7 +77,7 @@ void TForm3::FormShow() {
   // Without a list file on the medium the editor shows what it held.
   engine::LoadFolderList();
   ShowFolderList();
-  SetFocus(ListBox1);
+  FocusControl(ListBox1);
 }
 
 std::string TForm3::RunPicker() {

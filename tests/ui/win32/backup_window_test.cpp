@@ -53,6 +53,7 @@ struct Look {
   bool closeEnabled = false;
   bool abortEnabled = false;
   std::string status;
+  HWND focus = nullptr;
 };
 
 class BackupWindowTest : public Win32WindowFixture {
@@ -72,7 +73,8 @@ class BackupWindowTest : public Win32WindowFixture {
 
   Look LookNow() const {
     return {IsWindowEnabled(Control(*form5_, "Button1")) != FALSE,
-            IsWindowEnabled(Control(*form5_, "Button2")) != FALSE, form5_->StatusText()};
+            IsWindowEnabled(Control(*form5_, "Button2")) != FALSE, form5_->StatusText(),
+            GetFocus()};
   }
 
   // Once the run has ended: look(), then "Close".
@@ -113,6 +115,7 @@ TEST_F(BackupWindowTest, CompleteRunShowsItsProgressAndIsLoggedAtClose) {
   EXPECT_FALSE(during.closeEnabled);
   EXPECT_TRUE(during.abortEnabled);
   EXPECT_EQ(during.status, "コピー中");
+  EXPECT_EQ(during.focus, Control(*form5_, "ListBox1"));
   EXPECT_TRUE(after.closeEnabled);
   EXPECT_FALSE(after.abortEnabled);
   EXPECT_EQ(after.status, "コピー終了");
@@ -123,6 +126,7 @@ TEST_F(BackupWindowTest, CompleteRunShowsItsProgressAndIsLoggedAtClose) {
   EXPECT_EQ(SendMessageW(Control(*form5_, "ListBox1"), LB_GETCOUNT, 0, 0), report.Count());
   EXPECT_EQ(ReadHostFile(LogPath()), report.Text());
   EXPECT_EQ(ReadHostFile(medium_ + "/src/sub/f5.txt"), std::string(105, 'x'));
+  EXPECT_EQ(GetFocus(), Control(*forms_->Form1, "Button1"));
 }
 
 // The click reaches the window through the queue while the run goes on.

@@ -31,6 +31,19 @@ DialogResult Answered(DialogButtons buttons, std::function<void(FormWindow&)> ac
 
 void PressEscape(FormWindow& form) { PressKey(Control(form, "OK"), VK_ESCAPE); }
 void PressEnter(FormWindow&) { PressKey(GetFocus(), VK_RETURN); }
+void SwitchAwayAndPressEnter(FormWindow& form) {
+  SwitchAwayAndBack(form.Handle());
+  PressKey(GetFocus(), VK_RETURN);
+  // A dialog deaf to the key is closed a moment later, which answers Cancel.
+  HWND dialog = form.Handle();
+  const DWORD pressed = GetTickCount();
+  Eventually([dialog, pressed] {
+    if (!IsWindowVisible(dialog)) return true;
+    if (GetTickCount() - pressed < 2000) return false;
+    PressCloseBox(dialog);
+    return true;
+  });
+}
 void CloseBox(FormWindow& form) { PressCloseBox(form.Handle()); }
 void ClickOk(FormWindow& form) { Click(Control(form, "OK")); }
 void ClickCancel(FormWindow& form) { Click(Control(form, "Cancel")); }
@@ -49,6 +62,8 @@ TEST(MessageDialog, AnswersOfButtonsKeysAndCloseBox) {
       {"close box", DialogButtons::OkCancel, CloseBox, DialogResult::Cancel},
       // Enter acts on the focused button, which is "OK" at first.
       {"Enter", DialogButtons::OkCancel, PressEnter, DialogResult::Ok},
+      {"Enter after switching away and back", DialogButtons::OkCancel, SwitchAwayAndPressEnter,
+       DialogResult::Ok},
       {"Escape, OK alone", DialogButtons::Ok, PressEscape, DialogResult::Ok},
       {"close box, OK alone", DialogButtons::Ok, CloseBox, DialogResult::Ok},
   };

@@ -58,6 +58,8 @@ void Click(HWND button);
 void PressCloseBox(HWND window);
 // A key press posted to window, to go through the program's message loop.
 void PressKey(HWND window, WPARAM key);
+// Another program's window is activated, then window again.
+void SwitchAwayAndBack(HWND window);
 
 // The text of a control or window (WM_GETTEXT).
 std::string Text(HWND window);
