@@ -11,7 +11,7 @@ namespace {
 
 constexpr wchar_t kFormClass[] = L"MuraveltForm";
 
-DWORD StyleOf(Border border) {
+DWORD FrameOf(Border border) {
   switch (border) {
     case Border::Main: return WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
     case Border::Dialog: return WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
@@ -19,6 +19,10 @@ DWORD StyleOf(Border border) {
   }
   return WS_OVERLAPPEDWINDOW;
 }
+
+// The form's background is never painted over its controls: a status bar
+// moved by a resize would be wiped after it has drawn itself.
+DWORD StyleOf(Border border) { return FrameOf(border) | WS_CLIPCHILDREN; }
 
 DWORD ExStyleOf(Border border) { return border == Border::Dialog ? WS_EX_DLGMODALFRAME : 0; }
 

@@ -192,12 +192,18 @@ TEST_F(BackupWindowTest, WindowClosedBeforeItsTimerRunsNothing) {
   EXPECT_EQ(form5_->ReportList().Count(), 0);
 }
 
+// The status bar keeps its text on screen as it follows the border.
 TEST_F(BackupWindowTest, ResizingMovesOnlyTheStatusBar) {
   form5_->Show();
   HWND close = Control(*form5_, "Button1");
   HWND status = Control(*form5_, "StatusBar1");
+  form5_->ShowStatus("コピー終了");
   const RECT designed = Placed(close);
+  constexpr int kTextColumns = 200;  // left of the grip
+  const int textInk = Drawn(status).Ink(0, kTextColumns);
+  EXPECT_GT(textInk, 0);
   SetWindowPos(form5_->Handle(), nullptr, 0, 0, 800, 600, SWP_NOMOVE | SWP_NOZORDER);
+  EXPECT_EQ(Drawn(status).Ink(0, kTextColumns), textInk);
   RECT client;
   GetClientRect(form5_->Handle(), &client);
   const RECT bar = Placed(status);
