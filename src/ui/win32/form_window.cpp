@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/win32/wide_text.h"
+#include "ui/win32/label.h"
 #include "ui/common/guard.h"
 
 namespace ui::win32 {
@@ -121,28 +122,17 @@ HWND FormWindow::AddControl(const std::string& name, const wchar_t* windowClass,
                                  GetModuleHandleW(nullptr), nullptr);
   SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   controls_[name] = control;
+  // The new control may take room a label had grown into.
+  for (const auto& [label, designed] : labels_) FitLabel(label, designed);
   return control;
 }
 
-HWND FormWindow::AddLabel(const std::string& name, const char* textCp932, layout::Rect at) {
-  // Clipped at the designed width, never wrapped onto a hidden line.
-  return AddControl(name, L"STATIC", textCp932, SS_LEFTNOWORDWRAP | SS_NOPREFIX, at);
-}
-
-void FormWindow::WidenToText(HWND label) {
-  const int length = GetWindowTextLengthW(label);
-  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextW(label, text.data(), length + 1)));
-  HDC dc = GetDC(label);
-  HGDIOBJ before = SelectObject(dc, font_);
-  SIZE extent{};
-  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-  SelectObject(dc, before);
-  ReleaseDC(label, dc);
-  RECT now;
-  GetClientRect(label, &now);
-  if (extent.cx > now.right)
-    SetWindowPos(label, nullptr, 0, 0, extent.cx, now.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+HWND FormWindow::AddLabel(const std::string& name, const char* textCp932, layout::Rect at,
+                          HWND parent) {
+  HWND label = AddControl(name, LabelClass(), textCp932, 0, at, 0, parent);
+  labels_.emplace_back(label, at);
+  FitLabel(label, at);
+  return label;
 }
 
 HWND FormWindow::AddDisplayField(const std::string& name, layout::Rect at,

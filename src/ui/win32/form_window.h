@@ -15,6 +15,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ui/common/form_layout.h"
 
@@ -71,10 +73,10 @@ class FormWindow {
   // Sizeable), client coordinates always.
   HWND AddControl(const std::string& name, const wchar_t* windowClass, const char* textCp932,
                   DWORD style, layout::Rect at, DWORD exStyle = 0, HWND parent = nullptr);
-  HWND AddLabel(const std::string& name, const char* textCp932, layout::Rect at);
-  // A label with free room on its right grows to its whole text in a font
-  // wider than the designed one (Wine's stand-in for the designed font).
-  void WidenToText(HWND label);
+  // A label (see label.h), fitted to its text again whenever a control
+  // is added; parent: another control to hold it.
+  HWND AddLabel(const std::string& name, const char* textCp932, layout::Rect at,
+                HWND parent = nullptr);
   // A read-only field on a coloured background, not a tab stop; style is
   // its own EDIT style beside ES_READONLY.
   HWND AddDisplayField(const std::string& name, layout::Rect at, std::uint32_t background,
@@ -106,6 +108,7 @@ class FormWindow {
   std::map<int, std::function<void()>> clicks_;
   std::map<std::pair<HWND, WORD>, std::function<void()>> notifications_;
   std::map<HWND, std::pair<std::uint32_t, HBRUSH>> backgrounds_;
+  std::vector<std::pair<HWND, layout::Rect>> labels_;  // as designed
 };
 
 // Sent to the window in which Escape was pressed; the forms ignore it.

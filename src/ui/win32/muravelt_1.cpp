@@ -49,8 +49,7 @@ TForm1::TForm1()
   AddButton("Button1", texts::kForm1Button1, lay::kButton1, [this] { Button1Click(); });
   AddButton("Button2", texts::kForm1Button2, lay::kButton2, [this] { Button2Click(); });
   Panel1 = AddControl("Panel1", kPanelClass, "", 0, lay::kPanel1);
-  HWND label2 = AddLabel("Label2", texts::kForm1Label2, lay::kLabel2);
-  SetParent(label2, Panel1);
+  AddLabel("Label2", texts::kForm1Label2, lay::kLabel2, Panel1);
   // The menu bar takes its height from the client area: grow the window.
   SetMenu(Handle(), MainMenu1());
   RECT frame{0, 0, lay::kClient.width, lay::kClient.height};

@@ -219,27 +219,6 @@ TEST_F(EditorTest, TreeListsNeitherHiddenNorSystemFolders) {
   EXPECT_EQ(shown, (Lines{"D:\\", "Work", "Data"}));
 }
 
-// A label shows its whole text, even in a font a little wider than the
-// designed one.
-TEST_F(EditorTest, LabelsShowTheirWholeText) {
-  const std::pair<const FormWindow*, const char*> labels[] = {
-      {forms_->Form3.get(), "Label1"}, {forms_->Form4.get(), "Label1"}, {forms_->Form4.get(), "Label2"}};
-  for (const auto& [form, name] : labels) {
-    SCOPED_TRACE(name);
-    HWND label = Control(*form, name);
-    const std::wstring text = ui::win32::Wide(Text(label));
-    HDC dc = GetDC(label);
-    HGDIOBJ before = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
-    SIZE extent{};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-    SelectObject(dc, before);
-    ReleaseDC(label, dc);
-    RECT client;
-    GetClientRect(label, &client);
-    EXPECT_GE(client.right, extent.cx);
-  }
-}
-
 TEST_F(EditorTest, DeletesOnlyTheSelectedLine) {
   WriteHostFile(medium_ + "/Muravelt.txt", "DIR=C:\\a\r\nDIR=C:\\b\r\nDIR=C:\\c\r\n");
   OpenEditor();

@@ -150,6 +150,10 @@ int Drawing::Ink(int left, int right) const {
   return ink;
 }
 
+int Drawing::Count(std::uint32_t colour) const {
+  return static_cast<int>(std::count(pixels.begin(), pixels.end(), colour));
+}
+
 Drawing Drawn(HWND window) {
   RedrawWindow(GetAncestor(window, GA_ROOT), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
   RECT client;

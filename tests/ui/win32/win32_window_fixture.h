@@ -75,6 +75,8 @@ struct Drawing {
   // The pixels darker than mid grey in the columns left to right - 1: the
   // strokes of dark text on a light ground.
   int Ink(int left = 0, int right = INT_MAX) const;
+  // The pixels of one colour (0x00RRGGBB).
+  int Count(std::uint32_t colour) const;
 };
 Drawing Drawn(HWND window);
 
