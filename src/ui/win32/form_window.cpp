@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/win32/wide_text.h"
+#include "ui/win32/application_window.h"
 #include "ui/win32/label.h"
 #include "ui/common/guard.h"
 
@@ -95,6 +96,7 @@ FormWindow::FormWindow(const char* captionCp932, Border border, layout::Size siz
 }
 
 FormWindow::~FormWindow() {
+  if (lastActive_ == hwnd_) lastActive_ = nullptr;
   SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
   DestroyWindow(hwnd_);
   for (auto& [control, colour] : backgrounds_) DeleteObject(colour.second);
@@ -189,8 +191,14 @@ void FormWindow::Show() {
                                                     (GetSystemMetrics(SM_CYSCREEN) - height) / 2};
     SetWindowPos(hwnd_, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
+  shown_ = true;
   ShowWindow(hwnd_, SW_SHOW);
   SetForegroundWindow(hwnd_);
+}
+
+void FormWindow::Hide() {
+  shown_ = false;
+  ShowWindow(hwnd_, SW_HIDE);
 }
 
 void FormWindow::ShowModal() {
@@ -199,7 +207,8 @@ void FormWindow::ShowModal() {
   EnumThreadWindows(
       GetCurrentThreadId(),
       [](HWND window, LPARAM list) -> BOOL {
-        if (IsWindowVisible(window) && IsWindowEnabled(window))
+        // The application's button stays usable.
+        if (IsWindowVisible(window) && IsWindowEnabled(window) && !ApplicationWindow::Is(window))
           reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
         return TRUE;
       },
@@ -211,7 +220,7 @@ void FormWindow::ShowModal() {
     EnableWindow(window, FALSE);
   }
   Show();
-  RunMessagesUntil([this] { return !Visible(); });
+  RunMessagesUntil([this] { return !shown_; });
   for (HWND window : disabled)
     if (window != hwnd_) EnableWindow(window, TRUE);
   if (active && active != hwnd_ && IsWindowVisible(active)) {
@@ -261,6 +270,7 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         RememberFocus();
         break;
       }
+      lastActive_ = hwnd_;
       if (HIWORD(wParam) != 0) break;  // minimised
       RestoreFocus();
       return 0;
@@ -268,11 +278,18 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       // The frame itself never keeps the focus while it has a control.
       RestoreFocus();
       return 0;
+    case WM_SYSCOMMAND: {
+      // One button on the task bar: the whole application is minimised.
+      HWND application = ApplicationWindow::Of(hwnd_);
+      if ((wParam & 0xFFF0) != SC_MINIMIZE || !application) break;
+      SendMessageW(application, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+      return 0;
+    }
     case WM_CLOSE: {
       // A close whose handler failed leaves the window open.
       bool close = false;
       Guard([&] { close = FormClose(); });
-      if (close) ShowWindow(hwnd_, SW_HIDE);
+      if (close) Hide();
       return 0;
     }
     default: break;

@@ -51,7 +51,11 @@ class FormWindow {
   HWND Handle() const { return hwnd_; }
   // A control by its name ("Button1"); nullptr when there is none.
   HWND Control(const std::string& name) const;
-  bool Visible() const { return IsWindowVisible(hwnd_) != FALSE; }
+  // Shown and not closed since; while the application is minimised, its
+  // window is hidden nonetheless.
+  bool Visible() const { return shown_; }
+  // The form that was active last, if any.
+  static HWND LastActive() { return lastActive_; }
 
   // FormShow, then the window on screen.
   void Show();
@@ -86,6 +90,9 @@ class FormWindow {
   // A notification of a control (LBN_DBLCLK, CBN_SELCHANGE ...).
   void OnNotify(HWND control, WORD code, std::function<void()> handler);
 
+  // Hides the window, which ends its modal showing.
+  void Hide();
+
   void SetText(HWND control, const std::string& cp932);
   HFONT Font() const { return font_; }
   // Focuses control now when the window is active, else when it next is.
@@ -102,6 +109,8 @@ class FormWindow {
   HFONT font_ = nullptr;
   std::optional<layout::Point> place_;
   bool placed_ = false;
+  bool shown_ = false;
+  static inline HWND lastActive_ = nullptr;
   HWND focus_ = nullptr;
   int nextId_ = 100;
   std::map<std::string, HWND> controls_;

@@ -103,7 +103,7 @@ platform::DialogResult MessageDialog::Ask() {
 
 void MessageDialog::Answer(platform::DialogResult result) {
   result_ = result;
-  ShowWindow(Handle(), SW_HIDE);
+  Hide();
 }
 
 bool MessageDialog::FormClose() {

@@ -41,9 +41,9 @@ HMENU MainMenu1() {
 
 }  // namespace
 
-TForm1::TForm1()
+TForm1::TForm1(HWND owner)
     : FormWindow(texts::kForm1Caption, Border::Main, lay::kClient, std::nullopt,
-                 lay::kFontHeight, nullptr) {
+                 lay::kFontHeight, owner) {
   AddLabel("Label1", texts::kForm1Label1, lay::kLabel1);
   Edit1 = AddDisplayField("Edit1", lay::kEdit1, layout::kLime);
   AddButton("Button1", texts::kForm1Button1, lay::kButton1, [this] { Button1Click(); });
