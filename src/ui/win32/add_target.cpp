@@ -27,7 +27,7 @@ TForm4::TForm4(HWND owner)
                           WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED |
                               CBS_HASSTRINGS,
                           {lay::kDirCombo.x, lay::kDirCombo.y, lay::kDirCombo.width, 200});
-  DirCombo = std::make_unique<DriveComboBox>(combo, startFolder.front());
+  DirCombo = std::make_unique<DriveComboBox>(combo, startFolder.front(), lay::kDirCombo.height);
   OnNotify(combo, CBN_SELCHANGE, [this] { DirComboChange(); });
 }
 

@@ -25,7 +25,19 @@ HICON PictureOf(char letter) {
 
 }  // namespace
 
-DriveComboBox::DriveComboBox(HWND combo, char startDrive) : combo_(combo), drive_(Lower(startDrive)) {
+DriveComboBox::DriveComboBox(HWND combo, char startDrive, int height)
+    : combo_(combo), drive_(Lower(startDrive)) {
+  // The box frames its selection field by a margin of its own (Wine's is
+  // wider than Windows'): found with a first height, the field then takes
+  // what the box's height leaves.
+  const auto setField = [this](int field) {
+    SendMessageW(combo_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
+    RECT outer;
+    GetWindowRect(combo_, &outer);
+    return static_cast<int>(outer.bottom - outer.top) - field;
+  };
+  const int margin = setField(height);
+  setField(height - margin);
   Reload();
 }
 
@@ -50,7 +62,8 @@ void DriveComboBox::Reload() {
   drive_ = Drive();
 }
 
-// The closed box's field and the rows of its list: 21 pixels outside.
+// The rows of the list; the closed box's field is fitted to the box's
+// height once the box is made.
 void DriveComboBox::Measure(MEASUREITEMSTRUCT& item) {
   item.itemHeight = item.itemID == static_cast<UINT>(-1) ? 15 : 16;
 }

@@ -14,7 +14,7 @@ TForm2::TForm2(HWND owner)
                           WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED |
                               CBS_HASSTRINGS,
                           {lay::kDirBox1.x, lay::kDirBox1.y, lay::kDirBox1.width, 200});
-  DirBox1 = std::make_unique<DriveComboBox>(combo, StartFolder().front());
+  DirBox1 = std::make_unique<DriveComboBox>(combo, StartFolder().front(), lay::kDirBox1.height);
   Button1 = AddButton("Button1", texts::kOk, lay::kButton1, [this] { Button1Click(); });
 }
 
