@@ -1,4 +1,6 @@
 // The Win32 folder list editor and folder picker.
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -6,6 +8,7 @@
 
 #include "FileSub/FileSub.h"
 #include "engine/folder_list.h"
+#include "ui/common/form_layout.h"
 #include "ui/win32/add_target.h"
 #include "ui/win32/muravelt_1.h"
 #include "ui/win32/set_target.h"
@@ -217,6 +220,42 @@ TEST_F(EditorTest, TreeListsNeitherHiddenNorSystemFolders) {
   });
   Click(Control(Editor(), "Button1"));
   EXPECT_EQ(shown, (Lines{"D:\\", "Work", "Data"}));
+}
+
+// The picture of an entry, as the tree shows it on screen.
+std::vector<std::uint32_t> FolderPicture(HWND tree, int row, int level) {
+  RECT item{};
+  SendMessageW(tree, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+  const Drawing drawn = Drawn(tree);
+  std::vector<std::uint32_t> picture;
+  const int left = item.left + 2 + level * ui::layout::form4::kIndentStep;
+  for (int y = item.top; y < item.top + 16; ++y)
+    for (int x = left; x < left + 16; ++x) picture.push_back(drawn.At(x, y));
+  return picture;
+}
+
+// An open folder's picture is not a closed one's: the picker asks its
+// user to double-click until it shows.
+TEST_F(EditorTest, PickerShowsOpenAndClosedFoldersApart) {
+  OpenEditor();
+  std::vector<std::uint32_t> closedWork, openWork, closedData;
+  InPicker([&](FormWindow& picker) {
+    HWND tree = Control(picker, "DirListBox");
+    ChooseDrive(picker, 'd');
+    closedWork = FolderPicture(tree, 1, 1);
+    DoubleClick(tree, "Work");
+    RunUntil([&] { return Rows(tree).size() != 2; });
+    openWork = FolderPicture(tree, 1, 1);
+    closedData = FolderPicture(tree, 2, 2);
+    Click(Control(picker, "Button2"));
+  });
+  Click(Control(Editor(), "Button1"));
+  EXPECT_NE(openWork, closedWork);
+  EXPECT_EQ(closedData, closedWork);
+  // Not blank: more than the list's background.
+  EXPECT_GT(std::count_if(closedWork.begin(), closedWork.end(),
+                          [&](std::uint32_t pixel) { return pixel != closedWork.front(); }),
+            16);
 }
 
 TEST_F(EditorTest, DeletesOnlyTheSelectedLine) {

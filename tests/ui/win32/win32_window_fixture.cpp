@@ -181,6 +181,7 @@ Drawing Drawn(HWND window) {
   DeleteObject(bitmap);
   DeleteDC(copy);
   ReleaseDC(window, screen);
+  for (std::uint32_t& pixel : drawing.pixels) pixel &= 0xFFFFFF;  // no alpha
   return drawing;
 }
 
