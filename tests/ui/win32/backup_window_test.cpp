@@ -9,6 +9,12 @@
 // After windows.h, which the fixture brings.
 #include <commctrl.h>
 
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "ui/common/form_layout.h"
+
 namespace ui_test {
 namespace {
 
@@ -54,6 +60,37 @@ struct Look {
   bool abortEnabled = false;
   std::string status;
   HWND focus = nullptr;
+};
+
+// Counts the texts set into some controls while it lives.
+class TextsSet {
+ public:
+  explicit TextsSet(std::vector<HWND> controls) {
+    for (HWND control : controls)
+      Counted()[control] = {reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+                                control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Count))),
+                            0};
+  }
+  ~TextsSet() {
+    for (const auto& [control, counted] : Counted())
+      SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(counted.first));
+    Counted().clear();
+  }
+  TextsSet(const TextsSet&) = delete;
+  TextsSet& operator=(const TextsSet&) = delete;
+
+  int operator[](HWND control) const { return Counted()[control].second; }
+
+ private:
+  static std::map<HWND, std::pair<WNDPROC, int>>& Counted() {
+    static std::map<HWND, std::pair<WNDPROC, int>> counted;
+    return counted;
+  }
+  static LRESULT CALLBACK Count(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto& [proc, count] = Counted()[control];
+    if (message == WM_SETTEXT) ++count;
+    return CallWindowProcW(proc, control, message, wParam, lParam);
+  }
 };
 
 class BackupWindowTest : public Win32WindowFixture {
@@ -127,6 +164,29 @@ TEST_F(BackupWindowTest, CompleteRunShowsItsProgressAndIsLoggedAtClose) {
   EXPECT_EQ(ReadHostFile(LogPath()), report.Text());
   EXPECT_EQ(ReadHostFile(medium_ + "/src/sub/f5.txt"), std::string(105, 'x'));
   EXPECT_EQ(GetFocus(), Control(*forms_->Form1, "Button1"));
+}
+
+// A field is drawn again only with a new text: the source and destination
+// fields once per folder, the medium's size once per showing.
+TEST_F(BackupWindowTest, RunDrawsOnlyWhatChanged) {
+  // Slow copies: the run spans several of the screen's paces.
+  env_->beforeCreate = [](const std::string& path) {
+    if (IsMediumCopy(path)) Sleep(3 * ui::layout::form5::kScreenPaceMs / 2);
+    return true;
+  };
+  HWND source = Control(*form5_, "Edit1");
+  HWND destination = Control(*form5_, "Edit2");
+  HWND mediaSize = Control(*form5_, "Edit4");
+  const TextsSet texts({source, destination, mediaSize});
+  std::string lastFile;
+  CloseWhenFinished([&] { lastFile = Text(Control(*form5_, "Edit3")); });
+
+  StartBackup();
+
+  EXPECT_LE(texts[source], 3);  // cleared at the show, then src and src\sub
+  EXPECT_LE(texts[destination], 3);
+  EXPECT_EQ(texts[mediaSize], 1);
+  EXPECT_EQ(lastFile, "f5.txt");
 }
 
 // The click reaches the window through the queue while the run goes on.
