@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "platform/win32/wide_text.h"
+#include "ui/common/guard.h"
 #include "ui/win32/application_window.h"
 #include "ui/win32/label.h"
-#include "ui/common/guard.h"
 
 namespace ui::win32 {
 
