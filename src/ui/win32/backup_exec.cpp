@@ -110,8 +110,14 @@ void TForm5::Timer1Timer() {
 }
 
 void TForm5::ShowRunning(bool running) {
-  EnableWindow(Button1, !running);
-  EnableWindow(Button2, running);
+  // A button that is disabled with the focus would leave the window
+  // without one: the other button takes it.
+  HWND disabled = running ? Button1 : Button2;
+  HWND enabled = running ? Button2 : Button1;
+  const bool hadFocus = GetFocus() == disabled;
+  EnableWindow(enabled, TRUE);
+  if (hadFocus) FocusControl(enabled);
+  EnableWindow(disabled, FALSE);
 }
 
 void TForm5::ShowStatus(const char* textCp932) {

@@ -203,6 +203,8 @@ TEST_F(BackupWindowTest, AbortStopsTheRunAndMarksTheLog) {
 
   EXPECT_EQ(after.status, "コピー終了");
   EXPECT_TRUE(after.closeEnabled);
+  // The clicked button, now disabled, passed the focus to "Close".
+  EXPECT_EQ(after.focus, Control(*form5_, "Button1"));
   EXPECT_EQ(env_->beeps, 1);
   const platform::StringList& report = form5_->ReportList();
   // The copy in hand ends; nothing after it starts.
