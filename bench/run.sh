@@ -3,20 +3,27 @@
 # on two generated trees (10,000 files of mixed sizes, 100,000 small files),
 # the run with nothing changed against rsync on one folder of 200,000 small
 # files, "verify --content" against diff -r on the mixed tree, and the time
-# an abort takes.
+# an abort takes. Apart from these, on request, the Win32 backup window
+# against muravelt-cli.exe under Wine.
 #
 #   bench/run.sh
 #   ONLY=verify bench/run.sh    # just the verify case (figures on stdout and
 #                               # in bench/results/verify.txt)
 #   ONLY=abort bench/run.sh     # just the command line's abort (on stdout)
 #   ONLY=folder bench/run.sh    # just the one large folder (on stdout)
+#   ONLY=win32 bench/run.sh     # the Win32 window against muravelt-cli.exe
+#                               # under Wine (figures on stdout and in
+#                               # bench/results/win32.txt)
 #
 # Settings through the environment:
 #   BENCH_DIR  scratch folder for the trees and the copies (about 10 GB);
 #              default: $TMPDIR or /tmp, then muravelt-bench
 #   RUNS       measured runs of each command (default 5); medians are shown
 #   SEED       seed of the generated trees (default 1)
-#   ONLY       "verify", "abort" or "folder" for that case alone
+#   ONLY       "verify", "abort", "folder" or "win32" for that case alone
+#   WIN32_FOLDERS  top folders of the small tree the Win32 case backs up
+#              (default 8 of its 40: 20,000 files; a run takes minutes
+#              under Wine); its rounds default to 3
 #
 # Caches stay warm: dropping them needs root and disturbs everyone else on
 # the machine. Every command meets the same warm source, and each run
@@ -38,6 +45,12 @@ install_tools() {
   command -v rsync >/dev/null || missing+=(rsync)
   [ -x /usr/bin/time ] || missing+=(time)
   command -v cmake >/dev/null || missing+=(cmake build-essential)
+  if [ "$only" = win32 ]; then
+    command -v x86_64-w64-mingw32-g++-posix >/dev/null || missing+=(g++-mingw-w64-x86-64-posix)
+    command -v wine >/dev/null || missing+=(wine wine64 fonts-wine)
+    command -v Xvfb >/dev/null || missing+=(xvfb)
+    [ -e /usr/share/fonts/opentype/ipafont-gothic ] || missing+=(fonts-ipafont-gothic)
+  fi
   [ ${#missing[@]} -eq 0 ] && return
   local sudo=()
   [ "$(id -u)" -ne 0 ] && sudo=(sudo)
@@ -55,6 +68,7 @@ build_release() {
   cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMURAVELT_BUILD_TESTS=OFF \
     -DMURAVELT_BUILD_UI=$ui >/dev/null
   local targets=(muravelt-cli muravelt_bench_tree)
+  [ "$only" = win32 ] && targets=(muravelt_bench_tree)
   local known
   known=$(cmake --build "$build" --target help)
   if [ -z "$only" ] && grep -q muravelt_window_bench <<<"$known"; then
@@ -323,8 +337,79 @@ report() {
   fi
 }
 
+# The Windows programs, a Release build like the one above.
+build_win32() {
+  cmake -S "$repo" -B "$build_win32" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DMURAVELT_BUILD_TESTS=OFF >/dev/null
+  cmake --build "$build_win32" -j2 --target muravelt-cli muravelt_window_bench_win32
+}
+
+# A private Wine prefix with the Japanese code page, on a display (Xvfb
+# when there is none), s: the trees, e: the medium.
+start_wine() {
+  export WINEPREFIX="$build_win32/bench-prefix" WINEARCH=win64 WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml=" LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 TZ=Europe/Berlin
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    wineboot --init >/dev/null 2>&1
+    wineserver -w
+  fi
+  wineserver -p
+  trap 'wineserver -k 2>/dev/null || true' EXIT
+  if [ -z "${DISPLAY:-}" ]; then
+    source "$repo/scripts/start-xvfb.sh"
+    trap 'wineserver -k 2>/dev/null || true; kill "$xvfb_pid" 2>/dev/null || true' EXIT
+  fi
+  source "$repo/scripts/wine-japanese-fonts.sh" "$build_win32"
+  mkdir -p "$bench_dir/ours-win32"
+  ln -sfn "$bench_dir/src" "$WINEPREFIX/dosdevices/s:"
+  ln -sfn "$bench_dir/ours-win32" "$WINEPREFIX/dosdevices/e:"
+}
+
+# The first WIN32_FOLDERS top folders of the small tree, listed on the
+# medium; the command line's program has e: as its backup drive.
+bench_win32() {
+  local folders=${WIN32_FOLDERS:-8} prog="$bench_dir/prog-win32" t name
+  rm -rf "$prog" "$bench_dir/ours-win32"
+  mkdir -p "$prog" "$bench_dir/ours-win32"
+  for ((t = 0; t < folders; t++)); do
+    if ((t % 5 == 0)); then name="資料 $t"; else name="Folder$t"; fi
+    printf 'DIR=S:\\small\\%s\r\n' "$name"
+  done | iconv -f UTF-8 -t CP932 >"$bench_dir/ours-win32/Muravelt.txt"
+  cp "$build_win32/src/cli/muravelt-cli.exe" "$prog/"
+  wine "$prog/muravelt-cli.exe" drive e: </dev/null >/dev/null
+  echo "The Win32 window and muravelt-cli.exe under Wine, $folders folders of the small tree," \
+    "${RUNS:-3} rounds..." >&2
+  if ! wine "$build_win32/bench/window_win32/muravelt_window_bench_win32.exe" \
+    "$(winepath -w "$prog/muravelt-cli.exe")" e: "${RUNS:-3}" </dev/null \
+    >"$bench_dir/figures/win32" 2>"$bench_dir/figures/stderr"; then
+    echo "bench: the Win32 window benchmark failed" >&2
+    cat "$bench_dir/figures/stderr" >&2
+    exit 1
+  fi
+}
+
 install_tools
 build_release
+build_win32=$repo/build-bench-win64
+if [ "$only" = win32 ]; then
+  build_win32
+  check_space
+  mkdir -p "$bench_dir/src"
+  generate small
+  start_wine
+  rm -rf "$bench_dir/figures"
+  mkdir -p "$bench_dir/figures"
+  bench_win32
+  {
+    echo "Muravelt benchmark, Win32 window, $(date -u '+%Y-%m-%d %H:%M UTC'), commit $(git -C "$repo" rev-parse --short HEAD);" \
+      "$(wine --version), $(nproc) cores"
+    echo "First full backups of the small tree's first ${WIN32_FOLDERS:-8} folders through the backup window"
+    echo "and through muravelt-cli.exe, alternating; then \"中断\" at random points of full backups:"
+    tr -d '\r' <"$bench_dir/figures/win32" | sed 's/^/  /'
+  } | tee "$repo/bench/results/win32.txt"
+  rm -rf "${bench_dir:?}/ours-win32" "${bench_dir:?}/prog-win32"
+  exit 0
+fi
 check_space
 mkdir -p "$bench_dir/src"
 rm -rf "$bench_dir/figures"

@@ -30,7 +30,7 @@ void PacedRunView::ClearReported() {
   fieldsDirty_ = gaugeDirty_ = false;
 }
 
-void PacedRunView::FlushView() {
+void PacedRunView::FlushFields() {
   if (fieldsDirty_) {
     DrawFields(sourceFolder_, destinationFolder_, fileName_);
     fieldsDirty_ = false;
@@ -39,6 +39,10 @@ void PacedRunView::FlushView() {
     DrawGauge();
     gaugeDirty_ = false;
   }
+}
+
+void PacedRunView::FlushView() {
+  FlushFields();
   if (shownLines_ < reportList_.Count()) {
     DrawReportLines(shownLines_);
     shownLines_ = reportList_.Count();

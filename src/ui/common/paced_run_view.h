@@ -29,6 +29,9 @@ class PacedRunView : public BackupWindowSide {
   void ClearReported();
   // Draws the latest fields and gauge, if changed, and the new report lines.
   void FlushView();
+  // The same without the report lines, for a toolkit to which a new line
+  // costs more than the fields.
+  void FlushFields();
 
   // The three fields (CP932), the gauge from the run's state, and the
   // report lines from first to the end of ReportList().

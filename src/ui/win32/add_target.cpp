@@ -13,8 +13,8 @@ TForm4::TForm4(HWND owner)
     : FormWindow(texts::kForm3Caption, Border::Dialog, lay::kClient, lay::kPlace,
                  lay::kFontHeight, owner) {
   const std::string startFolder = StartFolder();
-  WidenToText(AddLabel("Label1", texts::kForm4Label1, lay::kLabel1));
-  WidenToText(AddLabel("Label2", texts::kForm4Label2, lay::kLabel2));
+  AddLabel("Label1", texts::kForm4Label1, lay::kLabel1);
+  AddLabel("Label2", texts::kForm4Label2, lay::kLabel2);
   HWND tree = AddControl("DirListBox", L"LISTBOX", "",
                          WS_TABSTOP | WS_VSCROLL | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS |
                              LBS_NOTIFY | LBS_WANTKEYBOARDINPUT | LBS_NOINTEGRALHEIGHT,
@@ -27,13 +27,13 @@ TForm4::TForm4(HWND owner)
                           WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED |
                               CBS_HASSTRINGS,
                           {lay::kDirCombo.x, lay::kDirCombo.y, lay::kDirCombo.width, 200});
-  DirCombo = std::make_unique<DriveComboBox>(combo, startFolder.front());
+  DirCombo = std::make_unique<DriveComboBox>(combo, startFolder.front(), lay::kDirCombo.height);
   OnNotify(combo, CBN_SELCHANGE, [this] { DirComboChange(); });
 }
 
 void TForm4::FormShow() {
   DirCombo->Reload();
-  SetFocus(Control("DirListBox"));
+  FocusControl(Control("DirListBox"));
   DirListBox->SetDrive(DirCombo->Drive());
 }
 

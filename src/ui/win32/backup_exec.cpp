@@ -16,6 +16,10 @@ namespace lay = layout::form5;
 
 constexpr UINT_PTR kTimer1 = 1;
 constexpr std::int64_t kInputPollMs = 1;
+// Each new batch of report lines costs the list a repaint of its scroll
+// bar, several times what the fields cost under Wine: the lines come at a
+// slower pace.
+constexpr std::int64_t kReportLinePaceMs = 200;
 
 // The performance counter: the tick count's steps are too coarse for a
 // millisecond.
@@ -74,13 +78,15 @@ std::string TForm5::StatusText() const {
 void TForm5::FormShow() {
   ClearReported();
   SendMessageW(ListBox1, LB_RESETCONTENT, 0, 0);
-  SetText(Edit1, "");
-  SetText(Edit2, "");
-  SetText(Edit3, "");
+  ShowText(Edit1, "");
+  ShowText(Edit2, "");
+  ShowText(Edit3, "");
+  FocusControl(ListBox1);
   runState_.ResetForRun();
   closeRequested_ = false;
   const engine::RunContext context = flows::ProgramContext();
   engine::StartGauge(context.env, context.backupDrive, runState_, lay::kShape1.width);
+  ShowText(Edit4, flows::SizeText(runState_.MediaSize));
   ShowGauge();
   SetTimer(Handle(), kTimer1, lay::kTimerMs, nullptr);
 }
@@ -100,13 +106,19 @@ void TForm5::Timer1Timer() {
     }
   } scope{this};
   running_ = true;
-  lastFlush_ = lastPoll_ = Now();
+  lastFlush_ = lastLines_ = lastPoll_ = Now();
   flows::RunInWindow(*this, runState_);
 }
 
 void TForm5::ShowRunning(bool running) {
-  EnableWindow(Button1, !running);
-  EnableWindow(Button2, running);
+  // A button that is disabled with the focus would leave the window
+  // without one: the other button takes it.
+  HWND disabled = running ? Button1 : Button2;
+  HWND enabled = running ? Button2 : Button1;
+  const bool hadFocus = GetFocus() == disabled;
+  EnableWindow(enabled, TRUE);
+  if (hadFocus) FocusControl(enabled);
+  EnableWindow(disabled, FALSE);
 }
 
 void TForm5::ShowStatus(const char* textCp932) {
@@ -152,8 +164,13 @@ void TForm5::PumpEvents() {
   static const std::int64_t countsPerMs = CountsPerMs();
   const std::int64_t now = Now();
   if (now - lastFlush_ >= lay::kScreenPaceMs * countsPerMs) {
-    FlushView();
     lastFlush_ = now;
+    if (now - lastLines_ >= kReportLinePaceMs * countsPerMs) {
+      lastLines_ = now;
+      FlushView();
+    } else {
+      FlushFields();
+    }
   }
   // The window system's queue costs a trip to the server per look: at most
   // every millisecond, still at once for a user's click.
@@ -170,20 +187,29 @@ void TForm5::PumpEvents() {
   }
 }
 
+void TForm5::ShowText(HWND field, const std::string& textCp932) {
+  const auto [shown, added] = shownTexts_.try_emplace(field, textCp932);
+  if (!added && shown->second == textCp932) return;
+  shown->second = textCp932;
+  SetText(field, textCp932);
+}
+
 void TForm5::ShowGauge() {
   SetShapeFill(Shape2, static_cast<std::uint32_t>(runState_.BarColour));
-  SetWindowPos(Shape2, nullptr, 0, 0, runState_.BarWidth, lay::kShape2.height,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  ShowWindow(Shape2, runState_.BarWidth > 0 ? SW_SHOWNA : SW_HIDE);
-  SetText(Edit4, flows::SizeText(runState_.MediaSize));
-  SetText(Edit5, flows::SizeText(runState_.FreeSize));
+  if (runState_.BarWidth != shownBarWidth_) {
+    shownBarWidth_ = runState_.BarWidth;
+    SetWindowPos(Shape2, nullptr, 0, 0, runState_.BarWidth, lay::kShape2.height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ShowWindow(Shape2, runState_.BarWidth > 0 ? SW_SHOWNA : SW_HIDE);
+  }
+  ShowText(Edit5, flows::SizeText(runState_.FreeSize));
 }
 
 void TForm5::DrawFields(const std::string& source, const std::string& destination,
                         const std::string& file) {
-  SetText(Edit1, source);
-  SetText(Edit2, destination);
-  SetText(Edit3, file);
+  ShowText(Edit1, source);
+  ShowText(Edit2, destination);
+  ShowText(Edit3, file);
 }
 
 void TForm5::DrawGauge() {
@@ -196,8 +222,9 @@ void TForm5::DrawReportLines(int first) {
   SendMessageW(ListBox1, WM_SETREDRAW, FALSE, 0);
   for (int i = first; i < report.Count(); ++i)
     SendMessageW(ListBox1, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(report.Get(i)).c_str()));
+  // The box repaints what the new lines changed of its page, if anything,
+  // and its scroll bar.
   SendMessageW(ListBox1, WM_SETREDRAW, TRUE, 0);
-  InvalidateRect(ListBox1, nullptr, TRUE);
 }
 
 }  // namespace ui::win32

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "engine/run_state.h"
@@ -41,14 +42,21 @@ class TForm5 : public FormWindow, public flows::PacedRunView {
   void DrawGauge() override;
   void DrawReportLines(int first) override;
   void ShowGauge();
+  // Sets a field's text unless it shows it already: every new text costs
+  // the field a repaint.
+  void ShowText(HWND field, const std::string& textCp932);
 
   engine::RunState runState_;
 
   bool running_ = false;
   bool closeRequested_ = false;
 
+  std::map<HWND, std::string> shownTexts_;
+  int shownBarWidth_ = -1;
+
   // Performance counter readings.
   std::int64_t lastFlush_ = 0;
+  std::int64_t lastLines_ = 0;
   std::int64_t lastPoll_ = 0;
 
   HWND Edit1;

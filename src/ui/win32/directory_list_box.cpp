@@ -1,10 +1,9 @@
 #include "ui/win32/directory_list_box.h"
 
-#include <shellapi.h>
-
 #include <algorithm>
 
 #include "ui/common/form_layout.h"
+#include "ui/win32/folder_picture.h"
 #include "ui/win32/form_window.h"
 
 namespace ui::win32 {
@@ -13,27 +12,11 @@ namespace {
 
 namespace lay = layout::form4;
 
-constexpr int kPictureSize = 16;
-
-// The shell's small folder picture, without asking the disk.
-HICON FolderPicture(bool open) {
-  SHFILEINFOW info{};
-  const UINT flags = SHGFI_USEFILEATTRIBUTES | SHGFI_ICON | SHGFI_SMALLICON | (open ? SHGFI_OPENICON : 0);
-  if (SHGetFileInfoW(L"folder", FILE_ATTRIBUTE_DIRECTORY, &info, sizeof info, flags)) return info.hIcon;
-  return nullptr;
-}
-
 }  // namespace
 
 DirectoryListBox::DirectoryListBox(HWND list, const std::string& startFolder)
-    : list_(list), tree_(startFolder), openPicture_(FolderPicture(true)),
-      closedPicture_(FolderPicture(false)) {
+    : list_(list), tree_(startFolder) {
   ShowEntries();
-}
-
-DirectoryListBox::~DirectoryListBox() {
-  if (openPicture_) DestroyIcon(openPicture_);
-  if (closedPicture_) DestroyIcon(closedPicture_);
 }
 
 void DirectoryListBox::SetDirectory(const std::string& folder) {
@@ -74,13 +57,11 @@ void DirectoryListBox::Draw(const DRAWITEMSTRUCT& item) const {
   FillRect(item.hDC, &item.rcItem, GetSysColorBrush(COLOR_WINDOW));
   const int left = item.rcItem.left + 2 + entry.level * lay::kIndentStep;
   const int height = item.rcItem.bottom - item.rcItem.top;
-  if (HICON picture = entry.open ? openPicture_ : closedPicture_)
-    DrawIconEx(item.hDC, left, item.rcItem.top + (height - kPictureSize) / 2, picture,
-               kPictureSize, kPictureSize, 0, nullptr, DI_NORMAL);
+  DrawFolderPicture(item.hDC, left, item.rcItem.top + (height - kFolderPictureSize) / 2, entry.open);
   // Only the name is highlighted, as the picture stays readable.
   const std::wstring name = Wide(entry.name);
   RECT text = item.rcItem;
-  text.left = left + kPictureSize + 4;
+  text.left = left + kFolderPictureSize + 4;
   SIZE extent{};
   GetTextExtentPoint32W(item.hDC, name.c_str(), static_cast<int>(name.size()), &extent);
   text.right = std::min<LONG>(text.left + extent.cx + 2, item.rcItem.right);

@@ -1,5 +1,5 @@
 // The folder tree list as an owner-drawn list box: each entry indented by
-// its level, with the shell's open or closed folder picture. A double-click
+// its level, with the picture of an open or a closed folder. A double-click
 // or Enter on an entry opens it.
 #pragma once
 
@@ -17,7 +17,6 @@ class DirectoryListBox {
   // LBS_WANTKEYBOARDINPUT box; its parent routes LBN_DBLCLK, WM_VKEYTOITEM
   // and WM_DRAWITEM here.
   DirectoryListBox(HWND list, const std::string& startFolder);
-  ~DirectoryListBox();
   DirectoryListBox(const DirectoryListBox&) = delete;
   DirectoryListBox& operator=(const DirectoryListBox&) = delete;
 
@@ -37,8 +36,6 @@ class DirectoryListBox {
 
   HWND list_;
   FolderTree tree_;
-  HICON openPicture_;
-  HICON closedPicture_;
 };
 
 }  // namespace ui::win32

@@ -39,13 +39,24 @@ TOOLINFOW ToolOf(HWND combo, HWND tool) {
 
 }  // namespace
 
-DriveComboBox::DriveComboBox(HWND combo, char startDrive)
+DriveComboBox::DriveComboBox(HWND combo, char startDrive, int height)
     : combo_(combo),
       drive_(Lower(startDrive)),
       tip_(CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX,
                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                            GetParent(combo), nullptr, nullptr, nullptr)),
       list_(nullptr) {
+  // The box frames its selection field by a margin of its own (Wine's is
+  // wider than Windows'): found with a first height, the field then takes
+  // what the box's height leaves.
+  const auto setField = [this](int field) {
+    SendMessageW(combo_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
+    RECT outer;
+    GetWindowRect(combo_, &outer);
+    return static_cast<int>(outer.bottom - outer.top) - field;
+  };
+  const int margin = setField(height);
+  setField(height - margin);
   COMBOBOXINFO parts{};
   parts.cbSize = sizeof parts;
   if (GetComboBoxInfo(combo_, &parts)) list_ = parts.hwndList;
@@ -104,7 +115,8 @@ void DriveComboBox::SetTip(HWND tool, UINT index) const {
   SendMessageW(tip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));
 }
 
-// The closed box's field and the rows of its list: 21 pixels outside.
+// The rows of the list; the closed box's field is fitted to the box's
+// height once the box is made.
 void DriveComboBox::Measure(MEASUREITEMSTRUCT& item) {
   item.itemHeight = item.itemID == static_cast<UINT>(-1) ? 15 : 16;
 }

@@ -16,8 +16,9 @@ namespace ui::win32 {
 
 class DriveComboBox {
  public:
-  // combo: a CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS box.
-  DriveComboBox(HWND combo, char startDrive);
+  // combo: a CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS box;
+  // height: the closed box's outer height.
+  DriveComboBox(HWND combo, char startDrive, int height);
 
   // The selected drive letter, always lower case.
   char Drive() const;

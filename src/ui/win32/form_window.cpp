@@ -4,6 +4,8 @@
 
 #include "platform/win32/wide_text.h"
 #include "ui/common/guard.h"
+#include "ui/win32/application_window.h"
+#include "ui/win32/label.h"
 
 namespace ui::win32 {
 
@@ -11,7 +13,7 @@ namespace {
 
 constexpr wchar_t kFormClass[] = L"MuraveltForm";
 
-DWORD StyleOf(Border border) {
+DWORD FrameOf(Border border) {
   switch (border) {
     case Border::Main: return WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
     case Border::Dialog: return WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
@@ -19,6 +21,10 @@ DWORD StyleOf(Border border) {
   }
   return WS_OVERLAPPEDWINDOW;
 }
+
+// The form's background is never painted over its controls: a status bar
+// moved by a resize would be wiped after it has drawn itself.
+DWORD StyleOf(Border border) { return FrameOf(border) | WS_CLIPCHILDREN; }
 
 DWORD ExStyleOf(Border border) { return border == Border::Dialog ? WS_EX_DLGMODALFRAME : 0; }
 
@@ -62,8 +68,18 @@ std::string WindowText(HWND window) {
   return Cp932(text);
 }
 
+HFONT NewFont(int height, Typeface face) {
+  const bool fixed = face == Typeface::Gothic;
+  return CreateFontW(-height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                     (fixed ? FIXED_PITCH : VARIABLE_PITCH) | FF_MODERN,
+                     fixed ? L"\xFF2D\xFF33 \x30B4\x30B7\x30C3\x30AF"
+                           : L"\xFF2D\xFF33 \xFF30\x30B4\x30B7\x30C3\x30AF");
+}
+
 FormWindow::FormWindow(const char* captionCp932, Border border, layout::Size size,
-                       std::optional<layout::Point> place, int fontHeight, HWND owner)
+                       std::optional<layout::Point> place, int fontHeight, HWND owner,
+                       Typeface face)
     : place_(place) {
   RegisterFormClass();
   const DWORD style = StyleOf(border);
@@ -75,13 +91,12 @@ FormWindow::FormWindow(const char* captionCp932, Border border, layout::Size siz
                           GetModuleHandleW(nullptr), nullptr);
   SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FormWindow::WindowProc));
-  font_ = CreateFontW(-fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
-                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                      FIXED_PITCH | FF_MODERN, L"\xFF2D\xFF33 \x30B4\x30B7\x30C3\x30AF");
+  font_ = NewFont(fontHeight, face);
   SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
 }
 
 FormWindow::~FormWindow() {
+  if (lastActive_ == hwnd_) lastActive_ = nullptr;
   SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
   DestroyWindow(hwnd_);
   for (auto& [control, colour] : backgrounds_) DeleteObject(colour.second);
@@ -109,28 +124,17 @@ HWND FormWindow::AddControl(const std::string& name, const wchar_t* windowClass,
                                  GetModuleHandleW(nullptr), nullptr);
   SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   controls_[name] = control;
+  // The new control may take room a label had grown into.
+  for (const auto& [label, designed] : labels_) FitLabel(label, designed);
   return control;
 }
 
-HWND FormWindow::AddLabel(const std::string& name, const char* textCp932, layout::Rect at) {
-  // Clipped at the designed width, never wrapped onto a hidden line.
-  return AddControl(name, L"STATIC", textCp932, SS_LEFTNOWORDWRAP | SS_NOPREFIX, at);
-}
-
-void FormWindow::WidenToText(HWND label) {
-  const int length = GetWindowTextLengthW(label);
-  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextW(label, text.data(), length + 1)));
-  HDC dc = GetDC(label);
-  HGDIOBJ before = SelectObject(dc, font_);
-  SIZE extent{};
-  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-  SelectObject(dc, before);
-  ReleaseDC(label, dc);
-  RECT now;
-  GetClientRect(label, &now);
-  if (extent.cx > now.right)
-    SetWindowPos(label, nullptr, 0, 0, extent.cx, now.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+HWND FormWindow::AddLabel(const std::string& name, const char* textCp932, layout::Rect at,
+                          HWND parent) {
+  HWND label = AddControl(name, LabelClass(), textCp932, 0, at, 0, parent);
+  labels_.emplace_back(label, at);
+  FitLabel(label, at);
+  return label;
 }
 
 HWND FormWindow::AddDisplayField(const std::string& name, layout::Rect at,
@@ -155,6 +159,23 @@ void FormWindow::SetText(HWND control, const std::string& cp932) {
   SetWindowTextW(control, Wide(cp932).c_str());
 }
 
+void FormWindow::FocusControl(HWND control) {
+  focus_ = control;
+  if (GetActiveWindow() == hwnd_) SetFocus(control);
+}
+
+void FormWindow::RememberFocus() {
+  HWND focus = GetFocus();
+  if (focus && IsChild(hwnd_, focus)) focus_ = focus;
+}
+
+void FormWindow::RestoreFocus() {
+  HWND target = focus_;
+  if (!target || !IsChild(hwnd_, target) || !IsWindowVisible(target) || !IsWindowEnabled(target))
+    target = GetNextDlgTabItem(hwnd_, nullptr, FALSE);
+  SetFocus(target ? target : hwnd_);
+}
+
 void FormWindow::Show() {
   if (!Guard([this] { FormShow(); })) {
     // The window still appears, as after an error in its show handler.
@@ -170,27 +191,44 @@ void FormWindow::Show() {
                                                     (GetSystemMetrics(SM_CYSCREEN) - height) / 2};
     SetWindowPos(hwnd_, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
+  shown_ = true;
   ShowWindow(hwnd_, SW_SHOW);
   SetForegroundWindow(hwnd_);
 }
 
+void FormWindow::Hide() {
+  shown_ = false;
+  ShowWindow(hwnd_, SW_HIDE);
+}
+
 void FormWindow::ShowModal() {
+  HWND active = GetActiveWindow();
   std::vector<HWND> disabled;
   EnumThreadWindows(
       GetCurrentThreadId(),
       [](HWND window, LPARAM list) -> BOOL {
-        if (IsWindowVisible(window) && IsWindowEnabled(window))
+        // The application's button stays usable.
+        if (IsWindowVisible(window) && IsWindowEnabled(window) && !ApplicationWindow::Is(window))
           reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&disabled));
-  for (HWND window : disabled)
-    if (window != hwnd_) EnableWindow(window, FALSE);
+  for (HWND window : disabled) {
+    if (window == hwnd_) continue;
+    // A disabled window loses its focus before it is deactivated.
+    if (FormWindow* form = Of(window)) form->RememberFocus();
+    EnableWindow(window, FALSE);
+  }
   Show();
-  RunMessagesUntil([this] { return !Visible(); });
+  RunMessagesUntil([this] { return !shown_; });
   for (HWND window : disabled)
     if (window != hwnd_) EnableWindow(window, TRUE);
-  if (!disabled.empty() && disabled.front() != hwnd_) SetActiveWindow(disabled.front());
+  if (active && active != hwnd_ && IsWindowVisible(active)) {
+    SetActiveWindow(active);
+    // It may have been activated while it was still disabled, and its
+    // control refused the focus then.
+    if (FormWindow* form = Of(active)) form->RestoreFocus();
+  }
 }
 
 void FormWindow::Close() { SendMessageW(hwnd_, WM_CLOSE, 0, 0); }
@@ -227,11 +265,31 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       SetBkColor(reinterpret_cast<HDC>(wParam), found->second.first);
       return reinterpret_cast<LRESULT>(found->second.second);
     }
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        RememberFocus();
+        break;
+      }
+      lastActive_ = hwnd_;
+      if (HIWORD(wParam) != 0) break;  // minimised
+      RestoreFocus();
+      return 0;
+    case WM_SETFOCUS:
+      // The frame itself never keeps the focus while it has a control.
+      RestoreFocus();
+      return 0;
+    case WM_SYSCOMMAND: {
+      // One button on the task bar: the whole application is minimised.
+      HWND application = ApplicationWindow::Of(hwnd_);
+      if ((wParam & 0xFFF0) != SC_MINIMIZE || !application) break;
+      SendMessageW(application, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+      return 0;
+    }
     case WM_CLOSE: {
       // A close whose handler failed leaves the window open.
       bool close = false;
       Guard([&] { close = FormClose(); });
-      if (close) ShowWindow(hwnd_, SW_HIDE);
+      if (close) Hide();
       return 0;
     }
     default: break;

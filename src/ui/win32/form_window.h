@@ -4,7 +4,9 @@
 // it was last hidden), modal showing and the handlers run under Guard.
 //
 // Keys: Tab moves through the tab stops in creation order; Enter acts on
-// the focused button only; Escape closes nothing.
+// the focused button only; Escape closes nothing. A window keeps its
+// focused control while another window is active and gives it the focus
+// again when it is activated, as a dialog box does.
 #pragma once
 
 #include <windows.h>
@@ -13,6 +15,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ui/common/form_layout.h"
 
@@ -24,10 +28,19 @@ enum class Border {
   Sizeable,  // resizable, the usual title-bar buttons
 };
 
+enum class Typeface {
+  Gothic,   // "ＭＳ ゴシック", the windows' designed font
+  PGothic,  // "ＭＳ Ｐゴシック", the system message box's
+};
+
+// A font of the given character height in pixels, Shift-JIS.
+HFONT NewFont(int height, Typeface face);
+
 class FormWindow {
  public:
   FormWindow(const char* captionCp932, Border border, layout::Size size,
-             std::optional<layout::Point> place, int fontHeight, HWND owner);
+             std::optional<layout::Point> place, int fontHeight, HWND owner,
+             Typeface face = Typeface::Gothic);
   virtual ~FormWindow();
   FormWindow(const FormWindow&) = delete;
   FormWindow& operator=(const FormWindow&) = delete;
@@ -38,7 +51,11 @@ class FormWindow {
   HWND Handle() const { return hwnd_; }
   // A control by its name ("Button1"); nullptr when there is none.
   HWND Control(const std::string& name) const;
-  bool Visible() const { return IsWindowVisible(hwnd_) != FALSE; }
+  // Shown and not closed since; while the application is minimised, its
+  // window is hidden nonetheless.
+  bool Visible() const { return shown_; }
+  // The form that was active last, if any.
+  static HWND LastActive() { return lastActive_; }
 
   // FormShow, then the window on screen.
   void Show();
@@ -60,10 +77,10 @@ class FormWindow {
   // Sizeable), client coordinates always.
   HWND AddControl(const std::string& name, const wchar_t* windowClass, const char* textCp932,
                   DWORD style, layout::Rect at, DWORD exStyle = 0, HWND parent = nullptr);
-  HWND AddLabel(const std::string& name, const char* textCp932, layout::Rect at);
-  // A label with free room on its right grows to its whole text in a font
-  // wider than the designed one (Wine's stand-in for the designed font).
-  void WidenToText(HWND label);
+  // A label (see label.h), fitted to its text again whenever a control
+  // is added; parent: another control to hold it.
+  HWND AddLabel(const std::string& name, const char* textCp932, layout::Rect at,
+                HWND parent = nullptr);
   // A read-only field on a coloured background, not a tab stop; style is
   // its own EDIT style beside ES_READONLY.
   HWND AddDisplayField(const std::string& name, layout::Rect at, std::uint32_t background,
@@ -73,22 +90,34 @@ class FormWindow {
   // A notification of a control (LBN_DBLCLK, CBN_SELCHANGE ...).
   void OnNotify(HWND control, WORD code, std::function<void()> handler);
 
+  // Hides the window, which ends its modal showing.
+  void Hide();
+
   void SetText(HWND control, const std::string& cp932);
   HFONT Font() const { return font_; }
+  // Focuses control now when the window is active, else when it next is.
+  void FocusControl(HWND control);
 
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  // The focused control, if it is one of this window's.
+  void RememberFocus();
+  void RestoreFocus();
 
   HWND hwnd_ = nullptr;
   HFONT font_ = nullptr;
   std::optional<layout::Point> place_;
   bool placed_ = false;
+  bool shown_ = false;
+  static inline HWND lastActive_ = nullptr;
+  HWND focus_ = nullptr;
   int nextId_ = 100;
   std::map<std::string, HWND> controls_;
   std::map<int, std::function<void()>> clicks_;
   std::map<std::pair<HWND, WORD>, std::function<void()>> notifications_;
   std::map<HWND, std::pair<std::uint32_t, HBRUSH>> backgrounds_;
+  std::vector<std::pair<HWND, layout::Rect>> labels_;  // as designed
 };
 
 // Sent to the window in which Escape was pressed; the forms ignore it.

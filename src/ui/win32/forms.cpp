@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include "ui/win32/add_target.h"
+#include "ui/win32/application_window.h"
 #include "ui/win32/backup_exec.h"
 #include "ui/win32/muravelt_1.h"
 #include "ui/win32/panel.h"
@@ -31,7 +32,9 @@ void RegisterControls() {
 
 Forms::Forms() {
   RegisterControls();
-  Form1 = std::make_unique<TForm1>();
+  Application = std::make_unique<ApplicationWindow>();
+  Form1 = std::make_unique<TForm1>(Application->Handle());
+  Application->SetMainWindow(Form1->Handle());
   Form2 = std::make_unique<TForm2>(Form1->Handle());
   Form3 = std::make_unique<TForm3>(Form1->Handle());
   Form4 = std::make_unique<TForm4>(Form1->Handle());
@@ -41,7 +44,8 @@ Forms::Forms() {
   Form3->SetPicker(Form4.get());
 }
 
-// The secondary windows go before the main window that owns them.
+// The secondary windows go before the main window that owns them, and
+// that before the application window.
 Forms::~Forms() {
   Form6.reset();
   Form5.reset();

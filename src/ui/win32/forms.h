@@ -1,11 +1,13 @@
 // The windows of the program, created once at start-up in the order the
-// program has always made them, and living until it ends.
+// program has always made them, and living until it ends; before them the
+// application window that owns them.
 #pragma once
 
 #include <memory>
 
 namespace ui::win32 {
 
+class ApplicationWindow;
 class TForm1;
 class TForm2;
 class TForm3;
@@ -19,6 +21,7 @@ struct Forms {
   Forms(const Forms&) = delete;
   Forms& operator=(const Forms&) = delete;
 
+  std::unique_ptr<ApplicationWindow> Application;
   std::unique_ptr<TForm1> Form1;
   std::unique_ptr<TForm2> Form2;
   std::unique_ptr<TForm3> Form3;

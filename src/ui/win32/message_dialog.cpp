@@ -13,15 +13,15 @@ constexpr int kIconSize = 32;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
 constexpr int kButtonGap = 8;
+// The system message box's font: its fixed-pitch sibling leaves out the
+// underscores at this height under Wine.
 constexpr int kFontHeight = 12;
+constexpr Typeface kFace = Typeface::PGothic;
 
 // The text's size when wrapped at half the screen's width.
 SIZE TextSize(const std::wstring& text) {
   HDC dc = GetDC(nullptr);
-  HFONT font = CreateFontW(-kFontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                           SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                           DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN,
-                           L"\xFF2D\xFF33 \x30B4\x30B7\x30C3\x30AF");
+  HFONT font = NewFont(kFontHeight, kFace);
   HGDIOBJ old = SelectObject(dc, font);
   RECT bounds{0, 0, GetSystemMetrics(SM_CXSCREEN) / 2, 0};
   DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bounds,
@@ -78,7 +78,7 @@ const wchar_t* IconOf(platform::DialogKind kind) {
 MessageDialog::MessageDialog(const char* titleCp932, const wchar_t* icon,
                              const std::string& textCp932, platform::DialogButtons buttons)
     : FormWindow(titleCp932, Border::Dialog, LayOut(textCp932, buttons).client, std::nullopt,
-                 kFontHeight, GetActiveWindow()),
+                 kFontHeight, GetActiveWindow(), kFace),
       buttons_(buttons) {
   const Layout l = LayOut(textCp932, buttons);
   HWND picture = AddControl("Icon", L"STATIC", "", SS_ICON, l.icon);
@@ -86,6 +86,7 @@ MessageDialog::MessageDialog(const char* titleCp932, const wchar_t* icon,
   AddControl("Text", L"STATIC", textCp932.c_str(), SS_LEFT | SS_NOPREFIX, l.text);
   HWND ok = AddButton("OK", texts::kOk, l.ok, [this] { Answer(platform::DialogResult::Ok); });
   SetWindowLongPtrW(ok, GWL_STYLE, GetWindowLongPtrW(ok, GWL_STYLE) | BS_DEFPUSHBUTTON);
+  FocusControl(ok);
   if (buttons == platform::DialogButtons::OkCancel)
     AddButton("Cancel", texts::kCancelAnswer, l.cancel,
               [this] { Answer(platform::DialogResult::Cancel); });
@@ -94,14 +95,15 @@ MessageDialog::MessageDialog(const char* titleCp932, const wchar_t* icon,
 platform::DialogResult MessageDialog::Ask() {
   result_ = buttons_ == platform::DialogButtons::OkCancel ? platform::DialogResult::Cancel
                                                          : platform::DialogResult::Ok;
-  SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  // Not yet active: the window below is activated again when it closes.
+  SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   ShowModal();
   return result_;
 }
 
 void MessageDialog::Answer(platform::DialogResult result) {
   result_ = result;
-  ShowWindow(Handle(), SW_HIDE);
+  Hide();
 }
 
 bool MessageDialog::FormClose() {
@@ -115,7 +117,6 @@ std::optional<LRESULT> MessageDialog::OnMessage(UINT message, WPARAM, LPARAM) {
     Close();
     return 0;
   }
-  if (message == WM_SHOWWINDOW) SetFocus(Control("OK"));
   return std::nullopt;
 }
 

@@ -41,16 +41,15 @@ HMENU MainMenu1() {
 
 }  // namespace
 
-TForm1::TForm1()
+TForm1::TForm1(HWND owner)
     : FormWindow(texts::kForm1Caption, Border::Main, lay::kClient, std::nullopt,
-                 lay::kFontHeight, nullptr) {
+                 lay::kFontHeight, owner) {
   AddLabel("Label1", texts::kForm1Label1, lay::kLabel1);
   Edit1 = AddDisplayField("Edit1", lay::kEdit1, layout::kLime);
   AddButton("Button1", texts::kForm1Button1, lay::kButton1, [this] { Button1Click(); });
   AddButton("Button2", texts::kForm1Button2, lay::kButton2, [this] { Button2Click(); });
   Panel1 = AddControl("Panel1", kPanelClass, "", 0, lay::kPanel1);
-  HWND label2 = AddLabel("Label2", texts::kForm1Label2, lay::kLabel2);
-  SetParent(label2, Panel1);
+  AddLabel("Label2", texts::kForm1Label2, lay::kLabel2, Panel1);
   // The menu bar takes its height from the client area: grow the window.
   SetMenu(Handle(), MainMenu1());
   RECT frame{0, 0, lay::kClient.width, lay::kClient.height};
@@ -70,7 +69,7 @@ void TForm1::FormShow() {
   if (shownOnce_) return;
   shownOnce_ = true;
   flows::MainFormShow(*this);
-  SetFocus(Control("Button1"));
+  FocusControl(Control("Button1"));
 }
 
 bool TForm1::FormClose() {

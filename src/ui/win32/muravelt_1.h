@@ -11,7 +11,8 @@ struct Forms;
 
 class TForm1 : public FormWindow, private flows::MainWindowSide {
  public:
-  TForm1();
+  // owner: the application window.
+  explicit TForm1(HWND owner);
 
   // The windows the commands open; set once after all are created.
   void SetForms(const Forms* forms);

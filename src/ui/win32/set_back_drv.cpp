@@ -14,14 +14,14 @@ TForm2::TForm2(HWND owner)
                           WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED |
                               CBS_HASSTRINGS,
                           {lay::kDirBox1.x, lay::kDirBox1.y, lay::kDirBox1.width, 200});
-  DirBox1 = std::make_unique<DriveComboBox>(combo, StartFolder().front());
+  DirBox1 = std::make_unique<DriveComboBox>(combo, StartFolder().front(), lay::kDirBox1.height);
   Button1 = AddButton("Button1", texts::kOk, lay::kButton1, [this] { Button1Click(); });
 }
 
 void TForm2::FormShow() {
   DirBox1->Reload();
   if (!openOn_.empty()) DirBox1->SetDrive(openOn_.front());
-  SetFocus(Control("DirBox1"));
+  FocusControl(Control("DirBox1"));
 }
 
 void TForm2::Button1Click() {

@@ -26,7 +26,7 @@ std::wstring WideText(HWND control) {
 TForm3::TForm3(HWND owner)
     : FormWindow(texts::kForm3Caption, Border::Dialog, lay::kClient, std::nullopt,
                  lay::kFontHeight, owner) {
-  WidenToText(AddLabel("Label1", texts::kForm3Label1, lay::kLabel1));
+  AddLabel("Label1", texts::kForm3Label1, lay::kLabel1);
   ListBox1 = AddControl("ListBox1", L"LISTBOX", "",
                         WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
                         lay::kListBox1, WS_EX_CLIENTEDGE);
@@ -77,7 +77,7 @@ void TForm3::FormShow() {
   // Without a list file on the medium the editor shows what it held.
   flows::LoadProgramFolderList();
   ShowFolderList();
-  SetFocus(ListBox1);
+  FocusControl(ListBox1);
 }
 
 std::string TForm3::RunPicker() {

@@ -9,6 +9,12 @@
 // After windows.h, which the fixture brings.
 #include <commctrl.h>
 
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "ui/common/form_layout.h"
+
 namespace ui_test {
 namespace {
 
@@ -53,6 +59,38 @@ struct Look {
   bool closeEnabled = false;
   bool abortEnabled = false;
   std::string status;
+  HWND focus = nullptr;
+};
+
+// Counts the texts set into some controls while it lives.
+class TextsSet {
+ public:
+  explicit TextsSet(std::vector<HWND> controls) {
+    for (HWND control : controls)
+      Counted()[control] = {reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+                                control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Count))),
+                            0};
+  }
+  ~TextsSet() {
+    for (const auto& [control, counted] : Counted())
+      SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(counted.first));
+    Counted().clear();
+  }
+  TextsSet(const TextsSet&) = delete;
+  TextsSet& operator=(const TextsSet&) = delete;
+
+  int operator[](HWND control) const { return Counted()[control].second; }
+
+ private:
+  static std::map<HWND, std::pair<WNDPROC, int>>& Counted() {
+    static std::map<HWND, std::pair<WNDPROC, int>> counted;
+    return counted;
+  }
+  static LRESULT CALLBACK Count(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto& [proc, count] = Counted()[control];
+    if (message == WM_SETTEXT) ++count;
+    return CallWindowProcW(proc, control, message, wParam, lParam);
+  }
 };
 
 class BackupWindowTest : public Win32WindowFixture {
@@ -72,7 +110,8 @@ class BackupWindowTest : public Win32WindowFixture {
 
   Look LookNow() const {
     return {IsWindowEnabled(Control(*form5_, "Button1")) != FALSE,
-            IsWindowEnabled(Control(*form5_, "Button2")) != FALSE, form5_->StatusText()};
+            IsWindowEnabled(Control(*form5_, "Button2")) != FALSE, form5_->StatusText(),
+            GetFocus()};
   }
 
   // Once the run has ended: look(), then "Close".
@@ -113,6 +152,7 @@ TEST_F(BackupWindowTest, CompleteRunShowsItsProgressAndIsLoggedAtClose) {
   EXPECT_FALSE(during.closeEnabled);
   EXPECT_TRUE(during.abortEnabled);
   EXPECT_EQ(during.status, "コピー中");
+  EXPECT_EQ(during.focus, Control(*form5_, "ListBox1"));
   EXPECT_TRUE(after.closeEnabled);
   EXPECT_FALSE(after.abortEnabled);
   EXPECT_EQ(after.status, "コピー終了");
@@ -123,6 +163,30 @@ TEST_F(BackupWindowTest, CompleteRunShowsItsProgressAndIsLoggedAtClose) {
   EXPECT_EQ(SendMessageW(Control(*form5_, "ListBox1"), LB_GETCOUNT, 0, 0), report.Count());
   EXPECT_EQ(ReadHostFile(LogPath()), report.Text());
   EXPECT_EQ(ReadHostFile(medium_ + "/src/sub/f5.txt"), std::string(105, 'x'));
+  EXPECT_EQ(GetFocus(), Control(*forms_->Form1, "Button1"));
+}
+
+// A field is drawn again only with a new text: the source and destination
+// fields once per folder, the medium's size once per showing.
+TEST_F(BackupWindowTest, RunDrawsOnlyWhatChanged) {
+  // Slow copies: the run spans several of the screen's paces.
+  env_->beforeCreate = [](const std::string& path) {
+    if (IsMediumCopy(path)) Sleep(3 * ui::layout::form5::kScreenPaceMs / 2);
+    return true;
+  };
+  HWND source = Control(*form5_, "Edit1");
+  HWND destination = Control(*form5_, "Edit2");
+  HWND mediaSize = Control(*form5_, "Edit4");
+  const TextsSet texts({source, destination, mediaSize});
+  std::string lastFile;
+  CloseWhenFinished([&] { lastFile = Text(Control(*form5_, "Edit3")); });
+
+  StartBackup();
+
+  EXPECT_LE(texts[source], 3);  // cleared at the show, then src and src\sub
+  EXPECT_LE(texts[destination], 3);
+  EXPECT_EQ(texts[mediaSize], 1);
+  EXPECT_EQ(lastFile, "f5.txt");
 }
 
 // The click reaches the window through the queue while the run goes on.
@@ -139,6 +203,8 @@ TEST_F(BackupWindowTest, AbortStopsTheRunAndMarksTheLog) {
 
   EXPECT_EQ(after.status, "コピー終了");
   EXPECT_TRUE(after.closeEnabled);
+  // The clicked button, now disabled, passed the focus to "Close".
+  EXPECT_EQ(after.focus, Control(*form5_, "Button1"));
   EXPECT_EQ(env_->beeps, 1);
   const platform::StringList& report = form5_->ReportList();
   // The copy in hand ends; nothing after it starts.
@@ -188,12 +254,18 @@ TEST_F(BackupWindowTest, WindowClosedBeforeItsTimerRunsNothing) {
   EXPECT_EQ(form5_->ReportList().Count(), 0);
 }
 
+// The status bar keeps its text on screen as it follows the border.
 TEST_F(BackupWindowTest, ResizingMovesOnlyTheStatusBar) {
   form5_->Show();
   HWND close = Control(*form5_, "Button1");
   HWND status = Control(*form5_, "StatusBar1");
+  form5_->ShowStatus("コピー終了");
   const RECT designed = Placed(close);
+  constexpr int kTextColumns = 200;  // left of the grip
+  const int textInk = Drawn(status).Ink(0, kTextColumns);
+  EXPECT_GT(textInk, 0);
   SetWindowPos(form5_->Handle(), nullptr, 0, 0, 800, 600, SWP_NOMOVE | SWP_NOZORDER);
+  EXPECT_EQ(Drawn(status).Ink(0, kTextColumns), textInk);
   RECT client;
   GetClientRect(form5_->Handle(), &client);
   const RECT bar = Placed(status);

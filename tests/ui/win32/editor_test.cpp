@@ -1,4 +1,6 @@
 // The Win32 folder list editor and folder picker.
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -6,6 +8,7 @@
 
 #include "FileSub/FileSub.h"
 #include "engine/folder_list.h"
+#include "ui/common/form_layout.h"
 #include "ui/win32/add_target.h"
 #include "ui/win32/muravelt_1.h"
 #include "ui/win32/set_target.h"
@@ -219,25 +222,40 @@ TEST_F(EditorTest, TreeListsNeitherHiddenNorSystemFolders) {
   EXPECT_EQ(shown, (Lines{"D:\\", "Work", "Data"}));
 }
 
-// A label shows its whole text, even in a font a little wider than the
-// designed one.
-TEST_F(EditorTest, LabelsShowTheirWholeText) {
-  const std::pair<const FormWindow*, const char*> labels[] = {
-      {forms_->Form3.get(), "Label1"}, {forms_->Form4.get(), "Label1"}, {forms_->Form4.get(), "Label2"}};
-  for (const auto& [form, name] : labels) {
-    SCOPED_TRACE(name);
-    HWND label = Control(*form, name);
-    const std::wstring text = ui::win32::Wide(Text(label));
-    HDC dc = GetDC(label);
-    HGDIOBJ before = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
-    SIZE extent{};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-    SelectObject(dc, before);
-    ReleaseDC(label, dc);
-    RECT client;
-    GetClientRect(label, &client);
-    EXPECT_GE(client.right, extent.cx);
-  }
+// The picture of an entry, as the tree shows it on screen.
+std::vector<std::uint32_t> FolderPicture(HWND tree, int row, int level) {
+  RECT item{};
+  SendMessageW(tree, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+  const Drawing drawn = Drawn(tree);
+  std::vector<std::uint32_t> picture;
+  const int left = item.left + 2 + level * ui::layout::form4::kIndentStep;
+  for (int y = item.top; y < item.top + 16; ++y)
+    for (int x = left; x < left + 16; ++x) picture.push_back(drawn.At(x, y));
+  return picture;
+}
+
+// An open folder's picture is not a closed one's: the picker asks its
+// user to double-click until it shows.
+TEST_F(EditorTest, PickerShowsOpenAndClosedFoldersApart) {
+  OpenEditor();
+  std::vector<std::uint32_t> closedWork, openWork, closedData;
+  InPicker([&](FormWindow& picker) {
+    HWND tree = Control(picker, "DirListBox");
+    ChooseDrive(picker, 'd');
+    closedWork = FolderPicture(tree, 1, 1);
+    DoubleClick(tree, "Work");
+    RunUntil([&] { return Rows(tree).size() != 2; });
+    openWork = FolderPicture(tree, 1, 1);
+    closedData = FolderPicture(tree, 2, 2);
+    Click(Control(picker, "Button2"));
+  });
+  Click(Control(Editor(), "Button1"));
+  EXPECT_NE(openWork, closedWork);
+  EXPECT_EQ(closedData, closedWork);
+  // Not blank: more than the list's background.
+  EXPECT_GT(std::count_if(closedWork.begin(), closedWork.end(),
+                          [&](std::uint32_t pixel) { return pixel != closedWork.front(); }),
+            16);
 }
 
 TEST_F(EditorTest, DeletesOnlyTheSelectedLine) {

@@ -1,5 +1,7 @@
 // The platform's message dialog as the Win32 windows show it: its titles,
 // text, and the answers of its buttons, keys and close box.
+#include <algorithm>
+
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "ui/win32/message_dialog.h"
@@ -29,6 +31,19 @@ DialogResult Answered(DialogButtons buttons, std::function<void(FormWindow&)> ac
 
 void PressEscape(FormWindow& form) { PressKey(Control(form, "OK"), VK_ESCAPE); }
 void PressEnter(FormWindow&) { PressKey(GetFocus(), VK_RETURN); }
+void SwitchAwayAndPressEnter(FormWindow& form) {
+  SwitchAwayAndBack(form.Handle());
+  PressKey(GetFocus(), VK_RETURN);
+  // A dialog deaf to the key is closed a moment later, which answers Cancel.
+  HWND dialog = form.Handle();
+  const DWORD pressed = GetTickCount();
+  Eventually([dialog, pressed] {
+    if (!IsWindowVisible(dialog)) return true;
+    if (GetTickCount() - pressed < 2000) return false;
+    PressCloseBox(dialog);
+    return true;
+  });
+}
 void CloseBox(FormWindow& form) { PressCloseBox(form.Handle()); }
 void ClickOk(FormWindow& form) { Click(Control(form, "OK")); }
 void ClickCancel(FormWindow& form) { Click(Control(form, "Cancel")); }
@@ -47,6 +62,8 @@ TEST(MessageDialog, AnswersOfButtonsKeysAndCloseBox) {
       {"close box", DialogButtons::OkCancel, CloseBox, DialogResult::Cancel},
       // Enter acts on the focused button, which is "OK" at first.
       {"Enter", DialogButtons::OkCancel, PressEnter, DialogResult::Ok},
+      {"Enter after switching away and back", DialogButtons::OkCancel, SwitchAwayAndPressEnter,
+       DialogResult::Ok},
       {"Escape, OK alone", DialogButtons::Ok, PressEscape, DialogResult::Ok},
       {"close box, OK alone", DialogButtons::Ok, CloseBox, DialogResult::Ok},
   };
@@ -95,6 +112,35 @@ TEST(ErrorReport, MuraveltStopIconTextWithItsFullStop) {
   platform::ShowErrorReport(platform::PlatformError("書き込めません"));
   EXPECT_EQ(shown.title, "Muravelt");
   EXPECT_EQ(shown.text, "書き込めません.");
+}
+
+// The ink of the text a message dialog draws on screen.
+int TextInk(const std::function<void()>& show) {
+  int ink = -1;
+  AnswerModal([&ink](FormWindow& form) {
+    if (!dynamic_cast<ui::win32::MessageDialog*>(&form)) return false;
+    ink = Drawn(Control(form, "Text")).Ink();
+    Click(Control(form, "OK"));
+    return true;
+  });
+  show();
+  return ink;
+}
+
+// Every character is drawn as it is: a path's underscores, an ampersand.
+TEST(MessageDialog, DrawsTheTextAsItIs) {
+  const std::string path = "_VoSub Error : _FileOpen / [C:\\Lock\\my_file.txt]";
+  std::string blanked = path;
+  std::replace(blanked.begin(), blanked.end(), '_', ' ');
+  const auto message = [](const std::string& text) {
+    return TextInk([&] { platform::MessageDlg(text, DialogKind::Error, DialogButtons::Ok); });
+  };
+  const auto report = [](const std::string& text) {
+    return TextInk([&] { platform::ShowErrorReport(platform::PlatformError(text)); });
+  };
+  EXPECT_GT(message(path), message(blanked));
+  EXPECT_GT(report(path), report(blanked));
+  EXPECT_GT(message("&&"), message("&"));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include <cstdio>
 
 #include "FileSub/FileSub.h"
+#include "ui/common/form_layout.h"
+#include "ui/win32/add_target.h"
 #include "ui/win32/muravelt_1.h"
 #include "ui/win32/set_back_drv.h"
 #include "win32_window_fixture.h"
@@ -74,6 +76,32 @@ TEST_F(StartupTest, LaterStartShowsTheStoredDrive) {
   EXPECT_FALSE(forms_->Form2->Visible());
   EXPECT_EQ(Text(Control(*forms_->Form1, "Edit1")), "e:");
   EXPECT_EQ(filesub::BackupDrive.Text(), "e:");
+}
+
+// The closed drive lists of the drive dialog and the picker are as tall
+// as designed, their selection fields fitted inside.
+TEST_F(StartupTest, DriveListsOfTheirDesignedSize) {
+  OpenForms();
+  struct Case {
+    const FormWindow* form;
+    const char* name;
+    ui::layout::Rect designed;
+  };
+  const Case cases[] = {
+      {forms_->Form2.get(), "DirBox1", ui::layout::form2::kDirBox1},
+      {forms_->Form4.get(), "DirCombo", ui::layout::form4::kDirCombo},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND list = Control(*c.form, c.name);
+    RECT at;
+    GetWindowRect(list, &at);
+    MapWindowPoints(nullptr, c.form->Handle(), reinterpret_cast<POINT*>(&at), 2);
+    EXPECT_EQ(at.left, c.designed.x);
+    EXPECT_EQ(at.top, c.designed.y);
+    EXPECT_EQ(at.right - at.left, c.designed.width);
+    EXPECT_EQ(at.bottom - at.top, c.designed.height);
+  }
 }
 
 // The windows' programs carry the icon the windows show and a version.

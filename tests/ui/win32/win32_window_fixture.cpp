@@ -1,5 +1,6 @@
 #include "win32_window_fixture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -121,12 +122,67 @@ void PressKey(HWND window, WPARAM key) {
   PostMessageW(window, WM_KEYUP, key, 1 | (1u << 30) | (1u << 31));
 }
 
+void SwitchAwayAndBack(HWND window) {
+  HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0,
+                               200, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  SetForegroundWindow(other);
+  if (GetActiveWindow() != other) GiveUp("the other window was not activated");
+  SetForegroundWindow(window);
+  DestroyWindow(other);
+}
+
 std::string Text(HWND window) {
   const auto length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
   std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
   text.resize(static_cast<std::size_t>(
       SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
   return ui::win32::Cp932(text);
+}
+
+int Drawing::Ink(int left, int right) const {
+  int ink = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = std::max(left, 0); x < std::min(right, width); ++x) {
+      const std::uint32_t pixel = At(x, y);
+      if (((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF) < 3 * 0x80) ++ink;
+    }
+  }
+  return ink;
+}
+
+int Drawing::Count(std::uint32_t colour) const {
+  return static_cast<int>(std::count(pixels.begin(), pixels.end(), colour));
+}
+
+Drawing Drawn(HWND window) {
+  RedrawWindow(GetAncestor(window, GA_ROOT), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  RECT client;
+  GetClientRect(window, &client);
+  Drawing drawing;
+  drawing.width = client.right;
+  drawing.height = client.bottom;
+  drawing.pixels.resize(static_cast<std::size_t>(drawing.width * drawing.height));
+  if (drawing.pixels.empty()) return drawing;
+  HDC screen = GetDC(window);
+  HDC copy = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, drawing.width, drawing.height);
+  HGDIOBJ before = SelectObject(copy, bitmap);
+  BitBlt(copy, 0, 0, drawing.width, drawing.height, screen, 0, 0, SRCCOPY);
+  SelectObject(copy, before);
+  BITMAPINFO format{};
+  format.bmiHeader.biSize = sizeof format.bmiHeader;
+  format.bmiHeader.biWidth = drawing.width;
+  format.bmiHeader.biHeight = -drawing.height;  // top row first
+  format.bmiHeader.biPlanes = 1;
+  format.bmiHeader.biBitCount = 32;
+  format.bmiHeader.biCompression = BI_RGB;
+  GetDIBits(copy, bitmap, 0, static_cast<UINT>(drawing.height), drawing.pixels.data(), &format,
+            DIB_RGB_COLORS);
+  DeleteObject(bitmap);
+  DeleteDC(copy);
+  ReleaseDC(window, screen);
+  for (std::uint32_t& pixel : drawing.pixels) pixel &= 0xFFFFFF;  // no alpha
+  return drawing;
 }
 
 void Win32WindowFixture::SetUp() {

@@ -11,9 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "temp_drives.h"
 #include "ui/win32/form_window.h"
@@ -55,9 +58,27 @@ void Click(HWND button);
 void PressCloseBox(HWND window);
 // A key press posted to window, to go through the program's message loop.
 void PressKey(HWND window, WPARAM key);
+// Another program's window is activated, then window again.
+void SwitchAwayAndBack(HWND window);
 
 // The text of a control or window (WM_GETTEXT).
 std::string Text(HWND window);
+
+// The client area of a window as the screen shows it once the pending
+// paints of its top-level window are done.
+struct Drawing {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;  // 0x00RRGGBB, row by row
+
+  std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+  // The pixels darker than mid grey in the columns left to right - 1: the
+  // strokes of dark text on a light ground.
+  int Ink(int left = 0, int right = INT_MAX) const;
+  // The pixels of one colour (0x00RRGGBB).
+  int Count(std::uint32_t colour) const;
+};
+Drawing Drawn(HWND window);
 
 class Win32WindowFixture : public ::testing::Test {
  protected:
