@@ -20,7 +20,6 @@ constexpr std::int32_t kAllEntriesWithoutDosFlags =
 
 const char* IssueText(EntryIssue issue) {
   switch (issue) {
-    case EntryIssue::UnrepresentableName: return "名前を表せない";
     case EntryIssue::LinkToFolder: return "フォルダへのリンク";
     case EntryIssue::DanglingLink: return "リンク先が無い";
     case EntryIssue::SpecialFile: return "特殊ファイル";

@@ -16,6 +16,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 using testing_support::Utf8;
+namespace fs = std::filesystem;
 
 class EntryProblemsTest : public RunFixture {
  protected:
@@ -30,8 +31,6 @@ TEST_F(EntryProblemsTest, EntriesThatAreNoPlainFilesAreReportedAndPassedOver) {
   ASSERT_EQ(symlink("../Other", Host("Data/c-folder-link").c_str()), 0);
   ASSERT_EQ(symlink("missing", Host("Data/d-dangling").c_str()), 0);
   ASSERT_EQ(mkfifo(Host("Data/e-fifo").c_str(), 0644), 0);
-  Source(Utf8(u8"Data/f-\U0001F600.txt"), "no CP932 form");
-  Source("Data/g-back\\slash.txt", "a backslash");
   Source("Data/z.txt", "last");
 
   EXPECT_EQ(Run(), engine::RunOutcome::Complete);
@@ -42,15 +41,11 @@ TEST_F(EntryProblemsTest, EntriesThatAreNoPlainFilesAreReportedAndPassedOver) {
                         "   c-folder-link ×フォルダへのリンク",
                         "   d-dangling ×リンク先が無い",
                         "   e-fifo ×特殊ファイル",
-                        "   f-?.txt ×名前を表せない",
-                        "   g-back?slash.txt ×名前を表せない",
                         "   z.txt ★2004-01-20 09:00:00",
                     }));
   EXPECT_EQ(Medium("Data/b-file-link"), "alpha");
-  namespace fs = std::filesystem;
   EXPECT_FALSE(fs::exists(fs::symlink_status(drives_.Host('e', "Data/c-folder-link"))));
   EXPECT_FALSE(fs::exists(fs::symlink_status(drives_.Host('e', "Data/e-fifo"))));
-  EXPECT_FALSE(fs::exists(fs::symlink_status(drives_.Host('e', "Data/f-?.txt"))));
 }
 
 TEST_F(EntryProblemsTest, ASourceGoneSinceTheListingLeavesTheCopyAlone) {

@@ -94,7 +94,7 @@ TEST_F(EnvTest, ToDrivePathTakesTheClosestDrive) {
   EXPECT_EQ(posix()->ToDrivePath(e), "E:\\");
   EXPECT_EQ(posix()->ToDrivePath(e + "sub/x"), std::nullopt);  // a sibling, not inside
   EXPECT_EQ(posix()->ToDrivePath(e + Utf8(u8"/表")), "E:\\表");
-  EXPECT_EQ(posix()->ToDrivePath(e + Utf8(u8"/caf\u00e9")), std::nullopt);
+  EXPECT_EQ(posix()->ToDrivePath(e + Utf8(u8"/caf\u00e9/a:b")), "E:\\caf〓U+00E9〓\\a〓U+003A〓b");
   EXPECT_EQ(posix()->ToDrivePath("/nowhere/at/all"), std::nullopt);
   EXPECT_EQ(posix()->ToDrivePath("relative"), std::nullopt);
 }

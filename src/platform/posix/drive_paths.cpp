@@ -114,7 +114,7 @@ bool DriveTable::Resolve(std::string_view path, HostPath* out, int* error) const
   std::string& host = out->host;
   host.assign(d->hostFolder);
   std::vector<std::size_t> starts;  // where each component starts in host
-  std::string utf8;
+  std::string name;
   for (std::size_t i = 2; i <= path.size();) {
     std::size_t end;
     bool ascii;
@@ -132,13 +132,13 @@ bool DriveTable::Resolve(std::string_view path, HostPath* out, int* error) const
       }
       continue;
     }
-    starts.push_back(host.size());
-    if (host.back() != '/') host += '/';
-    if (!ascii && !cp932::ToUtf8(comp, &utf8)) {
+    if (!Cp932ToHostName(comp, &name)) {
       *error = kErrInvalidName;
       return false;
     }
-    host.append(ascii ? comp : std::string_view(utf8));
+    starts.push_back(host.size());
+    if (host.back() != '/') host += '/';
+    host.append(name);
   }
   out->depth = static_cast<int>(starts.size());
   return true;
@@ -165,7 +165,7 @@ std::optional<std::string> DriveTable::ToDrivePath(const std::string& hostPath) 
     std::string_view part = tail.substr(0, slash);
     tail = slash == std::string_view::npos ? std::string_view() : tail.substr(slash);
     if (part.empty()) continue;
-    if (!HostNameToCp932(part, &cp)) return std::nullopt;
+    HostNameToCp932(part, &cp);
     if (!first) out += '\\';
     out += cp;
     first = false;

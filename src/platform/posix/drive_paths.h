@@ -31,7 +31,7 @@ class DriveTable {
   // The host form of a drive path (see PosixEnv::ToHostPath); false with
   // *error set to its Windows code when there is none: 3 for a path
   // without a drive letter, 21 for a letter without a drive, 123 for a
-  // component that is not valid CP932.
+  // component that is no host name's CP932 form (host_names.h).
   bool Resolve(std::string_view path, HostPath* out, int* error) const;
   // See PosixEnv::ToDrivePath.
   std::optional<std::string> ToDrivePath(const std::string& hostPath) const;

@@ -44,7 +44,7 @@ void DescribeDanglingLink(const struct stat& linkStat, Media& media, FindData* e
   FillFromStat(linkStat, media, e);
   e->Size = 0;
   e->Attr = 0;
-  if (e->Issue == EntryIssue::None) e->Issue = EntryIssue::DanglingLink;
+  e->Issue = EntryIssue::DanglingLink;
 }
 
 // Attributes, time, size and issue of an entry from its (followed) stat;
@@ -55,12 +55,11 @@ void Describe(const struct stat& st, bool link, const char* hostPath, Media& med
   if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) {
     e->Attr = 0;
     e->Size = 0;
-    if (e->Issue == EntryIssue::None) e->Issue = EntryIssue::SpecialFile;
+    e->Issue = EntryIssue::SpecialFile;
     return;
   }
   e->Attr = media.AttrOf(st, hostPath, -1, withFlags);
-  if (S_ISDIR(st.st_mode) && link && e->Issue == EntryIssue::None)
-    e->Issue = EntryIssue::LinkToFolder;
+  if (S_ISDIR(st.st_mode) && link) e->Issue = EntryIssue::LinkToFolder;
 }
 
 std::unique_ptr<Listing> Single(FindData e) {
@@ -102,7 +101,7 @@ bool DescribeUnreadable(int statErrno, FindData* e) {
   e->Time = 0;
   e->Size = 0;
   e->Attr = 0;
-  if (e->Issue == EntryIssue::None) e->Issue = EntryIssue::Unreadable;
+  e->Issue = EntryIssue::Unreadable;
   return true;
 }
 
@@ -200,10 +199,7 @@ void ReadEntries(DIR* dir, std::string folderPath, std::string_view pattern, std
     e.Size = 0;
     e.Attr = 0;
     e.Issue = EntryIssue::None;
-    if (!HostNameToCp932(hostName, &e.Name)) {
-      e.Issue = EntryIssue::UnrepresentableName;
-      e.Name = DisplayName(hostName);
-    }
+    HostNameToCp932(hostName, &e.Name);
     if (!MatchPattern(pattern, e.Name)) continue;
     p.hostNames[p.count].assign(hostName);
     p.types[p.count] = ent->d_type;
@@ -322,7 +318,7 @@ std::unique_ptr<Listing> FindEntries(const DriveTable& drives, CaseNames& names,
     return found;
   if (!exact) return FindInFolder(path, name, mask, media, errors);
   std::string cp;
-  if (!HostNameToCp932(path.host.substr(path.host.rfind('/') + 1), &cp)) return found;
+  HostNameToCp932(path.host.substr(path.host.rfind('/') + 1), &cp);
   return FindExact(path, cp, mask, media, errors);
 }
 

@@ -227,8 +227,7 @@ class PosixEnvImpl final : public PosixEnv {
     std::optional<std::string> drivePath = drives_.ToDrivePath(host);
     if (!drivePath) {
       throw PlatformError("プログラムのフォルダ " + cp932::FromUtf8Lossy(posix::HostParentOf(host)) +
-                          " を収めるドライブがないか、その名前を CP932 で表せません"
-                          " (drives.conf を確かめてください)");
+                          " を収めるドライブがありません (drives.conf を確かめてください)");
     }
     return *drivePath;
   }
