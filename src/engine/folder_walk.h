@@ -12,8 +12,10 @@
 //
 // Passed over with a report line of their own (a cross mark), the walk
 // going on: a source folder that cannot be listed; a source entry named
-// like the copy's temporary file; a folder whose mirror on the medium is a
-// link or no folder (nothing is written through it); the medium's own
+// like the copy's temporary file; an entry whose name the medium's file
+// system cannot hold (the Env's look-up of its copy fails with 123); a
+// folder whose mirror on the medium is a link or no folder (nothing is
+// written through it); the medium's own
 // tree, met as a source folder or as a parent of a listed one, so that it
 // is never copied into itself.
 //
@@ -103,6 +105,7 @@ class FolderWalk {
   // Why a folder or an entry is not entered or copied.
   static const char* const kMediumText;
   static const char* const kTempNameText;
+  static const char* const kNameNotHeldText;
 
   template <WalkStep Step>
   void WalkListedFolder(const std::string& path, Step& step);
@@ -124,7 +127,8 @@ class FolderWalk {
   // The folder with identity id, or a parent of path, is the medium's root.
   bool OnMedium(const std::string& path, const platform::FolderId& id);
   bool IsMedium(const std::string& folder);
-  enum class Mirror { Missing, Folder, Link, NotFolder };
+  // NameNotHeld: the medium's file system cannot hold the name.
+  enum class Mirror { Missing, Folder, Link, NotFolder, NameNotHeld };
   Mirror LookUpMirror(const std::string& destination);
   // The reason a folder whose mirror is mirror may not be entered, or nullptr.
   static const char* RefusalOf(Mirror mirror);
@@ -136,8 +140,9 @@ class FolderWalk {
   // cannot be read is reported.
   platform::EntryBlock ListFolder(const std::string& source);
   // What the medium holds under the name of a file: nothing, a copy
-  // (or folder) of another DOS date-time or size, or its copy.
-  enum class Copy { Missing, Differs, Same };
+  // (or folder) of another DOS date-time or size, or its copy; or a name
+  // it cannot hold.
+  enum class Copy { Missing, Differs, Same, NameNotHeld };
   Copy LookUpCopy(const std::string& destinationFile, const platform::FindData& entry);
   void ReportIssue(const platform::FindData& entry);
 
@@ -250,6 +255,10 @@ template <WalkStep Step>
 void FolderWalk::HandFile(const std::string& source, const std::string& destination,
                           const platform::FindData& entry, Step& step) {
   const Copy copy = LookUpCopy(destination, entry);
+  if (copy == Copy::NameNotHeld) {
+    report_.NotCopied(entry.Name, kNameNotHeldText);
+    return;
+  }
   const WalkedFile file{source, destination, entry, copy != Copy::Missing};
   if (copy == Copy::Same) {
     step.OnFileMatches(file, report_);

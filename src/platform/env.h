@@ -7,7 +7,9 @@
 // - A path never leaves its drive: ".." at a drive's root stays there.
 // - A host name that CP932 cannot hold as it is has one CP932 form with
 //   escapes (platform/escaped_names.h): listings give it, and every call
-//   takes it back for that name.
+//   takes it back for that name. A path whose name the file system it
+//   would be on cannot hold (a Linux name with ":" on a FAT medium) fails
+//   with 123 (kErrInvalidName), as Windows fails for it.
 // - A letter with no drive behaves as a drive that is not ready.
 // - Calls report failure by their return value (-1, false or nullptr) and
 //   leave a Windows-numbered error code for LastError() (2 not found, 3 path

@@ -48,6 +48,56 @@ TEST_F(EntryProblemsTest, EntriesThatAreNoPlainFilesAreReportedAndPassedOver) {
   EXPECT_FALSE(fs::exists(fs::symlink_status(drives_.Host('e', "Data/e-fifo"))));
 }
 
+// A medium whose file system holds no ":" in a name, as the Env tells it:
+// its paths with one fail with 123, as Windows fails for them.
+class NoColonMedium : public platform::EnvWrapper {
+ public:
+  NoColonMedium() : EnvWrapper(platform::Env::Default()) {}
+
+  std::unique_ptr<platform::Listing> FindFirst(const std::string& p, std::int32_t m) override {
+    return Refused(p) ? nullptr : target()->FindFirst(p, m);
+  }
+  bool CreateDir(const std::string& p) override { return !Refused(p) && target()->CreateDir(p); }
+  std::int32_t FileCreate(const std::string& p, platform::Share s) override {
+    return Refused(p) ? -1 : target()->FileCreate(p, s);
+  }
+  bool FileReplace(const std::string& f, const std::string& t) override {
+    return !Refused(t) && target()->FileReplace(f, t);
+  }
+  int LastError() override { return refused_ ? platform::kErrInvalidName : target()->LastError(); }
+
+ private:
+  bool Refused(const std::string& path) {
+    refused_ = (path[0] | 0x20) == 'e' && path.find("〓U+003A〓") != std::string::npos;
+    return refused_;
+  }
+
+  bool refused_ = false;
+  testing_support::ScopedEnv installed_{this};
+};
+
+TEST_F(EntryProblemsTest, NamesTheMediumCannotHoldAreReportedAndPassedOver) {
+  List({"DIR=C:\\Other\\x〓U+003A〓y"});
+  Source("Data/a:b.txt", "a colon");
+  Source("Data/c:d/inside.txt", "in a folder with a colon");
+  Source(Utf8(u8"Data/caf\u00e9.txt"), "held by every medium");
+  Source("Other/x:y/listed.txt", "in a listed folder with a colon");
+  NoColonMedium medium;
+
+  EXPECT_EQ(Run(), engine::RunOutcome::Complete);
+  EXPECT_EQ(Body(), (Lines{
+                        "C:\\Data << Dir >>",
+                        "   a〓U+003A〓b.txt ×コピー先で使えない名前",
+                        "   caf〓U+00E9〓.txt ★2004-01-20 09:00:00",
+                        "   c〓U+003A〓d ×コピー先で使えない名前",
+                        "C:\\Other\\x〓U+003A〓y ×コピー先で使えない名前",
+                    }));
+  EXPECT_TRUE(state_->SomeNotBackedUp);
+  EXPECT_EQ(Medium(Utf8(u8"Data/caf\u00e9.txt")), "held by every medium");
+  EXPECT_EQ(std::distance(fs::directory_iterator(drives_.Host('e')), {}), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(drives_.Host('e', "Data")), {}), 1);
+}
+
 TEST_F(EntryProblemsTest, ASourceGoneSinceTheListingLeavesTheCopyAlone) {
   Source("Data/a.txt", "alpha");
   Source("Data/b.txt", "bravo, newer", {2004, 1, 23, 0, 0, 0});

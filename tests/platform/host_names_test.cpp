@@ -89,6 +89,15 @@ TEST(HostNames, TextThatNoFormIsNamesNothing) {
   }
 }
 
+TEST(HostNames, WindowsNamesAreUtf8WithoutWhatWindowsRefuses) {
+  EXPECT_TRUE(IsWindowsName(Utf8(u8"caf\u00e9 \U0001F600.txt")));
+  EXPECT_TRUE(IsWindowsName(Utf8(u8"〓.txt")));
+  EXPECT_FALSE(IsWindowsName("a:b"));
+  EXPECT_FALSE(IsWindowsName("back\\slash"));
+  EXPECT_FALSE(IsWindowsName("tab\there"));
+  EXPECT_FALSE(IsWindowsName("caf\xe9"));
+}
+
 TEST(HostNames, OrderFoldsSingleByteLettersOnly) {
   struct Case {
     std::string a, b;

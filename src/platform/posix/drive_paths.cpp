@@ -113,7 +113,8 @@ bool DriveTable::Resolve(std::string_view path, HostPath* out, int* error) const
   out->drive = d;
   std::string& host = out->host;
   host.assign(d->hostFolder);
-  std::vector<std::size_t> starts;  // where each component starts in host
+  // Where each component starts in host, and whether it is a Windows name.
+  std::vector<std::pair<std::size_t, bool>> starts;
   std::string name;
   for (std::size_t i = 2; i <= path.size();) {
     std::size_t end;
@@ -127,7 +128,7 @@ bool DriveTable::Resolve(std::string_view path, HostPath* out, int* error) const
     if (comp.empty() || comp == ".") continue;
     if (comp == "..") {
       if (!starts.empty()) {
-        host.resize(starts.back());
+        host.resize(starts.back().first);
         starts.pop_back();
       }
       continue;
@@ -136,10 +137,13 @@ bool DriveTable::Resolve(std::string_view path, HostPath* out, int* error) const
       *error = kErrInvalidName;
       return false;
     }
-    starts.push_back(host.size());
+    // An ASCII component holds no escape, so nothing a Windows name cannot.
+    starts.emplace_back(host.size(), ascii || IsWindowsName(name));
     if (host.back() != '/') host += '/';
     host.append(name);
   }
+  out->windowsNames = std::all_of(starts.begin(), starts.end(),
+                                  [](const auto& start) { return start.second; });
   out->depth = static_cast<int>(starts.size());
   return true;
 }

@@ -17,6 +17,9 @@ struct HostPath {
   std::string host;                     // UTF-8, absolute
   const DriveMapping* drive = nullptr;  // the drive it is on
   int depth = 0;                        // components below the drive's folder
+  // Whether every component below the drive's folder is a name that
+  // Windows file systems hold (IsWindowsName in host_names.h).
+  bool windowsNames = true;
 };
 
 class DriveTable {

@@ -209,6 +209,16 @@ bool Cp932ToHostName(std::string_view name, std::string* out) {
   return AppendEscapedBytes(bytes, out);
 }
 
+bool IsWindowsName(std::string_view name) {
+  char32_t c;
+  for (std::size_t i = 0; i < name.size();) {
+    const std::size_t n = Utf8At(name.substr(i), &c);
+    if (n == 0 || EscapesAscii(c)) return false;
+    i += n;
+  }
+  return true;
+}
+
 bool NameLess(const std::string& a, const std::string& b) {
   std::size_t n = std::min(a.size(), b.size());
   bool trail = false;

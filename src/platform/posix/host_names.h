@@ -22,6 +22,11 @@ void HostNameToCp932(std::string_view name, std::string* out);
 // UTF-8).
 bool Cp932ToHostName(std::string_view name, std::string* out);
 
+// Whether a Windows file system holds the host name as it is: UTF-8,
+// without control characters or \ : * ? " < > | (FAT, exFAT and NTFS as
+// Linux mounts them refuse the others, or would make another name of them).
+bool IsWindowsName(std::string_view name);
+
 // Listing order of CP932 names: ASCII letters folded to upper case (not the
 // second bytes of double-byte characters), then the shorter first, then
 // bytewise.

@@ -14,6 +14,7 @@
 #include "platform/error_codes.h"
 #include "platform/posix/dos_attributes.h"
 #include "platform/posix/host_names.h"
+#include "platform/posix/medium_names.h"
 #include "platform/posix/parallel_stat.h"
 #include "platform/entry_block.h"
 #include "platform/vector_listing.h"
@@ -310,6 +311,10 @@ std::unique_ptr<Listing> FindEntries(const DriveTable& drives, CaseNames& names,
   int error = 0;
   if (!drives.Resolve(resolved, &path, &error)) {
     errors.Set(error);
+    return nullptr;
+  }
+  if (!MediumHoldsNames(path, media)) {
+    errors.Set(kErrInvalidName);
     return nullptr;
   }
   auto found = exact ? FindExact(path, name, mask, media, errors)

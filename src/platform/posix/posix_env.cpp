@@ -21,6 +21,7 @@
 #include "platform/posix/listing.h"
 #include "platform/posix/local_time.h"
 #include "platform/posix/media.h"
+#include "platform/posix/medium_names.h"
 #include "platform/posix/mount_table.h"
 #include "platform/posix/name_calls.h"
 #include "platform/posix/posix_env.h"
@@ -256,6 +257,10 @@ class PosixEnvImpl final : public PosixEnv {
     int error = 0;
     if (!drives_.Resolve(path, &host, &error)) {
       errors_.Set(error);
+      return failure;
+    }
+    if (!posix::MediumHoldsNames(host, media_)) {
+      errors_.Set(kErrInvalidName);
       return failure;
     }
     struct Resolving {

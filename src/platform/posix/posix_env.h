@@ -59,7 +59,7 @@ struct PosixEnvOptions {
 class PosixEnv : public Env {
  public:
   // The host folder of a drive path, or nullopt when its drive is unknown
-  // or the path has no host form. "\" and
+  // or the path has no host form (or one its medium cannot hold). "\" and
   // "/" separate; "." and empty components are skipped; ".." goes up but
   // never above the drive's folder; components are host names' CP932
   // forms (host_names.h).
