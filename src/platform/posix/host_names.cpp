@@ -172,11 +172,12 @@ void HostNameToCp932(std::string_view name, std::string* out) {
     }
     const std::string_view character = name.substr(0, n);
     name.remove_prefix(n);
-    if (c < 0x80 ? EscapesAscii(c)
-                 : c == escaped_names::kMarkerCodePoint || !PlainCp932(character, &one)) {
-      escaped_names::AppendCodePoint(*out, c);
+    if (c < 0x80 && !EscapesAscii(c)) {
+      out->push_back(static_cast<char>(c));
+    } else if (c >= 0x80 && c != escaped_names::kMarkerCodePoint && PlainCp932(character, &one)) {
+      out->append(one);
     } else {
-      out->append(c < 0x80 ? character : std::string_view(one));
+      escaped_names::AppendCodePoint(*out, c);
     }
   }
 }
