@@ -107,12 +107,18 @@ TEST_F(EnvTest, ExePathThroughTheDrives) {
 
 TEST_F(EnvTest, DrivesInLetterOrder) {
   drives.Map('d', DriveKind::CdRom);
+  const std::string stick = drives.Root() + Utf8(u8"/Cl\u00e9");
+  testing_support::MakeHostDirs(stick);
+  drives.MapTo('f', stick, DriveKind::Removable);
   auto list = env()->Drives();
-  ASSERT_EQ(list.size(), 3u);
+  ASSERT_EQ(list.size(), 4u);
   EXPECT_EQ(list[0].letter, 'c');
   EXPECT_EQ(list[1].letter, 'd');
   EXPECT_EQ(list[1].kind, DriveKind::CdRom);
   EXPECT_EQ(list[2].letter, 'e');
+  // A label and a folder are shown as the names in them are.
+  EXPECT_EQ(list[3].label, "Cl〓U+00E9〓");
+  EXPECT_EQ(list[3].mountPoint, drives.Root() + "/Cl〓U+00E9〓");
 }
 
 TEST_F(EnvTest, ReadWriteSeekTruncateClose) {

@@ -266,9 +266,11 @@ TEST_F(ListingTest, NamesCp932CannotHoldGoUnderTheirForms) {
     EXPECT_TRUE(Env::Default()->FileClose(h));
   }
   // Found in either case, the escapes' letters too.
-  const auto folded = List("E:\\U\\CAF〓u+00e9〓.TXT", 0);
-  ASSERT_EQ(folded.size(), 1u);
-  EXPECT_EQ(folded[0].Size, static_cast<std::int32_t>(names[0].host.size()));
+  for (const char* typed : {"E:\\U\\CAF〓u+00e9〓.TXT", "E:\\u\\caf〓u+00e9〓.txt"}) {
+    const auto folded = List(typed, 0);
+    ASSERT_EQ(folded.size(), 1u) << typed;
+    EXPECT_EQ(folded[0].Name, "caf〓U+00E9〓.txt");
+  }
   EXPECT_EQ(Names(List("E:\\u\\caf*", 0)), (std::vector<std::string>{"caf〓U+00E9〓.txt"}));
   // Made under its form, the host name is the name itself.
   ASSERT_TRUE(Env::Default()->CreateDir("E:\\u\\na〓U+00EF〓ve"));

@@ -90,11 +90,11 @@ std::vector<DriveInfo> DriveTable::Drives() const {
     DriveInfo info;
     info.letter = d.letter;
     info.kind = d.kind;
-    if (d.hostFolder != "/") {
-      info.label = cp932::FromUtf8Lossy(d.hostFolder.substr(d.hostFolder.rfind('/') + 1));
-    }
-    if (d.kind == DriveKind::Network) info.networkName = cp932::FromUtf8Lossy(d.hostFolder);
-    info.mountPoint = cp932::FromUtf8Lossy(d.hostFolder);
+    // Shown as the names in it are: "/" is no character a form escapes.
+    if (d.hostFolder != "/")
+      HostNameToCp932(d.hostFolder.substr(d.hostFolder.rfind('/') + 1), &info.label);
+    HostNameToCp932(d.hostFolder, &info.mountPoint);
+    if (d.kind == DriveKind::Network) info.networkName = info.mountPoint;
     out.push_back(std::move(info));
   }
   return out;

@@ -12,6 +12,7 @@
 
 #include "platform/cp932.h"
 #include "platform/error_codes.h"
+#include "platform/escaped_names.h"
 #include "platform/posix/dos_attributes.h"
 #include "platform/posix/host_names.h"
 #include "platform/posix/medium_names.h"
@@ -72,7 +73,9 @@ std::unique_ptr<Listing> Single(FindData e) {
 std::unique_ptr<Listing> FindExact(const HostPath& path, std::string_view name,
                                    std::int32_t mask, Media& media, ErrorState& errors) {
   FindData e;
-  e.Name.assign(name);
+  // An escape may be given in either case; the entry has the form's.
+  if (escaped_names::FindMarker(name) == std::string_view::npos) e.Name.assign(name);
+  else HostNameToCp932(path.host.substr(path.host.rfind('/') + 1), &e.Name);
   struct stat st;
   if (::lstat(path.host.c_str(), &st) != 0) {
     errors.SetFromErrno(errno, path.host, path.drive->hostFolder);
