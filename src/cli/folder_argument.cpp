@@ -19,7 +19,9 @@ bool StartsWithDriveLetter(const std::string& text) {
 std::string HostToDrivePath(const std::string& utf8, const std::string& what,
                             SystemEnv& env) {
   const std::string host = env.AbsoluteHostPath(utf8);
-  ArgumentToCp932(host, what);
+  // Any name has a drive path, in its CP932 form; a control character in
+  // an argument is taken for a slip.
+  RefuseControlCharacters(host, what);
   const std::optional<std::string> drivePath = env.ToDrivePath(host);
   if (!drivePath)
     throw UsageError(what + " '" + host +

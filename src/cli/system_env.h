@@ -19,8 +19,8 @@ class SystemEnv : public platform::EnvWrapper {
   // Whether utf8 is a full path in the host's own form: on Linux one from
   // the root, on Windows a drive path with either separator ("C:/Photos").
   virtual bool IsFullHostPath(const std::string& utf8) = 0;
-  // The drive path of an absolute host path, or nullopt when no drive
-  // holds it or it has no CP932 form.
+  // The drive path of an absolute host path, its names in their CP932
+  // forms; nullopt when no drive holds it.
   virtual std::optional<std::string> ToDrivePath(const std::string& absoluteUtf8) = 0;
 };
 

@@ -2,6 +2,7 @@
 #undef DeleteFile
 
 #include "cli/system_env.h"
+#include "platform/win32/wide_names.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_env.h"
 
@@ -36,15 +37,14 @@ class Win32SystemEnv final : public SystemEnv {
     return utf8.size() >= 3 && utf8[1] == ':' && (utf8[2] == '\\' || utf8[2] == '/');
   }
 
-  // A drive path already; a UNC path (\\server\share) is on no drive.
+  // A drive path already, its names in their CP932 forms; a UNC path
+  // (\\server\share) is on no drive.
   std::optional<std::string> ToDrivePath(const std::string& absoluteUtf8) override {
     std::wstring wide;
-    std::string cp932;
     if (absoluteUtf8.size() < 3 || absoluteUtf8[1] != ':' || absoluteUtf8[2] != '\\' ||
-        !platform::win32::Utf8ToWide(absoluteUtf8, &wide) ||
-        !platform::win32::WideToCp932(wide, &cp932))
+        !platform::win32::Utf8ToWide(absoluteUtf8, &wide))
       return std::nullopt;
-    return cp932;
+    return platform::win32::WidePathToCp932(wide);
   }
 
  private:

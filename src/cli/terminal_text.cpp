@@ -14,12 +14,16 @@ std::string ToTerminal(std::string_view cp932) {
   return platform::cp932::ToUtf8Lossy(cp932);
 }
 
-std::string ArgumentToCp932(const std::string& utf8, const std::string& what) {
+void RefuseControlCharacters(const std::string& utf8, const std::string& what) {
   for (const char c : utf8) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte < 0x20 || byte == 0x7F)
       throw UsageError(what + " '" + utf8 + "' holds a control character");
   }
+}
+
+std::string ArgumentToCp932(const std::string& utf8, const std::string& what) {
+  RefuseControlCharacters(utf8, what);
   std::string cp932;
   if (!platform::cp932::FromUtf8(utf8, &cp932))
     throw UsageError(what + " '" + utf8 +

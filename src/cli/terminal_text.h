@@ -14,6 +14,8 @@ std::string ToTerminal(std::string_view cp932);
 // when it holds a character that CP932 lacks or a control character, which
 // would break the line-oriented files it goes into.
 std::string ArgumentToCp932(const std::string& utf8, const std::string& what);
+// Throws UsageError naming the argument when it holds a control character.
+void RefuseControlCharacters(const std::string& utf8, const std::string& what);
 
 // "muravelt-cli: " + text on standard error, after what standard output
 // holds so far and with the status line out of the way.

@@ -22,7 +22,6 @@ constexpr std::int32_t kAllEntriesWithoutDosFlags =
 
 const char* IssueText(EntryIssue issue) {
   switch (issue) {
-    case EntryIssue::UnrepresentableName: return "名前を表せない";
     case EntryIssue::LinkToFolder: return "フォルダへのリンク";
     case EntryIssue::DanglingLink: return "リンク先が無い";
     case EntryIssue::SpecialFile: return "特殊ファイル";
@@ -38,6 +37,7 @@ bool IsDotName(std::string_view name) { return name == "." || name == ".."; }
 
 const char* const FolderWalk::kMediumText = "バックアップ先のメディア";
 const char* const FolderWalk::kTempNameText = "一時ファイルの名前";
+const char* const FolderWalk::kNameNotHeldText = "コピー先で使えない名前";
 const char* const FolderWalk::kMediumGoneText = "バックアップ先のメディアが無い";
 const char* const FolderWalk::kCaseTwinText = "名前が大文字小文字だけ違う";
 
@@ -118,6 +118,8 @@ FolderWalk::Mirror FolderWalk::LookUpMirror(const std::string& destination) {
   if (drive_path::EndsWithSeparator(destination)) return Mirror::Folder;
   const auto listing =
       context_.env->FindFirst(destination, kAllEntriesWithoutDosFlags);
+  if (!listing && context_.env->LastError() == platform::kErrInvalidName)
+    return Mirror::NameNotHeld;
   if (!listing || !listing->Next(&found_)) return Mirror::Missing;
   switch (found_.Issue) {
     case EntryIssue::LinkToFolder:
@@ -132,6 +134,7 @@ const char* FolderWalk::RefusalOf(Mirror mirror) {
   switch (mirror) {
     case Mirror::Link: return "コピー先がリンク";
     case Mirror::NotFolder: return "コピー先がフォルダでない";
+    case Mirror::NameNotHeld: return kNameNotHeldText;
     case Mirror::Missing:
     case Mirror::Folder: break;
   }
@@ -186,6 +189,8 @@ platform::EntryBlock FolderWalk::ListFolder(const std::string& source) {
 FolderWalk::Copy FolderWalk::LookUpCopy(const std::string& destinationFile,
                                         const FindData& entry) {
   const auto listing = context_.env->FindFirst(destinationFile, kAllEntriesWithoutDosFlags);
+  if (!listing && context_.env->LastError() == platform::kErrInvalidName)
+    return Copy::NameNotHeld;
   if (!listing || !listing->Next(&found_)) return Copy::Missing;
   return found_.Time == entry.Time && found_.Size == entry.Size ? Copy::Same : Copy::Differs;
 }

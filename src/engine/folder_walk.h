@@ -16,8 +16,10 @@
 // differs only in case from the one before it in listing order (the
 // medium, as Windows, holds one of them: the first, whose name has the
 // lower bytes where case differs); a source entry named
-// like the copy's temporary file; a folder whose mirror on the medium is a
-// link or no folder (nothing is written through it); the medium's own
+// like the copy's temporary file; an entry whose name the medium's file
+// system cannot hold (the Env's look-up of its copy fails with 123); a
+// folder whose mirror on the medium is a link or no folder (nothing is
+// written through it); the medium's own
 // tree, met as a source folder or as a parent of a listed one, so that it
 // is never copied into itself.
 //
@@ -122,6 +124,7 @@ class FolderWalk {
   // The listing orders names by their folded form, so names that differ
   // only in case are neighbours; the first of them is the one backed up.
   static bool SameNameButCase(const std::string& previous, const std::string& name);
+  static const char* const kNameNotHeldText;
 
   template <WalkStep Step>
   void WalkListedFolder(const std::string& path, Step& step);
@@ -152,7 +155,8 @@ class FolderWalk {
   // The report line of a folder not entered; the medium's absence also
   // stops the run.
   void NotEntered(int depth, std::string_view name, const char* reason);
-  enum class Mirror { Missing, Folder, Link, NotFolder };
+  // NameNotHeld: the medium's file system cannot hold the name.
+  enum class Mirror { Missing, Folder, Link, NotFolder, NameNotHeld };
   Mirror LookUpMirror(const std::string& destination);
   // The reason a folder whose mirror is mirror may not be entered, or nullptr.
   static const char* RefusalOf(Mirror mirror);
@@ -164,8 +168,9 @@ class FolderWalk {
   // cannot be read is reported.
   platform::EntryBlock ListFolder(const std::string& source);
   // What the medium holds under the name of a file: nothing, a copy
-  // (or folder) of another DOS date-time or size, or its copy.
-  enum class Copy { Missing, Differs, Same };
+  // (or folder) of another DOS date-time or size, or its copy; or a name
+  // it cannot hold.
+  enum class Copy { Missing, Differs, Same, NameNotHeld };
   Copy LookUpCopy(const std::string& destinationFile, const platform::FindData& entry);
   void ReportIssue(const platform::FindData& entry);
 
@@ -296,6 +301,10 @@ template <WalkStep Step>
 void FolderWalk::HandFile(const std::string& source, const std::string& destination,
                           const platform::FindData& entry, Step& step) {
   const Copy copy = LookUpCopy(destination, entry);
+  if (copy == Copy::NameNotHeld) {
+    report_.NotCopied(entry.Name, kNameNotHeldText);
+    return;
+  }
   const WalkedFile file{source, destination, entry, copy != Copy::Missing};
   if (copy == Copy::Same) {
     step.OnFileMatches(file, report_);

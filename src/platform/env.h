@@ -5,6 +5,11 @@
 // - Paths are CP932 Windows paths with a drive letter, ":" and "\"
 //   separators, such as "E:\Data\a.txt"; letters are case-insensitive.
 // - A path never leaves its drive: ".." at a drive's root stays there.
+// - A host name that CP932 cannot hold as it is has one CP932 form with
+//   escapes (platform/escaped_names.h): listings give it, and every call
+//   takes it back for that name. A path whose name the file system it
+//   would be on cannot hold (a Linux name with ":" on a FAT medium) fails
+//   with 123 (kErrInvalidName), as Windows fails for it.
 // - A letter with no drive behaves as a drive that is not ready.
 // - Calls report failure by their return value (-1, false or nullptr) and
 //   leave a Windows-numbered error code for LastError() (2 not found, 3 path
@@ -66,11 +71,10 @@ struct DriveInfo {
 };
 
 // Why a listed entry cannot be treated as a plain file or folder. Windows
-// listings never have these; a host with other names and file types marks
+// listings never have these; a host with other file types marks
 // them so that a caller can report the entry and go on.
 enum class EntryIssue : std::uint8_t {
   None,
-  UnrepresentableName,  // host name has no CP932 form, or holds a "\"
   LinkToFolder,         // symbolic link to a folder: not descended into
   DanglingLink,         // symbolic link whose target is missing
   SpecialFile,          // FIFO, socket or device
@@ -82,7 +86,7 @@ struct FindData {
   DosDateTime Time = 0;    // last write, local time, clamped to the DOS range
   std::int64_t Size = 0;   // the whole size; 0 for a folder
   std::int32_t Attr = 0;
-  std::string Name;        // CP932; for UnrepresentableName a '?' display form
+  std::string Name;        // CP932, escaped where CP932 cannot hold it
   EntryIssue Issue = EntryIssue::None;
 };
 
@@ -316,7 +320,7 @@ class Env {
   // reports an installed program (its executable in a folder the user
   // cannot write) as its name in the user's data folder, so that folder is
   // the one next to the "executable" (posix/program_folder.h).
-  // Throws PlatformError when no drive holds it or its name has no CP932 form.
+  // Throws PlatformError when no drive holds it.
   virtual std::string ExePath() = 0;
   // The error code of the last failed call.
   virtual int LastError() = 0;

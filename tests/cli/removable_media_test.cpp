@@ -1,7 +1,8 @@
 // muravelt-cli onto the file systems of real removable media (exFAT and
 // NTFS through their FUSE drivers, ext4), each an image mounted on e: in a
 // private namespace: a second backup copies nothing, verify finds every
-// copy, and NTFS's copies carry their attributes in its own form.
+// copy, and NTFS's copies carry their attributes in its own form; names
+// that only ext4 of them holds are backed up there alone.
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
@@ -61,6 +62,48 @@ TEST_P(MediaBackup, ASecondRunCopiesNothingAndVerifyFindsEveryCopy) {
     if (sourceHidden) {
       EXPECT_EQ(NtfsAttributes(cli.Host('e', "Data/h.txt")) & 0x27, 0x22u);
     }
+  }
+  ASSERT_EQ(testing_support::Unmount(cli.Host('e')), "");
+}
+
+// Linux names with what no Windows name holds: FAT, exFAT and NTFS cannot
+// hold them (exFAT's driver refuses them, NTFS's would make names Windows
+// cannot open), ext4 holds them as they are.
+TEST_P(MediaBackup, NamesNoWindowsNameHoldsOnlyWhereTheMediumHoldsThem) {
+  if (!testing_support::RunInPrivateMounts()) return;
+  const ImageKind kind = GetParam();
+  std::string missing;
+  if (!testing_support::ImageToolsPresent(kind, &missing)) GTEST_SKIP() << missing;
+  CliSandbox cli;
+  const std::string image = cli.Root() + "/stick.img";
+  ASSERT_EQ(testing_support::FormatImage(kind, image, "STICK"), "");
+  ASSERT_EQ(testing_support::MountImage(kind, image, cli.Host('e')), "");
+  for (const char* name : {"a:b.txt", "tab\tx.txt", "latin\xe9.txt", "café.txt", "q?/in.txt"})
+    WriteHostFile(cli.Host('c', std::string("src/Data/") + name), name);
+  cli.PrepareMedium("DIR=C:\\src\\Data\r\n");
+
+  // The dry run counts only what a backup would copy.
+  const bool holdsAny = kind == ImageKind::Ext4;
+  const ProcessResult dry = cli.Run({"backup", "--dry-run"});
+  EXPECT_NE(dry.out.find(holdsAny ? "5 files" : "1 files"), std::string::npos) << dry.out;
+  const ProcessResult backup = cli.Run({"backup"});
+  const ProcessResult again = cli.Run({"backup"});
+  const ProcessResult verify = cli.Run({"verify", "--content"});
+  const std::string notHeld = " ×コピー先で使えない名前";
+  for (const char* form : {"a〓U+003A〓b.txt", "latin〓0xE9〓.txt", "q〓U+003F〓", "tab〓U+0009〓x.txt"}) {
+    const std::string line = std::string("   ") + form + notHeld;
+    EXPECT_EQ(backup.out.find(line) == std::string::npos, holdsAny) << backup.out;
+    EXPECT_EQ(verify.out.find(line) == std::string::npos, holdsAny) << verify.out;
+  }
+  EXPECT_EQ(backup.exitCode, holdsAny ? 0 : 6) << backup.out << backup.err;
+  EXPECT_EQ(again.out.find("★"), std::string::npos) << again.out;
+  EXPECT_EQ(verify.exitCode, holdsAny ? 0 : 6) << verify.out << verify.err;
+  EXPECT_NE(backup.out.find("   caf〓U+00E9〓.txt ★"), std::string::npos) << backup.out;
+  EXPECT_EQ(testing_support::ReadHostFile(cli.Host('e', "Data/café.txt")), "café.txt");
+  if (holdsAny) {
+    EXPECT_EQ(testing_support::ReadHostFile(cli.Host('e', "Data/a:b.txt")), "a:b.txt");
+    EXPECT_EQ(testing_support::ReadHostFile(cli.Host('e', "Data/latin\xe9.txt")), "latin\xe9.txt");
+    EXPECT_EQ(testing_support::ReadHostFile(cli.Host('e', "Data/q?/in.txt")), "q?/in.txt");
   }
   ASSERT_EQ(testing_support::Unmount(cli.Host('e')), "");
 }

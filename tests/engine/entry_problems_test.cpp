@@ -16,6 +16,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 using testing_support::Utf8;
+namespace fs = std::filesystem;
 
 class EntryProblemsTest : public RunFixture {
  protected:
@@ -30,8 +31,6 @@ TEST_F(EntryProblemsTest, EntriesThatAreNoPlainFilesAreReportedAndPassedOver) {
   ASSERT_EQ(symlink("../Other", Host("Data/c-folder-link").c_str()), 0);
   ASSERT_EQ(symlink("missing", Host("Data/d-dangling").c_str()), 0);
   ASSERT_EQ(mkfifo(Host("Data/e-fifo").c_str(), 0644), 0);
-  Source(Utf8(u8"Data/f-\U0001F600.txt"), "no CP932 form");
-  Source("Data/g-back\\slash.txt", "a backslash");
   Source("Data/z.txt", "last");
 
   EXPECT_EQ(Run(), engine::RunOutcome::Complete);
@@ -42,15 +41,61 @@ TEST_F(EntryProblemsTest, EntriesThatAreNoPlainFilesAreReportedAndPassedOver) {
                         "   c-folder-link ×フォルダへのリンク",
                         "   d-dangling ×リンク先が無い",
                         "   e-fifo ×特殊ファイル",
-                        "   f-?.txt ×名前を表せない",
-                        "   g-back?slash.txt ×名前を表せない",
                         "   z.txt ★2004-01-20 09:00:00",
                     }));
   EXPECT_EQ(Medium("Data/b-file-link"), "alpha");
-  namespace fs = std::filesystem;
   EXPECT_FALSE(fs::exists(fs::symlink_status(drives_.Host('e', "Data/c-folder-link"))));
   EXPECT_FALSE(fs::exists(fs::symlink_status(drives_.Host('e', "Data/e-fifo"))));
-  EXPECT_FALSE(fs::exists(fs::symlink_status(drives_.Host('e', "Data/f-?.txt"))));
+}
+
+// A medium whose file system holds no ":" in a name, as the Env tells it:
+// its paths with one fail with 123, as Windows fails for them.
+class NoColonMedium : public platform::EnvWrapper {
+ public:
+  NoColonMedium() : EnvWrapper(platform::Env::Default()) {}
+
+  std::unique_ptr<platform::Listing> FindFirst(const std::string& p, std::int32_t m) override {
+    return Refused(p) ? nullptr : target()->FindFirst(p, m);
+  }
+  bool CreateDir(const std::string& p) override { return !Refused(p) && target()->CreateDir(p); }
+  std::int32_t FileCreate(const std::string& p, platform::Share s) override {
+    return Refused(p) ? -1 : target()->FileCreate(p, s);
+  }
+  bool FileReplace(const std::string& f, const std::string& t) override {
+    return !Refused(t) && target()->FileReplace(f, t);
+  }
+  int LastError() override { return refused_ ? platform::kErrInvalidName : target()->LastError(); }
+
+ private:
+  bool Refused(const std::string& path) {
+    refused_ = (path[0] | 0x20) == 'e' && path.find("〓U+003A〓") != std::string::npos;
+    return refused_;
+  }
+
+  bool refused_ = false;
+  testing_support::ScopedEnv installed_{this};
+};
+
+TEST_F(EntryProblemsTest, NamesTheMediumCannotHoldAreReportedAndPassedOver) {
+  List({"DIR=C:\\Other\\x〓U+003A〓y"});
+  Source("Data/a:b.txt", "a colon");
+  Source("Data/c:d/inside.txt", "in a folder with a colon");
+  Source(Utf8(u8"Data/caf\u00e9.txt"), "held by every medium");
+  Source("Other/x:y/listed.txt", "in a listed folder with a colon");
+  NoColonMedium medium;
+
+  EXPECT_EQ(Run(), engine::RunOutcome::Complete);
+  EXPECT_EQ(Body(), (Lines{
+                        "C:\\Data << Dir >>",
+                        "   a〓U+003A〓b.txt ×コピー先で使えない名前",
+                        "   caf〓U+00E9〓.txt ★2004-01-20 09:00:00",
+                        "   c〓U+003A〓d ×コピー先で使えない名前",
+                        "C:\\Other\\x〓U+003A〓y ×コピー先で使えない名前",
+                    }));
+  EXPECT_TRUE(state_->SomeNotBackedUp);
+  EXPECT_EQ(Medium(Utf8(u8"Data/caf\u00e9.txt")), "held by every medium");
+  EXPECT_EQ(std::distance(fs::directory_iterator(drives_.Host('e')), {}), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(drives_.Host('e', "Data")), {}), 1);
 }
 
 TEST_F(EntryProblemsTest, ASourceGoneSinceTheListingLeavesTheCopyAlone) {

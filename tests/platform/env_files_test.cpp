@@ -93,7 +93,7 @@ TEST_F(EnvTest, ToDrivePathTakesTheClosestDrive) {
   EXPECT_EQ(posix()->ToDrivePath(e), "E:\\");
   EXPECT_EQ(posix()->ToDrivePath(e + "sub/x"), std::nullopt);  // a sibling, not inside
   EXPECT_EQ(posix()->ToDrivePath(e + Utf8(u8"/表")), "E:\\表");
-  EXPECT_EQ(posix()->ToDrivePath(e + Utf8(u8"/caf\u00e9")), std::nullopt);
+  EXPECT_EQ(posix()->ToDrivePath(e + Utf8(u8"/caf\u00e9/a:b")), "E:\\caf〓U+00E9〓\\a〓U+003A〓b");
   EXPECT_EQ(posix()->ToDrivePath("/nowhere/at/all"), std::nullopt);
   EXPECT_EQ(posix()->ToDrivePath("relative"), std::nullopt);
 }
@@ -106,12 +106,18 @@ TEST_F(EnvTest, ExePathThroughTheDrives) {
 
 TEST_F(EnvTest, DrivesInLetterOrder) {
   drives.Map('d', DriveKind::CdRom);
+  const std::string stick = drives.Root() + Utf8(u8"/Cl\u00e9");
+  testing_support::MakeHostDirs(stick);
+  drives.MapTo('f', stick, DriveKind::Removable);
   auto list = env()->Drives();
-  ASSERT_EQ(list.size(), 3u);
+  ASSERT_EQ(list.size(), 4u);
   EXPECT_EQ(list[0].letter, 'c');
   EXPECT_EQ(list[1].letter, 'd');
   EXPECT_EQ(list[1].kind, DriveKind::CdRom);
   EXPECT_EQ(list[2].letter, 'e');
+  // A label and a folder are shown as the names in them are.
+  EXPECT_EQ(list[3].label, "Cl〓U+00E9〓");
+  EXPECT_EQ(list[3].mountPoint, drives.Root() + "/Cl〓U+00E9〓");
 }
 
 TEST_F(EnvTest, ReadWriteSeekTruncateClose) {

@@ -249,34 +249,55 @@ TEST_F(ListingTest, LinksAndSpecialFiles) {
   EXPECT_EQ(std::find(plain.begin(), plain.end(), "folder-link"), plain.end());
 }
 
-TEST_F(ListingTest, UnrepresentableNames) {
-  MakeHostDirs(e + "/u");
-  const std::string names[] = {Utf8(u8"caf\u00e9.txt"), "back\\slash", Utf8(u8"yen\u00a5"),
-                               "tab\there", "colon:name", Utf8(u8"\u2016")};
-  for (const auto& n : names) WriteHostFile(e + "/u/" + n, "x");
-  WriteHostFile(e + "/u/ok.txt", "x");
-  auto v = List("E:\\u\\*.*", 0);
-  ASSERT_EQ(v.size(), 7u);
-  int bad = 0;
-  for (const auto& d : v) {
-    if (d.Name == "ok.txt") {
-      EXPECT_EQ(d.Issue, EntryIssue::None);
-      continue;
-    }
-    ++bad;
-    EXPECT_EQ(d.Issue, EntryIssue::UnrepresentableName) << d.Name;
-    EXPECT_NE(d.Name.find('?'), std::string::npos) << d.Name;
-    EXPECT_EQ(d.Name.find('\\'), std::string::npos) << d.Name;
+// Names CP932 cannot hold as they are: listed under their forms like any
+// other, and found again, opened and made under them.
+TEST_F(ListingTest, NamesCp932CannotHoldGoUnderTheirForms) {
+  const struct {
+    std::string host, form;
+  } names[] = {
+      {Utf8(u8"caf\u00e9.txt"), "caf〓U+00E9〓.txt"},
+      {"back\\slash", "back〓U+005C〓slash"},
+      {Utf8(u8"yen\u00a5"), "yen〓U+00A5〓"},
+      {"tab\there", "tab〓U+0009〓here"},
+      {"colon:name", "colon〓U+003A〓name"},
+      {Utf8(u8"\u2016"), "〓U+2016〓"},
+      {"latin\xe9", "latin〓0xE9〓"},
+      {Utf8(u8"\u2225"), "\x81\x61"},  // the form of 0x8161 that maps back
+  };
+  for (const auto& n : names) WriteHostFile(e + "/u/" + n.host, n.host);
+  const auto listed = List("E:\\u\\*.*", 0);
+  ASSERT_EQ(listed.size(), std::size(names));
+  for (const auto& n : names) {
+    const FindData* d = Find(listed, n.form);
+    ASSERT_NE(d, nullptr) << n.form;
+    EXPECT_EQ(d->Issue, EntryIssue::None);
+    EXPECT_EQ(d->Size, static_cast<std::int32_t>(n.host.size()));
+    EXPECT_EQ(List("E:\\u\\" + n.form, 0).size(), 1u) << n.form;
+    const std::int32_t h = Env::Default()->FileOpen("E:\\u\\" + n.form, Access::Read,
+                                                    Share::DenyWrite);
+    ASSERT_GT(h, 0) << n.form;
+    std::string content(n.host.size(), '\0');
+    EXPECT_EQ(Env::Default()->FileRead(h, content.data(), 64), static_cast<int>(n.host.size()));
+    EXPECT_EQ(content, n.host);
+    EXPECT_TRUE(Env::Default()->FileClose(h));
   }
-  EXPECT_EQ(bad, 6);
-  EXPECT_NE(Find(v, "caf?.txt"), nullptr);
-  EXPECT_NE(Find(v, "back?slash"), nullptr);
-  // U+2225 is the form of the same CP932 bytes that maps back.
-  WriteHostFile(e + "/u2/" + Utf8(u8"\u2225"), "x");
-  auto w = List("E:\\u2\\*.*", 0);
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_EQ(w[0].Issue, EntryIssue::None);
-  EXPECT_EQ(w[0].Name, "\x81\x61");
+  // Found in either case, the escapes' letters too.
+  for (const char* typed : {"E:\\U\\CAF〓u+00e9〓.TXT", "E:\\u\\caf〓u+00e9〓.txt"}) {
+    const auto folded = List(typed, 0);
+    ASSERT_EQ(folded.size(), 1u) << typed;
+    EXPECT_EQ(folded[0].Name, "caf〓U+00E9〓.txt");
+  }
+  EXPECT_EQ(Names(List("E:\\u\\caf*", 0)), (std::vector<std::string>{"caf〓U+00E9〓.txt"}));
+  // Made under its form, the host name is the name itself.
+  ASSERT_TRUE(Env::Default()->CreateDir("E:\\u\\na〓U+00EF〓ve"));
+  EXPECT_TRUE(Env::Default()->DirectoryExists("E:\\u\\na〓U+00EF〓ve"));
+  struct stat st;
+  EXPECT_EQ(::stat((e + "/u/" + Utf8(u8"na\u00efve")).c_str(), &st), 0);
+  // Text that is no form names nothing.
+  EXPECT_TRUE(List("E:\\u\\caf〓U+E9〓.txt", 0).empty());
+  EXPECT_EQ(Env::Default()->LastError(), kErrInvalidName);
+  EXPECT_FALSE(Env::Default()->FileExists("E:\\u\\colon:name"));
+  EXPECT_EQ(Env::Default()->LastError(), kErrInvalidName);
 }
 
 }  // namespace
@@ -322,7 +343,7 @@ TEST_F(ListingTest, LargeFoldersListTheSame) {
   ASSERT_EQ(::symlink("sub1", (dir + "/link-dir").c_str()), 0);
   ASSERT_EQ(::symlink("none", (dir + "/link-none").c_str()), 0);
   ASSERT_EQ(::mkfifo((dir + "/pipe").c_str(), 0644), 0);
-  WriteHostFile(dir + "/" + Utf8(u8"caf\u00e9"), "x");
+  WriteHostFile(dir + "/" + Utf8(u8"caf\u00e9"), "x");  // listed under its form
 
   auto all = List("E:\\big\\*.*", faAnyFile);
   ASSERT_EQ(all.size(), 2u + 300u + 10u + 5u);
@@ -347,7 +368,7 @@ TEST_F(ListingTest, LargeFoldersListTheSame) {
   EXPECT_EQ(Find(all, "link-dir")->Issue, EntryIssue::LinkToFolder);
   EXPECT_EQ(Find(all, "link-none")->Issue, EntryIssue::DanglingLink);
   EXPECT_EQ(Find(all, "pipe")->Issue, EntryIssue::SpecialFile);
-  EXPECT_EQ(Find(all, "caf?")->Issue, EntryIssue::UnrepresentableName);
+  EXPECT_EQ(Find(all, "caf〓U+00E9〓")->Issue, EntryIssue::None);
   // The mask: no folders, no hidden files.
   auto plain = List("E:\\big\\*.*", 0);
   EXPECT_EQ(plain.size(), all.size() - 2 - 10 - 1 - (xattrs ? 43 : 0));

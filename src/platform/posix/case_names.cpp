@@ -79,7 +79,8 @@ bool CaseNames::Fit(HostPath* path, bool make) {
 std::string CaseNames::Match(const HostPath& folder, const std::string& name) {
   Folder* kept = Kept(folder.host);
   std::string cp;
-  if (kept == nullptr || !HostNameToCp932(name, &cp)) return {};
+  if (kept == nullptr) return {};
+  HostNameToCp932(name, &cp);
   const std::string folded = cp932::FoldCase(cp);
   const auto [first, end] = kept->names.equal_range(std::string_view(folded));
   if (first == end ||
@@ -126,8 +127,8 @@ CaseNames::Folder* CaseNames::NamesOf(const HostPath& folder, bool make) {
   Folder listed{folder.host, Stamp(st), {}, false};
   Name n;
   while (struct dirent* ent = ::readdir(dir)) {
-    // A name with no CP932 form is one no drive path can stand for.
-    if (IsDotOrDotDot(ent->d_name) || !HostNameToCp932(ent->d_name, &n.cp932)) continue;
+    if (IsDotOrDotDot(ent->d_name)) continue;
+    HostNameToCp932(ent->d_name, &n.cp932);
     n.folded = cp932::FoldCase(n.cp932);
     n.host = ent->d_name;
     listed.names.insert(n);
@@ -144,13 +145,10 @@ void CaseNames::Added(const HostPath& path, bool folder) {
   if (Folder* kept = Kept(parent)) {
     Name n;
     n.host = NameOf(path.host);
-    if (!HostNameToCp932(n.host, &n.cp932)) {
-      Forget(parent);
-    } else {
-      n.folded = cp932::FoldCase(n.cp932);
-      kept->names.insert(std::move(n));
-      kept->changedByUs = true;
-    }
+    HostNameToCp932(n.host, &n.cp932);
+    n.folded = cp932::FoldCase(n.cp932);
+    kept->names.insert(std::move(n));
+    kept->changedByUs = true;
   }
   struct stat st;
   if (folder && ::lstat(path.host.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
@@ -164,7 +162,7 @@ void CaseNames::Removed(const HostPath& path) {
   kept->changedByUs = true;
   const std::string name = NameOf(path.host);
   std::string cp;
-  if (!HostNameToCp932(name, &cp)) return;
+  HostNameToCp932(name, &cp);
   const auto [first, end] = kept->names.equal_range(std::string_view(cp932::FoldCase(cp)));
   const auto it = std::find_if(first, end, [&](const Name& n) { return n.host == name; });
   if (it != end) kept->names.erase(it);

@@ -90,11 +90,11 @@ std::vector<DriveInfo> DriveTable::Drives() const {
     DriveInfo info;
     info.letter = d.letter;
     info.kind = d.kind;
-    if (d.hostFolder != "/") {
-      info.label = cp932::FromUtf8Lossy(d.hostFolder.substr(d.hostFolder.rfind('/') + 1));
-    }
-    if (d.kind == DriveKind::Network) info.networkName = cp932::FromUtf8Lossy(d.hostFolder);
-    info.mountPoint = cp932::FromUtf8Lossy(d.hostFolder);
+    // Shown as the names in it are: "/" is no character a form escapes.
+    if (d.hostFolder != "/")
+      HostNameToCp932(d.hostFolder.substr(d.hostFolder.rfind('/') + 1), &info.label);
+    HostNameToCp932(d.hostFolder, &info.mountPoint);
+    if (d.kind == DriveKind::Network) info.networkName = info.mountPoint;
     out.push_back(std::move(info));
   }
   return out;
@@ -113,8 +113,9 @@ bool DriveTable::Resolve(std::string_view path, HostPath* out, int* error) const
   out->drive = d;
   std::string& host = out->host;
   host.assign(d->hostFolder);
-  std::vector<std::size_t> starts;  // where each component starts in host
-  std::string utf8;
+  // Where each component starts in host, and whether it is a Windows name.
+  std::vector<std::pair<std::size_t, bool>> starts;
+  std::string name;
   for (std::size_t i = 2; i <= path.size();) {
     std::size_t end;
     bool ascii;
@@ -127,19 +128,22 @@ bool DriveTable::Resolve(std::string_view path, HostPath* out, int* error) const
     if (comp.empty() || comp == ".") continue;
     if (comp == "..") {
       if (!starts.empty()) {
-        host.resize(starts.back());
+        host.resize(starts.back().first);
         starts.pop_back();
       }
       continue;
     }
-    starts.push_back(host.size());
-    if (host.back() != '/') host += '/';
-    if (!ascii && !cp932::ToUtf8(comp, &utf8)) {
+    if (!Cp932ToHostName(comp, &name)) {
       *error = kErrInvalidName;
       return false;
     }
-    host.append(ascii ? comp : std::string_view(utf8));
+    // An ASCII component holds no escape, so nothing a Windows name cannot.
+    starts.emplace_back(host.size(), ascii || IsWindowsName(name));
+    if (host.back() != '/') host += '/';
+    host.append(name);
   }
+  out->windowsNames = std::all_of(starts.begin(), starts.end(),
+                                  [](const auto& start) { return start.second; });
   out->depth = static_cast<int>(starts.size());
   return true;
 }
@@ -165,7 +169,7 @@ std::optional<std::string> DriveTable::ToDrivePath(const std::string& hostPath) 
     std::string_view part = tail.substr(0, slash);
     tail = slash == std::string_view::npos ? std::string_view() : tail.substr(slash);
     if (part.empty()) continue;
-    if (!HostNameToCp932(part, &cp)) return std::nullopt;
+    HostNameToCp932(part, &cp);
     if (!first) out += '\\';
     out += cp;
     first = false;

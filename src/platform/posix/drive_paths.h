@@ -17,6 +17,9 @@ struct HostPath {
   std::string host;                     // UTF-8, absolute
   const DriveMapping* drive = nullptr;  // the drive it is on
   int depth = 0;                        // components below the drive's folder
+  // Whether every component below the drive's folder is a name that
+  // Windows file systems hold (IsWindowsName in host_names.h).
+  bool windowsNames = true;
 };
 
 class DriveTable {
@@ -31,7 +34,7 @@ class DriveTable {
   // The host form of a drive path (see PosixEnv::ToHostPath); false with
   // *error set to its Windows code when there is none: 3 for a path
   // without a drive letter, 21 for a letter without a drive, 123 for a
-  // component that is not valid CP932.
+  // component that is no host name's CP932 form (host_names.h).
   bool Resolve(std::string_view path, HostPath* out, int* error) const;
   // See PosixEnv::ToDrivePath.
   std::optional<std::string> ToDrivePath(const std::string& hostPath) const;

@@ -3,34 +3,110 @@
 #include <algorithm>
 
 #include "platform/cp932.h"
+#include "platform/escaped_names.h"
 
 namespace platform::posix {
 
 namespace {
 
-// Bytes Windows never allows in a file name; "\", "/", ":", "*", "?" would
-// also break the path and pattern handling above.
-bool IsForbiddenNameByte(unsigned char c) {
-  return c < 0x20 || c == 0x7F || c == '\\' || c == '/' || c == ':' || c == '*' ||
-         c == '?' || c == '"' || c == '<' || c == '>' || c == '|';
+using escaped_names::EscapesAscii;
+
+// The length of the UTF-8 sequence s starts with, its code point in *c; 0
+// when s starts with none (a stray or missing continuation byte, an
+// overlong form, a surrogate, a code point above U+10FFFF).
+std::size_t Utf8At(std::string_view s, char32_t* c) {
+  const auto lead = static_cast<unsigned char>(s[0]);
+  std::size_t n;
+  char32_t least;
+  if (lead < 0x80) {
+    *c = lead;
+    return 1;
+  } else if (lead >= 0xC2 && lead <= 0xDF) {
+    n = 2, least = 0x80, *c = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    n = 3, least = 0x800, *c = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    n = 4, least = 0x10000, *c = lead & 0x07;
+  } else {
+    return 0;
+  }
+  if (s.size() < n) return 0;
+  for (std::size_t i = 1; i < n; ++i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if ((b & 0xC0) != 0x80) return 0;
+    *c = *c << 6 | (b & 0x3F);
+  }
+  if (*c < least || *c > 0x10FFFF || (*c >= 0xD800 && *c <= 0xDFFF)) return 0;
+  return n;
 }
 
-bool IsAsciiText(std::string_view s) {
-  return std::all_of(s.begin(), s.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | c >> 6));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | c >> 12));
+    out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | c >> 18));
+    out.push_back(static_cast<char>(0x80 | (c >> 12 & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
 }
 
-// Whether a CP932 name holds a forbidden single-byte character.
-bool HoldsForbiddenByte(std::string_view cp932Name) {
+// The CP932 form of UTF-8 text, into *out, when it converts back to it.
+bool PlainCp932(std::string_view utf8, std::string* out) {
+  std::string back;
+  return cp932::FromUtf8(utf8, out) && cp932::ToUtf8(*out, &back) && back == utf8;
+}
+
+// Whether a form writes the code point c as an escape.
+bool TakesEscape(char32_t c) {
+  if (c < 0x80) return EscapesAscii(c);
+  if (c == escaped_names::kMarkerCodePoint) return true;
+  // No UTF-8 holds a surrogate: its bytes are escaped one by one.
+  if (c >= 0xD800 && c <= 0xDFFF) return false;
+  std::string utf8, cp;
+  AppendUtf8(utf8, c);
+  return !PlainCp932(utf8, &cp);
+}
+
+// Whether UTF-8 text holds an ASCII character that a form escapes; every
+// byte below 0x80 is one, whatever the bytes around it are.
+bool HoldsEscapedAscii(std::string_view utf8) {
+  return std::any_of(utf8.begin(), utf8.end(),
+                     [](char c) { return EscapesAscii(static_cast<unsigned char>(c)); });
+}
+
+// Whether CP932 text holds an ASCII character that a form escapes, the
+// second bytes of double-byte characters passed over.
+bool HoldsEscapedAsciiCp932(std::string_view cp932Name) {
   for (std::size_t i = 0; i < cp932Name.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(cp932Name[i]);
+    const auto c = static_cast<unsigned char>(cp932Name[i]);
     if (cp932::IsLeadByte(c)) {
       ++i;
       continue;
     }
-    if (IsForbiddenNameByte(c)) return true;
+    if (EscapesAscii(c)) return true;
   }
   return false;
+}
+
+// Appends the bytes of a run of byte escapes: false when some of them are
+// a UTF-8 sequence, which a form writes as its character. Whatever follows
+// a run starts a character, so a sequence could only lie within it.
+bool AppendEscapedBytes(std::string& bytes, std::string* out) {
+  char32_t c;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (Utf8At(std::string_view(bytes).substr(i), &c) != 0) return false;
+  }
+  out->append(bytes);
+  bytes.clear();
+  return true;
 }
 
 std::size_t CharLen(std::string_view s, std::size_t i) {
@@ -75,41 +151,73 @@ bool Glob(std::string_view p, std::string_view s) {
 
 }  // namespace
 
-bool HostNameToCp932(std::string_view name, std::string* out) {
-  if (IsAsciiText(name)) {
-    if (std::any_of(name.begin(), name.end(),
-                    [](char c) { return IsForbiddenNameByte(static_cast<unsigned char>(c)); }))
-      return false;
-    out->assign(name);
-    return true;
+void HostNameToCp932(std::string_view name, std::string* out) {
+  // Most names are their own form: one conversion each way.
+  if (!HoldsEscapedAscii(name)) {
+    if (cp932::IsAscii(name)) {
+      out->assign(name);
+      return;
+    }
+    if (PlainCp932(name, out) && escaped_names::FindMarker(*out) == std::string::npos) return;
   }
-  std::string back;
-  if (!cp932::FromUtf8(name, out)) return false;
-  // Only a form that converts back to this very name will do.
-  if (!cp932::ToUtf8(*out, &back) || back != name) return false;
-  return !HoldsForbiddenByte(*out);
-}
-
-std::string DisplayName(std::string_view name) {
-  std::string out, cp, back;
+  out->clear();
+  std::string one;
   while (!name.empty()) {
-    unsigned char c = static_cast<unsigned char>(name[0]);
-    if (c < 0x80) {
-      out.push_back(IsForbiddenNameByte(c) ? '?' : static_cast<char>(c));
+    char32_t c;
+    const std::size_t n = Utf8At(name, &c);
+    if (n == 0) {
+      escaped_names::AppendByte(*out, static_cast<unsigned char>(name[0]));
       name.remove_prefix(1);
       continue;
     }
-    std::size_t n = 1;
-    while (n < name.size() && n < 4 && (static_cast<unsigned char>(name[n]) & 0xC0) == 0x80) ++n;
-    std::string_view ch = name.substr(0, n);
+    const std::string_view character = name.substr(0, n);
     name.remove_prefix(n);
-    if (cp932::FromUtf8(ch, &cp) && cp932::ToUtf8(cp, &back) && back == ch) {
-      out += cp;
+    if (c < 0x80 && !EscapesAscii(c)) {
+      out->push_back(static_cast<char>(c));
+    } else if (c >= 0x80 && c != escaped_names::kMarkerCodePoint && PlainCp932(character, &one)) {
+      out->append(one);
     } else {
-      out.push_back('?');
+      escaped_names::AppendCodePoint(*out, c);
     }
   }
-  return out;
+}
+
+bool Cp932ToHostName(std::string_view name, std::string* out) {
+  out->clear();
+  std::string utf8, bytes;
+  std::size_t i = 0;
+  while (i < name.size()) {
+    const std::size_t marker = escaped_names::FindMarker(name, i);
+    const std::string_view plain =
+        name.substr(i, marker == std::string_view::npos ? std::string_view::npos : marker - i);
+    if (!plain.empty()) {
+      if (!AppendEscapedBytes(bytes, out) || HoldsEscapedAsciiCp932(plain) ||
+          !cp932::ToUtf8(plain, &utf8))
+        return false;
+      out->append(utf8);
+    }
+    if (marker == std::string_view::npos) break;
+    escaped_names::Escape escape;
+    if (!escaped_names::ReadEscape(name.substr(marker), &escape)) return false;
+    if (escape.byte) {
+      bytes.push_back(static_cast<char>(escape.value));
+    } else {
+      if (!AppendEscapedBytes(bytes, out) || !TakesEscape(escape.value)) return false;
+      AppendUtf8(*out, escape.value);
+    }
+    i = marker + escape.length;
+  }
+  return AppendEscapedBytes(bytes, out);
+}
+
+bool IsWindowsName(std::string_view name) {
+  char32_t c;
+  for (std::size_t i = 0; i < name.size();) {
+    const std::size_t n = Utf8At(name.substr(i), &c);
+    if (n == 0 || EscapesAscii(c)) return false;
+    i += n;
+  }
+  return true;
 }
 
 bool NameLess(const std::string& a, const std::string& b) {

@@ -1,6 +1,5 @@
-// Host file names as the program sees them: their CP932 form, the '?'
-// display form of the names that have none, their order and the Windows
-// wildcard match. Pure functions of the names.
+// Host file names as the program sees them: their CP932 form, their order
+// and the Windows wildcard match. Pure functions of the names.
 #pragma once
 
 #include <string>
@@ -8,16 +7,25 @@
 
 namespace platform::posix {
 
-// The CP932 form of a UTF-8 host name. False when there is none that maps
-// back to the same host name (several characters share one CP932 form:
-// U+00A5 and "\", U+2225 and U+2016 ...), or when it holds a byte no
-// Windows name may hold (\ / : * ? " < > | or a control character).
-bool HostNameToCp932(std::string_view name, std::string* out);
+// The CP932 form of a host name: UTF-8, or any bytes but "/" and NUL. Its
+// characters as CP932 holds them, but those that take an escape
+// (platform/escaped_names.h): a character with no CP932 form that converts
+// back to it (U+00E9, U+00A5 which would come back as "\", U+2016 which
+// would come back as U+2225 ...), a control character, \ : * ? " < > |,
+// U+3013 itself, and every byte that is no part of UTF-8.
+void HostNameToCp932(std::string_view name, std::string* out);
 
-// The display form of a name that has no CP932 form: every character with
-// no CP932 form that maps back, and every byte no Windows name may hold,
-// becomes '?'.
-std::string DisplayName(std::string_view name);
+// The host name whose CP932 form name is, up to the case of its ASCII
+// letters. False when name is no such form: not CP932, a character as it
+// is that a form escapes, a marker outside an escape, or an escape that a
+// form does not write (of a character CP932 holds, or of bytes that are
+// UTF-8).
+bool Cp932ToHostName(std::string_view name, std::string* out);
+
+// Whether a Windows file system holds the host name as it is: UTF-8,
+// without control characters or \ : * ? " < > | (FAT, exFAT and NTFS as
+// Linux mounts them refuse the others, or would make another name of them).
+bool IsWindowsName(std::string_view name);
 
 // Listing order of CP932 names: ASCII letters folded to upper case (not the
 // second bytes of double-byte characters), then the shorter first, then

@@ -12,8 +12,10 @@
 
 #include "platform/cp932.h"
 #include "platform/error_codes.h"
+#include "platform/escaped_names.h"
 #include "platform/posix/dos_attributes.h"
 #include "platform/posix/host_names.h"
+#include "platform/posix/medium_names.h"
 #include "platform/posix/parallel_stat.h"
 #include "platform/entry_block.h"
 #include "platform/vector_listing.h"
@@ -41,7 +43,7 @@ void DescribeDanglingLink(const struct stat& linkStat, Media& media, FindData* e
   FillFromStat(linkStat, media, e);
   e->Size = 0;
   e->Attr = 0;
-  if (e->Issue == EntryIssue::None) e->Issue = EntryIssue::DanglingLink;
+  e->Issue = EntryIssue::DanglingLink;
 }
 
 // Attributes, time, size and issue of an entry from its (followed) stat;
@@ -52,12 +54,11 @@ void Describe(const struct stat& st, bool link, const char* hostPath, Media& med
   if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) {
     e->Attr = 0;
     e->Size = 0;
-    if (e->Issue == EntryIssue::None) e->Issue = EntryIssue::SpecialFile;
+    e->Issue = EntryIssue::SpecialFile;
     return;
   }
   e->Attr = media.AttrOf(st, hostPath, -1, withFlags);
-  if (S_ISDIR(st.st_mode) && link && e->Issue == EntryIssue::None)
-    e->Issue = EntryIssue::LinkToFolder;
+  if (S_ISDIR(st.st_mode) && link) e->Issue = EntryIssue::LinkToFolder;
 }
 
 std::unique_ptr<Listing> Single(FindData e) {
@@ -69,7 +70,9 @@ std::unique_ptr<Listing> Single(FindData e) {
 std::unique_ptr<Listing> FindExact(const HostPath& path, std::string_view name,
                                    std::int32_t mask, Media& media, ErrorState& errors) {
   FindData e;
-  e.Name.assign(name);
+  // An escape may be given in either case; the entry has the form's.
+  if (escaped_names::FindMarker(name) == std::string_view::npos) e.Name.assign(name);
+  else HostNameToCp932(path.host.substr(path.host.rfind('/') + 1), &e.Name);
   struct stat st;
   if (::lstat(path.host.c_str(), &st) != 0) {
     errors.SetFromErrno(errno, path.host, path.drive->hostFolder);
@@ -99,7 +102,7 @@ bool DescribeUnreadable(int statErrno, FindData* e) {
   e->Time = 0;
   e->Size = 0;
   e->Attr = 0;
-  if (e->Issue == EntryIssue::None) e->Issue = EntryIssue::Unreadable;
+  e->Issue = EntryIssue::Unreadable;
   return true;
 }
 
@@ -197,10 +200,7 @@ void ReadEntries(DIR* dir, std::string folderPath, std::string_view pattern, std
     e.Size = 0;
     e.Attr = 0;
     e.Issue = EntryIssue::None;
-    if (!HostNameToCp932(hostName, &e.Name)) {
-      e.Issue = EntryIssue::UnrepresentableName;
-      e.Name = DisplayName(hostName);
-    }
+    HostNameToCp932(hostName, &e.Name);
     if (!MatchPattern(pattern, e.Name)) continue;
     p.hostNames[p.count].assign(hostName);
     p.types[p.count] = ent->d_type;
@@ -313,13 +313,17 @@ std::unique_ptr<Listing> FindEntries(const DriveTable& drives, CaseNames& names,
     errors.Set(error);
     return nullptr;
   }
+  if (!MediumHoldsNames(path, media)) {
+    errors.Set(kErrInvalidName);
+    return nullptr;
+  }
   auto found = exact ? FindExact(path, name, mask, media, errors)
                      : FindInFolder(path, name, mask, media, errors);
   if (found || !errors.Missing() || !names.Fit(&path))
     return found;
   if (!exact) return FindInFolder(path, name, mask, media, errors);
   std::string cp;
-  if (!HostNameToCp932(path.host.substr(path.host.rfind('/') + 1), &cp)) return found;
+  HostNameToCp932(path.host.substr(path.host.rfind('/') + 1), &cp);
   return FindExact(path, cp, mask, media, errors);
 }
 

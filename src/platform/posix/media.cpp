@@ -89,6 +89,8 @@ Media::Device& Media::Of(dev_t dev) {
   Device d{dev, Store::Modes};
   if (const MountEntry* m = mounts_.OfDevice(dev)) {
     const std::string& type = m->type;
+    d.windowsNames = IsFat(type) || type == "ntfs3" || type == "ntfs" || type == "exfat" ||
+                     type == "fuseblk" || type.rfind("fuseblk.", 0) == 0;
     if (IsFat(type)) {
       d.store = Store::Fat;
       d.fatTime = true;
@@ -233,6 +235,8 @@ bool Media::TimesNeedCare(const std::string& hostFolder) {
   careFolders_.emplace_back(hostFolder, care);
   return care;
 }
+
+bool Media::HoldsWindowsNamesOnly(dev_t dev) { return Of(dev).windowsNames; }
 
 std::uint64_t Media::VolumeOf(dev_t dev) {
   Device& d = Of(dev);

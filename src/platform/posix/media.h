@@ -11,6 +11,7 @@
 //   answers for it, else as below.
 // - Any other file system: dos_attributes.h. Where it keeps no user
 //   xattrs, hidden and system are not kept.
+// - FAT, exFAT and NTFS hold only the names Windows holds.
 // - Through FUSE (exFAT's driver ignores a modification time set alone,
 //   and every permission change): a time is set together with the access
 //   time and read back; a read-only made by the permission bits is read
@@ -62,6 +63,11 @@ class Media {
   // What the files of the file system of folder (st its stat) keep.
   DriveKeeps Keeps(const struct stat& st, const char* folder);
 
+  // Whether the file system of device holds Windows names only (FAT, exFAT,
+  // NTFS, and a block device through FUSE, where their drivers run):
+  // IsWindowsName in host_names.h.
+  bool HoldsWindowsNamesOnly(dev_t dev);
+
   // The volume of device: the number of its identity (volume_identity.h)
   // while it is mounted, so that another medium in the same slot differs
   // and the same medium inserted again does not; else the device number.
@@ -79,6 +85,7 @@ class Media {
     bool userXattrs = true;  // Modes: hidden and system kept
     bool modesKept = true;   // Modes: read-only kept
     bool timesKept = true;
+    bool windowsNames = false;  // HoldsWindowsNamesOnly
     std::uint64_t volume = 0;  // VolumeOf, 0 until asked
   };
 

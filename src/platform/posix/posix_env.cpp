@@ -22,6 +22,7 @@
 #include "platform/posix/listing.h"
 #include "platform/posix/local_time.h"
 #include "platform/posix/media.h"
+#include "platform/posix/medium_names.h"
 #include "platform/posix/mount_table.h"
 #include "platform/posix/name_calls.h"
 #include "platform/posix/posix_env.h"
@@ -261,8 +262,7 @@ class PosixEnvImpl final : public PosixEnv {
     std::optional<std::string> drivePath = drives_.ToDrivePath(host);
     if (!drivePath) {
       throw PlatformError("プログラムのフォルダ " + cp932::FromUtf8Lossy(posix::HostParentOf(host)) +
-                          " を収めるドライブがないか、その名前を CP932 で表せません"
-                          " (drives.conf を確かめてください)");
+                          " を収めるドライブがありません (drives.conf を確かめてください)");
     }
     return *drivePath;
   }
@@ -291,6 +291,10 @@ class PosixEnvImpl final : public PosixEnv {
     int error = 0;
     if (!drives_.Resolve(path, &host, &error)) {
       errors_.Set(error);
+      return failure;
+    }
+    if (!posix::MediumHoldsNames(host, media_)) {
+      errors_.Set(kErrInvalidName);
       return failure;
     }
     struct Resolving {

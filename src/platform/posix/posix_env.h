@@ -60,13 +60,15 @@ struct PosixEnvOptions {
 class PosixEnv : public Env {
  public:
   // The host folder of a drive path, or nullopt when its drive is unknown
-  // or the path has no host form. "\" and "/" separate; "." and empty
-  // components are skipped; ".." goes up but never above the drive's
-  // folder; components are converted from CP932 to UTF-8.
+  // or the path has no host form (or one its medium cannot hold). "\" and
+  // "/" separate; "." and empty components are skipped; ".." goes up but
+  // never above the drive's folder; components are host names' CP932
+  // forms (host_names.h).
   virtual std::optional<std::string> ToHostPath(const std::string& path) = 0;
   // The drive path of an absolute host path, through the drive whose
-  // folder holds it most closely; nullopt when none does or a component has
-  // no CP932 form. The letter comes in upper case: "C:\opt\muravelt".
+  // folder holds it most closely, its components in their CP932 forms;
+  // nullopt when no drive holds it. The letter comes in upper case:
+  // "C:\opt\muravelt".
   virtual std::optional<std::string> ToDrivePath(const std::string& hostPath) = 0;
 };
 

@@ -5,7 +5,7 @@
 #include "platform/win32/files.h"
 #include "platform/win32/last_error.h"
 #include "platform/win32/listing.h"
-#include "platform/win32/wide_text.h"
+#include "platform/win32/wide_names.h"
 #include "platform/win32/win32_env.h"
 
 // After env.h: windows.h renames DeleteFile, and Env's member keeps its name.
@@ -27,13 +27,9 @@ std::string ModulePath() {
     }
     path.resize(path.size() * 2);
   }
-  std::string cp932;
-  const bool onDrive = path.size() >= 3 && path[1] == L':' && path[2] == L'\\';
-  if (!onDrive || !win32::WideToCp932(path, &cp932)) {
-    throw PlatformError("実行ファイル " + win32::WideToCp932Lossy(path) +
-                        " を収めるドライブがないか、その名前を CP932 で表せません");
-  }
-  return cp932;
+  if (path.size() < 3 || path[1] != L':' || path[2] != L'\\')
+    throw PlatformError("実行ファイル " + win32::WidePathToCp932(path) + " を収めるドライブがありません");
+  return win32::WidePathToCp932(path);
 }
 
 class Win32Env final : public Env {

@@ -10,7 +10,7 @@
 #include "platform/win32/file_times.h"
 #include "platform/win32/last_error.h"
 #include "platform/win32/paths.h"
-#include "platform/win32/wide_text.h"
+#include "platform/win32/wide_names.h"
 #include "platform/vector_listing.h"
 
 namespace platform::win32 {
@@ -56,11 +56,8 @@ FindData EntryOf(const WIN32_FIND_DATAW& found, TimeKeeping keeping) {
                ? 0
                : static_cast<std::int64_t>(
                      (static_cast<std::uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow);
-  if (!WideToCp932(found.cFileName, &e.Name)) {
-    e.Issue = EntryIssue::UnrepresentableName;
-    e.Name = WideToCp932Lossy(found.cFileName);
-  } else if ((found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
-             (e.Attr & faDirectory)) {
+  e.Name = WideNameToCp932(found.cFileName);
+  if ((found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) && (e.Attr & faDirectory)) {
     // A junction or link may lead back up the tree.
     e.Issue = EntryIssue::LinkToFolder;
   }

@@ -4,7 +4,7 @@
 
 #include "platform/error_codes.h"
 #include "platform/win32/last_error.h"
-#include "platform/win32/wide_text.h"
+#include "platform/win32/wide_names.h"
 
 namespace platform::win32 {
 
@@ -28,7 +28,7 @@ bool WidePath(const std::string& path, std::wstring* out) {
     SetError(kErrPathNotFound);
     return false;
   }
-  if (path.find('\0') != std::string::npos || !Cp932ToWide(path, out)) {
+  if (path.find('\0') != std::string::npos || !Cp932ToWideName(path, out)) {
     SetError(kErrInvalidName);
     return false;
   }

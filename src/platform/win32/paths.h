@@ -5,8 +5,9 @@
 
 namespace platform::win32 {
 
-// The UTF-16 form of a CP932 drive path. False with the error set: 3 for a
-// path without "X:", 123 for a name with no UTF-16 form of the same bytes.
+// The UTF-16 form of a CP932 drive path, its names' forms taken back
+// (wide_names.h). False with the error set: 3 for a path without "X:", 123
+// for a name that is no form.
 bool WidePath(const std::string& path, std::wstring* out);
 
 // After a failed call on path: a letter that names no drive is "not ready"

@@ -3,9 +3,8 @@
 // tables (the same on a Windows of any language).
 //
 // Beyond the contract of env.h: a path that is not "X:..." fails with 3; a
-// CP932 name without a UTF-16 form that converts back to the same bytes
-// fails with 123; a listed name without a CP932 form comes with
-// EntryIssue::UnrepresentableName. Times: a DOS date-time is local
+// CP932 name that is no name's form (win32/wide_names.h), or whose
+// characters do not convert back to the same bytes, fails with 123. Times: a DOS date-time is local
 // wall-clock time; on file systems that store UTC (NTFS, every Wine drive)
 // it is converted with the daylight-saving rule of its own date; on FAT,
 // FAT32 and exFAT, which store local time, with the present offset, which

@@ -1,5 +1,5 @@
 // The folder that was current when the program started ("C:\Work", a root
-// as "C:\"), CP932; "C:\" when it has no CP932 form.
+// as "C:\"), its names in their CP932 forms; "C:\" when it is on no drive.
 #pragma once
 
 #include <string>

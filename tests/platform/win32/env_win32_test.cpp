@@ -167,14 +167,13 @@ TEST_F(Win32EnvTest, ListingOrderMaskAndNames) {
   EXPECT_EQ(env()->FindFirst("E:\\none\\*.*", faAnyFile), nullptr);
   EXPECT_EQ(env()->LastError(), 3);
 
-  // U+00E9 has no CP932 form: listed with its display form.
+  // U+00E9 has no CP932 form: listed, found and opened under its form.
   WriteHostFile(drives.Host('e', "u/caf\xC3\xA9"), "1");
-  auto list = env()->FindFirst("E:\\u\\*", faAnyFile & ~faDirectory);
-  ASSERT_NE(list, nullptr);
-  FindData e;
-  ASSERT_TRUE(list->Next(&e));
-  EXPECT_EQ(e.Name, "caf?");
-  EXPECT_EQ(e.Issue, EntryIssue::UnrepresentableName);
+  EXPECT_EQ(Names("E:\\u\\*", faAnyFile & ~faDirectory), std::vector<std::string>{"caf〓U+00E9〓"});
+  EXPECT_EQ(Names("E:\\u\\CAF〓u+00e9〓", faAnyFile), std::vector<std::string>{"caf〓U+00E9〓"});
+  const std::int32_t h = env()->FileOpen("E:\\u\\caf〓U+00E9〓", Access::Read, Share::DenyWrite);
+  EXPECT_GT(h, 0);
+  EXPECT_TRUE(env()->FileClose(h));
 }
 
 TEST_F(Win32EnvTest, ReplaceRenamesOverAFileUnlessItIsHeldOrReadOnly) {
