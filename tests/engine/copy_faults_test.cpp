@@ -66,6 +66,11 @@ class FaultyCopyEnv : public platform::EnvWrapper {
     return ok;
   }
   int LastError() override { return failed_ ? error_ : target()->LastError(); }
+  // The run's end: its own error, not the fault's (Windows declines it).
+  bool FlushDrive(char letter) override {
+    failed_ = false;
+    return target()->FlushDrive(letter);
+  }
 
  private:
   template <class T>

@@ -315,8 +315,9 @@ TEST_F(EditorTest, OkAsksAndSavesTheListToTheMedium) {
 TEST_F(EditorTest, FailedSaveKeepsTheEditorOpen) {
   OpenEditor();
   SetFolderList({"DIR=C:\\a"}, "x");
+  // The list's own file; its edit lock may be made.
   env_->beforeCreate = [](const std::string& path) {
-    return path.find("Muravelt.txt") == std::string::npos;
+    return path.find("Muravelt.txt") == std::string::npos || path.ends_with(".lck");
   };
   AnswerMessage("OK", nullptr);
   Shown report;
