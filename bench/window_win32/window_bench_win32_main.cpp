@@ -143,7 +143,8 @@ int wmain(int argc, wchar_t** argv) {
   ui::win32::InstallDialogHooks();
   ui::win32::Forms forms;
   filesub::SetBackupDrive(std::string(drive.begin(), drive.end()));
-  if (!fs::exists(cli) || !engine::LoadFolderList()) {
+  if (!fs::exists(cli) || !engine::LoadFolderList(platform::Env::Default(),
+                                                  filesub::BackupDrive.Text(), engine::FolderList)) {
     std::fprintf(stderr, "muravelt_window_bench_win32: no %ls, or no folder list on %ls\n",
                  cli.c_str(), drive.c_str());
     return 2;
