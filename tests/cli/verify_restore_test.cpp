@@ -84,6 +84,8 @@ struct VerifyCase {
   Texts lines;  // the summary last
 };
 
+void PrintTo(const VerifyCase& c, std::ostream* os) { *os << c.name; }
+
 class Verify : public VerifyAndRestore, public testing::WithParamInterface<VerifyCase> {};
 
 TEST_P(Verify, ReportsEachProblemUnderItsFoldersAndWritesNothing) {

@@ -107,6 +107,8 @@ struct FaultCase {
   std::string reason;
 };
 
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
 class EntryFaultTest : public CopyFaultsTest, public ::testing::WithParamInterface<FaultCase> {};
 
 TEST_P(EntryFaultTest, IsALineOfItsEntryAndTheRunGoesOn) {

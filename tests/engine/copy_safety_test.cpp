@@ -119,6 +119,8 @@ struct CopyFaultCase {
   const char* reason;
 };
 
+void PrintTo(const CopyFaultCase& c, std::ostream* os) { *os << c.name; }
+
 class CopyFaultTest : public CopySafetyTest,
                       public ::testing::WithParamInterface<CopyFaultCase> {};
 

@@ -206,6 +206,8 @@ struct SystemCopyCase {
   bool inPieces = false;
 };
 
+void PrintTo(const SystemCopyCase& c, std::ostream* os) { *os << c.name; }
+
 class SystemCopyTest : public EntryProblemsTest,
                        public ::testing::WithParamInterface<SystemCopyCase> {};
 

@@ -64,6 +64,10 @@ struct SwapCase {
   Lines body;
 };
 
+void PrintTo(const SwapCase& c, std::ostream* os) {
+  *os << (c.replaced ? "replaced at " : "gone at ") << ::testing::PrintToString(c.trigger);
+}
+
 class MediumSwapTest : public RunGuaranteesTest,
                        public ::testing::WithParamInterface<SwapCase> {};
 
@@ -166,6 +170,8 @@ struct LookCase {
   int error;
   bool reported;  // else passed over as a folder that is not there
 };
+
+void PrintTo(const LookCase& c, std::ostream* os) { *os << "error " << c.error; }
 
 class ListedLookTest : public RunGuaranteesTest,
                        public ::testing::WithParamInterface<LookCase> {};

@@ -4,6 +4,7 @@
 // happens. They need root (CI runs as root); elsewhere they are skipped.
 #pragma once
 
+#include <ostream>
 #include <string>
 
 namespace testing_support {
@@ -16,6 +17,7 @@ bool RunInPrivateMounts();
 enum class ImageKind { Exfat, Ntfs, Ext4 };
 
 const char* NameOf(ImageKind kind);
+inline void PrintTo(ImageKind kind, std::ostream* os) { *os << NameOf(kind); }
 
 // Whether the programs that make and mount an image of kind are here, and
 // /dev/fuse for the FUSE drivers; *missing says what is not.
