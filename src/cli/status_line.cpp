@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "cli/byte_text.h"
 #include "cli/terminal_output.h"
 #include "cli/terminal_text.h"
 #include "engine/gauge.h"
@@ -32,7 +33,8 @@ const char* BackgroundOf(engine::GaugeColour colour) {
 
 }  // namespace
 
-StatusLine::StatusLine(engine::RunState& state) : state_(state) {
+StatusLine::StatusLine(engine::RunState& state)
+    : state_(state), start_(std::chrono::steady_clock::now()) {
   active = this;
 }
 
@@ -82,9 +84,17 @@ void StatusLine::Compose() {
   line.append(static_cast<std::size_t>(filled), ' ');
   line += "\x1b[0m";
   line.append(static_cast<std::size_t>(kGaugeCells - filled), ' ');
-  line += "] 空きサイズ：" + std::to_string(state_.FreeSize);
-  line += "  送り元Dir：" + ToTerminal(source_);
-  line += "  転送ファイル名：" + ToTerminal(file_);
+  line += "] " + GroupedNumber(tally_.filesHandled) + " files, " +
+          GroupedNumber(tally_.filesCopied) + " copied (" +
+          ByteCountText(tally_.bytesCopied) + ")";
+  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start_;
+  if (elapsed.count() >= 1) {
+    const auto rate = static_cast<std::uint64_t>(static_cast<double>(tally_.bytesCopied) /
+                                                 elapsed.count());
+    line += ", " + ByteCountText(rate) + "/s";
+  }
+  if (tally_.notBackedUp > 0) line += ", " + GroupedNumber(tally_.notBackedUp) + " ×";
+  line += "  " + ToTerminal(source_) + "  " + ToTerminal(file_);
   line += kEndLine;
   dirty_ = false;
 }
