@@ -50,8 +50,8 @@ where it is.)",
      "show or edit the medium's folder list",
      R"(Shows the medium's comment and folder list (Muravelt.txt in its root),
 numbered, or edits it:
-  add FOLDER     a host path such as ~/Photos, or a drive path such as
-                 C:\Photos
+  add FOLDER     a folder of this PC, by its path as the system writes
+                 it or as a drive path such as C:\Photos
   remove N       removes line N
   comment TEXT   sets the medium's comment ("" removes it))",
      RunListCommand},

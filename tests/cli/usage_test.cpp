@@ -113,6 +113,14 @@ TEST(Help, ListsTheCommandsAndEveryExitStatus) {
                            "4  stopped by the medium", "5  nothing to do", "6  complete, but",
                            "7  refused: another run", "8  does not fit"})
     EXPECT_NE(result.out.find(text), std::string::npos) << text;
+  // Each system's help says what holds there.
+  for (const char* linuxOnly : {"drives.conf", "/media", "XDG_DATA_HOME", "SIGTERM"}) {
+#ifdef _WIN32
+    EXPECT_EQ(result.out.find(linuxOnly), std::string::npos) << linuxOnly;
+#else
+    EXPECT_NE(result.out.find(linuxOnly), std::string::npos) << linuxOnly;
+#endif
+  }
 }
 
 }  // namespace
