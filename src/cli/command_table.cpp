@@ -72,8 +72,8 @@ a backup reports it. TARGET must be empty or new (its parent must exist)
 and outside the folder: a restore never writes over your files, since the
 originals may have changed or moved since the backup; pick what you need
 from TARGET afterwards. Nothing goes to Muravelt.log; Ctrl-C stops it as
-it stops a backup. (The window's menu item for restoring only says that it
-is not provided, as the original program's did: this command does it.)
+it stops a backup. (The windows do not restore: by their design, their
+menu item only says so. This command does it.)
 
 Options:
   --dry-run   list the files a restore would copy, with the total bytes
