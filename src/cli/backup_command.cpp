@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/dry_run.h"
+#include "cli/medium_totals.h"
 #include "cli/program_context.h"
 #include "cli/run_summary.h"
 #include "cli/stored_drive.h"
@@ -70,6 +71,9 @@ ExitStatus RunAndLog(const BackupOptions& options) {
   const ViewOptions viewOptions{.verbose = options.verbose,
                                 .crossLinesToStderr = !IsTerminal(stdout)};
   TerminalView view(state, terminal.Status(), viewOptions);
+  const std::string& comment = context.folderList.Comment;
+  if (const auto expected = LoadMediumTotals(comment); expected && terminal.Status())
+    terminal.Status()->SetExpected(*expected);
   engine::RunOutcome outcome = engine::RunOutcome::Complete;
   const bool ranThrough =
       terminal.Run([&] { outcome = engine::BackupRun(context, state, view).RunBackup(); });
@@ -90,6 +94,10 @@ ExitStatus RunAndLog(const BackupOptions& options) {
   if (!ranThrough) return ExitStatus::Fatal;
   ReportMissingFolders(context);
 
+  // Only a whole walk tells what the next one will meet.
+  if (outcome == engine::RunOutcome::Complete)
+    StoreMediumTotals(comment, {.files = view.Tally().filesHandled,
+                                .bytes = view.Tally().bytesHandled});
   const ExitStatus status = ExitStatusOfRun(outcome, state);
   if (!options.quiet)
     PrintRunSummary({.tally = view.Tally(),

@@ -21,7 +21,8 @@ constexpr Command kCommands[] = {
 drive, as the window's button does. Each report line goes to standard
 output as the run adds it, and the report is appended to Muravelt.log.
 On a terminal, standard error shows the progress: files and bytes done,
-the rate and the file in hand. At the end, standard error gets a summary:
+the rate, the time left (estimated against the files the medium's last
+complete run handled, kept in muravelt-cli.totals) and the file in hand. At the end, standard error gets a summary:
 files copied, bytes, files unchanged, entries not backed up, the time
 taken and whether the medium may be removed. When standard output is not
 a terminal, the lines of entries not backed up (a cross mark) go to

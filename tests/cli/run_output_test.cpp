@@ -3,11 +3,13 @@
 // a dry run that does not fit.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "cli_sandbox.h"
 #include "platform/cp932.h"
+#include "text_forms.h"
 
 namespace cli_test {
 namespace {
@@ -67,6 +69,25 @@ TEST_F(RunOutput, VerboseNamesTheUnchangedFilesOutsideTheReport) {
       platform::cp932::ToUtf8Lossy(ReadHostFile(cli_.ExeFile("Muravelt.log")).substr(logBefore.size()));
   EXPECT_EQ(logAdded.find("unchanged"), std::string::npos) << logAdded;
   EXPECT_NE(logAdded.find("c.txt ★"), std::string::npos) << logAdded;
+}
+
+// A complete run keeps what it handled for the next run of its medium,
+// which shows how far it has come against it.
+TEST_F(RunOutput, TheNextRunOfAMediumCountsAgainstTheLastOnesTotals) {
+  cli_.PrepareMedium("CMT=写真 と 手紙\r\nDIR=C:\\src\\Data\r\n");
+  ASSERT_EQ(cli_.Run({"backup"}).exitCode, 6);
+  EXPECT_EQ(ReadHostFile(cli_.ExeFile("muravelt-cli.totals")),
+            testing_support::Cp932("2 11 写真 と 手紙\r\n"));
+
+  cli_.PrepareMedium("CMT=other\r\nDIR=C:\\src\\Data\\Sub\r\n");
+  ASSERT_EQ(cli_.Run({"backup", "-q"}).exitCode, 0);
+  EXPECT_EQ(ReadHostFile(cli_.ExeFile("muravelt-cli.totals")),
+            testing_support::Cp932("2 11 写真 と 手紙\r\n1 6 other\r\n"));
+#ifndef _WIN32
+  cli_.PrepareMedium("CMT=写真 と 手紙\r\nDIR=C:\\src\\Data\r\n");
+  const ProcessResult next = cli_.Run({"backup"}, {.stderrOnTerminal = true});
+  EXPECT_TRUE(std::regex_search(next.err, std::regex(R"(\] \d of 2 files, )"))) << next.err;
+#endif
 }
 
 #ifndef _WIN32
