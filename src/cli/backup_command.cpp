@@ -49,10 +49,10 @@ struct BackupOptions {
 BackupOptions ParseOptions(const std::vector<std::string>& args) {
   BackupOptions options;
   for (const std::string& arg : args) {
-    bool* flag = arg == "--dry-run"                     ? &options.dryRun
-                 : arg == "--quiet" || arg == "-q"      ? &options.quiet
-                 : arg == "--verbose" || arg == "-v"    ? &options.verbose
-                                                        : nullptr;
+    bool* flag = arg == "--dry-run"                  ? &options.dryRun
+                 : arg == "--quiet" || arg == "-q"   ? &options.quiet
+                 : arg == "--verbose" || arg == "-v" ? &options.verbose
+                                                     : nullptr;
     if (flag == nullptr || *flag) throw UsageError("backup: unexpected argument '" + arg + "'");
     *flag = true;
   }

@@ -103,13 +103,15 @@ ExitStatus RunLogCommand(const Args& args, SystemEnv& env) {
     return ExitStatus::NothingToDo;
   }
   std::vector<Block> blocks = ReadBlocks(name);
-  if (filter.comment) std::erase_if(blocks, [&](const Block& b) { return !HasComment(b, *filter.comment); });
+  if (filter.comment)
+    std::erase_if(blocks, [&](const Block& block) { return !HasComment(block, *filter.comment); });
   const std::size_t first =
       filter.last && *filter.last < blocks.size() ? blocks.size() - *filter.last : 0;
-  std::string text;
-  for (std::size_t i = first; i < blocks.size(); ++i)
+  for (std::size_t i = first; i < blocks.size(); ++i) {
+    std::string text;
     for (const std::string& line : blocks[i]) text += ToTerminal(line) + "\n";
-  WriteText(stdout, text);
+    WriteText(stdout, text);
+  }
   return ExitStatus::Complete;
 }
 
