@@ -48,7 +48,7 @@ ExitStatus RunCommandLine(const Args& args) {
   }
   if (name == "help") {
     RequireNoMore(args, 2);
-    if (args.size() == 1) {
+    if (args.size() == 1 || args[1] == "help") {
       cli::PrintHelp();
     } else {
       cli::PrintCommandHelp(CommandNamed(args[1]));

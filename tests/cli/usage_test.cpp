@@ -81,6 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                     HelpRequest{{"--help"}, "Usage: muravelt-cli COMMAND"},
                     HelpRequest{{"-h"}, "Usage: muravelt-cli COMMAND"},
                     HelpRequest{{"help"}, "Usage: muravelt-cli COMMAND"},
+                    HelpRequest{{"help", "help"}, "Usage: muravelt-cli COMMAND"},
                     HelpRequest{{"help", "backup"}, "Usage: muravelt-cli backup [--quiet"},
                     HelpRequest{{"backup", "--help"}, "Usage: muravelt-cli backup [--quiet"},
                     HelpRequest{{"backup", "--dry-run", "-h"}, "Usage: muravelt-cli backup"},
