@@ -94,8 +94,7 @@ void StatusLine::Compose() {
   line += "] " + GroupedNumber(tally_.filesHandled);
   if (expected_ && tally_.filesHandled <= expected_->files)
     line += " of " + GroupedNumber(expected_->files);
-  line += " files, " +
-          GroupedNumber(tally_.filesCopied) + " copied (" +
+  line += " files, " + GroupedNumber(tally_.filesCopied) + " copied (" +
           ByteCountText(tally_.bytesCopied) + ")";
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start_;
   if (elapsed.count() >= 1) {
