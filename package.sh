@@ -12,7 +12,7 @@ export CXXFLAGS="$CXXFLAGS $CPPFLAGS"
 cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DMURAVELT_BUILD_TESTS=OFF \
   -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
 # Only what the package holds, not the benchmark and picture tools.
-cmake --build build-package -j"$(nproc)" --target muravelt muravelt-cli muravelt_package_docs
+cmake --build build-package -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target muravelt muravelt-cli muravelt_package_docs
 rm -rf build-package/cpack
 cpack --config build-package/CPackConfig.cmake -B build-package/cpack >/dev/null
 mkdir -p dist

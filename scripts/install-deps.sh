@@ -1,20 +1,40 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the program and the tests need,
-# when they are missing. Uses sudo when not run as root.
+# Installs the Debian packages that are missing, with sudo when not run as
+# root:
+#   scripts/install-deps.sh           everything the builds and the tests need
+#   scripts/install-deps.sh --window  only what building and starting the
+#                                     window needs (./run.sh)
 set -euo pipefail
 
-packages=(
-  build-essential cmake pkg-config ccache
+# The build of build/, which ./run.sh shares with the tests (so GoogleTest
+# too), the Qt windows and their font; Xvfb for a machine without a display.
+window_packages=(
+  build-essential cmake pkg-config
   libgtest-dev libgmock-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   fonts-ipafont-gothic
-  xvfb xauth imagemagick
+  xvfb xauth
+)
+# The other test phases (sanitizers, clang and fuzzing, Wine), the package
+# checks and the removable-media tests.
+test_packages=(
+  ccache
+  imagemagick
   util-linux
   exfat-fuse exfatprogs ntfs-3g e2fsprogs
-  dpkg-dev lintian
+  dpkg-dev lintian appstream bash-completion
   g++-mingw-w64-x86-64-posix wine wine64 fonts-wine locales
   clang libclang-rt-14-dev lld
 )
+
+window_only=0
+case ${1-} in
+  --window) window_only=1 ;;
+  "") ;;
+  *) echo "usage: scripts/install-deps.sh [--window]" >&2; exit 2 ;;
+esac
+packages=("${window_packages[@]}")
+[ "$window_only" = 1 ] || packages+=("${test_packages[@]}")
 
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
@@ -43,4 +63,4 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${sudo[@]}" apt-get update -qq
   "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
-ensure_japanese_locale
+[ "$window_only" = 1 ] || ensure_japanese_locale

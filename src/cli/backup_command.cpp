@@ -1,11 +1,15 @@
 #include "cli/backup_command.h"
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "cli/dry_run.h"
+#include "cli/medium_totals.h"
 #include "cli/program_context.h"
+#include "cli/run_summary.h"
 #include "cli/stored_drive.h"
+#include "cli/terminal_output.h"
 #include "cli/terminal_run.h"
 #include "cli/terminal_text.h"
 #include "cli/terminal_view.h"
@@ -36,11 +40,40 @@ void ReportMissingFolders(const engine::RunContext& context) {
   }
 }
 
-ExitStatus RunAndLog() {
+struct BackupOptions {
+  bool dryRun = false;
+  bool quiet = false;
+  bool verbose = false;
+};
+
+BackupOptions ParseOptions(const std::vector<std::string>& args) {
+  BackupOptions options;
+  for (const std::string& arg : args) {
+    bool* flag = arg == "--dry-run"                  ? &options.dryRun
+                 : arg == "--quiet" || arg == "-q"   ? &options.quiet
+                 : arg == "--verbose" || arg == "-v" ? &options.verbose
+                                                     : nullptr;
+    if (flag == nullptr || *flag) throw UsageError("backup: unexpected argument '" + arg + "'");
+    *flag = true;
+  }
+  if (options.quiet && options.verbose)
+    throw UsageError("backup: --quiet and --verbose exclude each other");
+  if (options.dryRun && (options.quiet || options.verbose))
+    throw UsageError("backup: --dry-run prints its list alone, without --quiet or --verbose");
+  return options;
+}
+
+ExitStatus RunAndLog(const BackupOptions& options) {
+  const auto start = std::chrono::steady_clock::now();
   const engine::RunContext context = ProgramContext();
-  TerminalRun terminal(RunKind::Copies, context.env, context.backupDrive);
+  TerminalRun terminal(RunKind::Copies, context.env, context.backupDrive, options.quiet);
   engine::RunState& state = terminal.State();
-  TerminalView view(state, terminal.Status());
+  const ViewOptions viewOptions{.verbose = options.verbose,
+                                .crossLinesToStderr = !IsTerminal(stdout)};
+  TerminalView view(state, terminal.Status(), viewOptions);
+  const std::string& comment = context.folderList.Comment;
+  if (const auto expected = LoadMediumTotals(comment); expected && terminal.Status())
+    terminal.Status()->SetExpected(*expected);
   engine::RunOutcome outcome = engine::RunOutcome::Complete;
   const bool ranThrough =
       terminal.Run([&] { outcome = engine::BackupRun(context, state, view).RunBackup(); });
@@ -61,7 +94,17 @@ ExitStatus RunAndLog() {
   if (!ranThrough) return ExitStatus::Fatal;
   ReportMissingFolders(context);
 
-  return ExitStatusOfRun(outcome, state);
+  // Only a whole walk tells what the next one will meet.
+  if (outcome == engine::RunOutcome::Complete)
+    StoreMediumTotals(comment, {.files = view.Tally().filesHandled,
+                                .bytes = view.Tally().bytesHandled});
+  const ExitStatus status = ExitStatusOfRun(outcome, state);
+  if (!options.quiet)
+    PrintRunSummary({.tally = view.Tally(),
+                     .took = std::chrono::steady_clock::now() - start,
+                     .outcome = outcome,
+                     .crossLinesOnStderr = viewOptions.crossLinesToStderr});
+  return status;
 }
 
 }  // namespace
@@ -86,18 +129,13 @@ ExitStatus ExitStatusOfRun(engine::RunOutcome outcome, const engine::RunState& s
 }
 
 ExitStatus RunBackupCommand(const std::vector<std::string>& args) {
-  bool dryRun = false;
-  for (const std::string& arg : args) {
-    if (arg != "--dry-run" || dryRun)
-      throw UsageError("backup: unexpected argument '" + arg + "'");
-    dryRun = true;
-  }
+  const BackupOptions options = ParseOptions(args);
   if (!RequireStoredDrive()) return ExitStatus::NothingToDo;
   if (!LoadProgramFolderList()) {
     PrintError(ToTerminal(engine::kNoFolderListMessage));
     return ExitStatus::NothingToDo;
   }
-  return dryRun ? RunDryRun() : RunAndLog();
+  return options.dryRun ? RunDryRun() : RunAndLog(options);
 }
 
 }  // namespace cli

@@ -55,29 +55,32 @@ struct CountStep {
   std::uint64_t bytes = 0;
 };
 
-// The total against the free bytes of drive (such as "e:").
-void PrintTotal(const CountStep& count, const std::string& drive, engine::RunState& state) {
+// The total against the free bytes of drive (such as "e:"); false when it
+// does not fit.
+bool PrintTotal(const CountStep& count, const std::string& drive, engine::RunState& state) {
   const std::string name = ToTerminal(drive);
   std::string total = std::to_string(count.files) + " files, " +
                       std::to_string(count.bytes) + " bytes to copy";
   const std::int64_t free = state.FreeSize;
+  const bool fits = free < 0 || count.bytes <= static_cast<std::uint64_t>(free);
   if (free < 0) {
     total += "; the free space of " + name + " is unknown\n";
-  } else if (count.bytes > static_cast<std::uint64_t>(free)) {
-    total += "; " + std::to_string(free) + " bytes free on " + name + ": does not fit\n";
   } else {
-    total += "; " + std::to_string(free) + " bytes free on " + name + "\n";
+    total += "; " + std::to_string(free) + " bytes free on " + name +
+             (fits ? "\n" : " (does not fit)\n");
   }
   WriteText(stdout, total);
+  if (!fits) PrintError("the files do not fit on " + name);
+  return fits;
 }
 
 // Ends a walk that Ctrl-C may have stopped.
-ExitStatus Finish(const engine::RunState& state) {
+ExitStatus Finish(const engine::RunState& state, bool fits) {
   if (state.AbortFlag) {
     PrintError("the dry run was stopped: the list above is not complete");
     return ExitStatus::Aborted;
   }
-  return ExitStatus::Complete;
+  return fits ? ExitStatus::Complete : ExitStatus::DoesNotFit;
 }
 
 }  // namespace
@@ -90,8 +93,8 @@ ExitStatus RunDryRun() {
   CountStep count;
   if (!terminal.Run([&] { engine::FolderWalk(context, state, view).WalkList(count); }))
     return ExitStatus::Fatal;
-  PrintTotal(count, context.backupDrive, state);
-  return Finish(state);
+  const bool fits = PrintTotal(count, context.backupDrive, state);
+  return Finish(state, fits);
 }
 
 ExitStatus RunRestoreDryRun(const std::string& source, const std::string& target) {
@@ -104,8 +107,8 @@ ExitStatus RunRestoreDryRun(const std::string& source, const std::string& target
         engine::FolderWalk(context, state, view).WalkFolderInto(source, target, count);
       }))
     return ExitStatus::Fatal;
-  PrintTotal(count, target.substr(0, 2), state);
-  return Finish(state);
+  const bool fits = PrintTotal(count, target.substr(0, 2), state);
+  return Finish(state, fits);
 }
 
 }  // namespace cli

@@ -20,6 +20,8 @@ enum class ExitStatus : int {
   SomeNotBackedUp = 6,
   // Another run holds the medium's lock: nothing was written or logged.
   MediumBusy = 7,
+  // A dry run's files need more bytes than the drive has free.
+  DoesNotFit = 8,
 };
 
 }  // namespace cli

@@ -1,81 +1,32 @@
 #include "cli/help_text.h"
 
 #include <cstdio>
+#include <string>
+#include <string_view>
 
+#include "cli/system_help.h"
 #include "cli/terminal_output.h"
 
 namespace cli {
 
-void PrintHelp() {
-  WriteText(stdout, R"(Usage: muravelt-cli COMMAND [ARGUMENTS]
+namespace {
+
+constexpr std::string_view kIntro = R"(Usage: muravelt-cli COMMAND [ARGUMENTS]
+       muravelt-cli help [COMMAND] | --help | --version
 
 Backs up the folders listed on the medium in the backup drive onto that
 medium, as the windowed program does, from a terminal, a script or a timer;
 checks a medium against its list and restores folders from it.
 
-Commands:
-  backup              back up every folder of the medium's list; each report
-                      line goes to standard output as the run adds it, and
-                      the report is appended to Muravelt.log. On a terminal,
-                      standard error shows the progress. The first Ctrl-C
-                      (or SIGTERM, SIGHUP) aborts the run (the report and
-                      the log are still written); a second one ends the
-                      program at once.
-  backup --dry-run    list the files a backup would copy, with the total
-                      bytes against the medium's free space; changes nothing.
-                      The first Ctrl-C stops it as it stops a backup.
-  drive               show the backup drive
-  drive LETTER:       choose the backup drive, such as: drive e:
-  drives              show the drive table, one drive a line, with its
-                      label and where it is mounted
-  list                show the medium's comment and folder list, numbered
-  list add FOLDER     add a folder: a host path such as /home/me/Photos, or a
-                      drive path such as C:\Photos
-  list remove N       remove line N of the list
-  list comment TEXT   set the medium's comment ("" removes it)
-  verify              check the medium against its list: every file of the
-                      listed folders, walked as a backup walks them, must
-                      have its copy on the medium with the same date-time
-                      and size. One line per problem (a cross mark, under
-                      its folder lines): a copy missing, a different
-                      date-time or size, an entry not backed up; files only
-                      on the medium are none. Then a summary: files checked,
-                      bytes read (of both files), problems. Writes nothing,
-                      neither to the medium nor to Muravelt.log.
-  verify --content    also read each file against its copy, byte for byte:
-                      finds a copy whose content alone differs, and copies
-                      that cannot be read
-  restore FOLDER-ON-MEDIUM TARGET
-                      copy a folder of the medium, such as e:\Data, into
-                      TARGET (a host path or a drive path, as for list add)
-                      with the times and attributes; each file is written
-                      under a temporary name and renamed when whole, and
-                      reported as a backup reports it. TARGET must be empty
-                      or new (its parent must exist) and outside the folder:
-                      a restore never writes over your files, since the
-                      originals may have changed or moved since the backup;
-                      pick what you need from TARGET afterwards. Nothing
-                      goes to Muravelt.log; Ctrl-C stops it as it stops a
-                      backup.
-  restore --dry-run FOLDER-ON-MEDIUM TARGET
-                      list the files a restore would copy, with the total
-                      bytes against the free space of TARGET's drive
-  --help              show this text
+)";
 
-The files live next to the executable: muravelt.pm (the backup drive),
-Muravelt.log (the report of every run), Muravelt.pad (the latest report) and
-drives.conf (the drive table; without it, c: is / and each mount under
-/media, /run/media and /mnt gets a letter from d: that it keeps, remembered
-in drives.seen). An installed program, whose folder the user cannot write,
-keeps them in $XDG_DATA_HOME/muravelt (by default ~/.local/share/muravelt)
-and also reads /etc/muravelt/drives.conf.
-
+constexpr std::string_view kExitStatuses = R"(
 Exit status:
   0  complete
   1  fatal error: the message is on standard error
   2  usage error: the message names the bad argument (also a restore
      TARGET that is not empty)
-  3  aborted with Ctrl-C, SIGTERM or SIGHUP
+  3  aborted with Ctrl-C
   4  stopped by the medium: full, gone or replaced during the run, or its
      final flush failed; copies already made stay, and no older copy was
      dropped before its replacement was whole on the medium
@@ -83,7 +34,59 @@ Exit status:
   6  complete, but some entries were not backed up: their report lines say
      why (a cross mark); for verify, a problem was found
   7  refused: another run is writing to the same medium; nothing was written
-)");
+  8  does not fit: the files a dry run lists need more bytes than are free
+)";
+
+constexpr std::size_t kNameColumn = 10;
+
+// Each line of text after indent.
+std::string Indented(std::string_view text, std::string_view indent) {
+  std::string lines;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    lines += indent;
+    lines += text.substr(0, end);
+    lines += '\n';
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+  }
+  return lines;
 }
+
+}  // namespace
+
+void PrintHelp() {
+  std::string text(kIntro);
+  text += "Commands ('muravelt-cli help COMMAND' shows each one's text):\n";
+  const std::string synopsisIndent(2 + kNameColumn, ' ');
+  for (const Command& command : Commands()) {
+    std::string name(command.name);
+    name.resize(kNameColumn, ' ');
+    text += "  " + name + std::string(command.summary) + "\n";
+    text += Indented(command.synopsis, synopsisIndent + "  ");
+  }
+  text += "  " + std::string("help").append(kNameColumn - 4, ' ') +
+          "this text, or a command's: help COMMAND, or COMMAND --help\n\n";
+  text += SystemHelpText();
+  text += kExitStatuses;
+  WriteText(stdout, text);
+}
+
+void PrintCommandHelp(const Command& command) {
+  std::string text = "Usage: ";
+  std::string_view synopsis = command.synopsis;
+  for (bool first = true; !synopsis.empty(); first = false) {
+    const std::size_t end = synopsis.find('\n');
+    text += first ? "muravelt-cli " : "       muravelt-cli ";
+    text += synopsis.substr(0, end);
+    text += '\n';
+    synopsis.remove_prefix(end == std::string_view::npos ? synopsis.size() : end + 1);
+  }
+  text += '\n';
+  text += command.help;
+  text += "\n\nSee 'muravelt-cli --help' for the files and the exit statuses.\n";
+  WriteText(stdout, text);
+}
+
+void PrintVersion() { WriteText(stdout, "muravelt-cli " MURAVELT_VERSION "\n"); }
 
 }  // namespace cli

@@ -1,70 +1,70 @@
 // muravelt-cli: the backup program without windows.
 #include <algorithm>
-#include <exception>
-#include <iterator>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "cli/backup_command.h"
-#include "cli/drive_commands.h"
+#include "cli/command_table.h"
 #include "cli/exit_status.h"
 #include "cli/help_text.h"
-#include "cli/list_commands.h"
 #include "cli/process_setup.h"
-#include "cli/restore_command.h"
 #include "cli/system_env.h"
 #include "cli/terminal_text.h"
 #include "cli/usage_error.h"
-#include "cli/verify_command.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 
 namespace {
 
+using cli::Args;
 using cli::ExitStatus;
-using Args = std::vector<std::string>;
 
-// The commands that work on the drives; each gets the arguments after its
-// name and the Env installed as the default.
-struct Command {
-  std::string_view name;
-  ExitStatus (*run)(const Args& args, cli::SystemEnv& env);
-};
+bool IsHelpOption(const std::string& arg) { return arg == "--help" || arg == "-h"; }
 
-constexpr Command kCommands[] = {
-    {"backup",
-     [](const Args& args, cli::SystemEnv&) { return cli::RunBackupCommand(args); }},
-    {"drive",
-     [](const Args& args, cli::SystemEnv& env) { return cli::RunDriveCommand(args, env); }},
-    {"drives",
-     [](const Args& args, cli::SystemEnv& env) { return cli::RunDrivesCommand(args, env); }},
-    {"list", cli::RunListCommand},
-    {"restore", cli::RunRestoreCommand},
-    {"verify",
-     [](const Args& args, cli::SystemEnv&) { return cli::RunVerifyCommand(args); }},
-};
+void RequireNoMore(const Args& args, std::size_t used) {
+  if (args.size() > used)
+    throw cli::UsageError(args[0] + ": unexpected argument '" + args[used] + "'");
+}
+
+const cli::Command& CommandNamed(const std::string& name) {
+  const cli::Command* command = cli::FindCommand(name);
+  if (command == nullptr) throw cli::UsageError("unknown command '" + name + "'");
+  return *command;
+}
 
 ExitStatus RunCommandLine(const Args& args) {
   if (args.empty()) throw cli::UsageError("missing command");
   const std::string& name = args[0];
-  const Args rest(args.begin() + 1, args.end());
   // Help needs no drives, so a broken drive table cannot hide it.
-  if (name == "--help") {
-    if (!rest.empty())
-      throw cli::UsageError("--help: unexpected argument '" + rest[0] + "'");
+  if (IsHelpOption(name)) {
+    RequireNoMore(args, 1);
     cli::PrintHelp();
     return ExitStatus::Complete;
   }
-  const auto command = std::find_if(std::begin(kCommands), std::end(kCommands),
-                                     [&](const Command& c) { return c.name == name; });
-  if (command == std::end(kCommands))
-    throw cli::UsageError("unknown command '" + name + "'");
+  if (name == "--version" || name == "-V") {
+    RequireNoMore(args, 1);
+    cli::PrintVersion();
+    return ExitStatus::Complete;
+  }
+  if (name == "help") {
+    RequireNoMore(args, 2);
+    if (args.size() == 1 || args[1] == "help") {
+      cli::PrintHelp();
+    } else {
+      cli::PrintCommandHelp(CommandNamed(args[1]));
+    }
+    return ExitStatus::Complete;
+  }
+  const cli::Command& command = CommandNamed(name);
+  const Args rest(args.begin() + 1, args.end());
+  if (std::any_of(rest.begin(), rest.end(), IsHelpOption)) {
+    cli::PrintCommandHelp(command);
+    return ExitStatus::Complete;
+  }
 
   const std::unique_ptr<cli::SystemEnv> env = cli::NewSystemEnv();
   platform::Env::SetDefault(env.get());
-  return command->run(rest, *env);
+  return command.run(rest, *env);
 }
 
 }  // namespace

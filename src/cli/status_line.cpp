@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "cli/byte_text.h"
 #include "cli/terminal_output.h"
 #include "cli/terminal_text.h"
 #include "engine/gauge.h"
@@ -13,6 +14,13 @@ namespace cli {
 namespace {
 
 constexpr auto kRedrawInterval = std::chrono::milliseconds(200);
+// Before this, the pace of a run says too little to estimate from.
+constexpr double kFirstEstimateSeconds = 2;
+
+std::string TimeLeftText(double seconds) {
+  if (seconds < 60) return "about " + std::to_string(static_cast<int>(seconds) + 1) + " s left";
+  return "about " + std::to_string(static_cast<int>(seconds / 60) + 1) + " min left";
+}
 
 // Carriage return and erase line; auto-wrap off, so that a line wider than
 // the terminal is cut at its edge instead of scrolling the screen.
@@ -32,7 +40,8 @@ const char* BackgroundOf(engine::GaugeColour colour) {
 
 }  // namespace
 
-StatusLine::StatusLine(engine::RunState& state) : state_(state) {
+StatusLine::StatusLine(engine::RunState& state)
+    : state_(state), start_(std::chrono::steady_clock::now()) {
   active = this;
 }
 
@@ -82,9 +91,25 @@ void StatusLine::Compose() {
   line.append(static_cast<std::size_t>(filled), ' ');
   line += "\x1b[0m";
   line.append(static_cast<std::size_t>(kGaugeCells - filled), ' ');
-  line += "] 空きサイズ：" + std::to_string(state_.FreeSize);
-  line += "  送り元Dir：" + ToTerminal(source_);
-  line += "  転送ファイル名：" + ToTerminal(file_);
+  line += "] " + GroupedNumber(tally_.filesHandled);
+  if (expected_ && tally_.filesHandled <= expected_->files)
+    line += " of " + GroupedNumber(expected_->files);
+  line += " files, " + GroupedNumber(tally_.filesCopied) + " copied (" +
+          ByteCountText(tally_.bytesCopied) + ")";
+  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start_;
+  if (elapsed.count() >= 1) {
+    const auto rate = static_cast<std::uint64_t>(static_cast<double>(tally_.bytesCopied) /
+                                                 elapsed.count());
+    line += ", " + ByteCountText(rate) + "/s";
+  }
+  if (expected_ && elapsed.count() >= kFirstEstimateSeconds && tally_.filesHandled > 0 &&
+      tally_.filesHandled < expected_->files) {
+    const double done = static_cast<double>(tally_.filesHandled);
+    const double left = static_cast<double>(expected_->files) - done;
+    line += ", " + TimeLeftText(elapsed.count() * left / done);
+  }
+  if (tally_.notBackedUp > 0) line += ", " + GroupedNumber(tally_.notBackedUp) + " ×";
+  line += "  " + ToTerminal(source_) + "  " + ToTerminal(file_);
   line += kEndLine;
   dirty_ = false;
 }

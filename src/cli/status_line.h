@@ -1,5 +1,7 @@
 // The progress line on a terminal's standard error: the gauge in the
-// window's colours, the free size, the source folder and the file.
+// window's colours, the files and bytes done, the rate of the copies and
+// the file in hand; with the totals of the medium's last run, the time
+// left, estimated from the share of its files handled so far.
 //
 // The run reports after every entry; drawing that often would cost more
 // than the entry itself, so the line keeps the latest values and draws them
@@ -7,8 +9,11 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 
+#include "cli/medium_totals.h"
+#include "cli/run_tally.h"
 #include "engine/run_state.h"
 
 namespace cli {
@@ -25,6 +30,11 @@ class StatusLine {
 
   void SetSourceFolder(const std::string& cp932);
   void SetFileName(const std::string& cp932);
+  void SetExpected(const MediumTotals& totals) { expected_ = totals; }
+  void SetTally(const RunTally& tally) {
+    tally_ = tally;
+    dirty_ = true;
+  }
   // Something shown has changed; the gauge is queried again at the next draw.
   void MarkDirty() { dirty_ = true; }
   // Draws the latest values when something has changed and the last
@@ -40,6 +50,9 @@ class StatusLine {
   engine::RunState& state_;
   std::string source_;
   std::string file_;
+  RunTally tally_;
+  std::optional<MediumTotals> expected_;
+  const std::chrono::steady_clock::time_point start_;
   std::string line_;  // the last one composed, escapes included
   bool dirty_ = true;
   bool visible_ = false;

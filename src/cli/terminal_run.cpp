@@ -11,8 +11,9 @@
 
 namespace cli {
 
-TerminalRun::TerminalRun(RunKind kind, platform::Env* env, const std::string& gaugeDrive) {
-  if (kind != RunKind::Lists && IsTerminal(stderr)) status_.emplace(state_);
+TerminalRun::TerminalRun(RunKind kind, platform::Env* env, const std::string& gaugeDrive,
+                         bool quiet) {
+  if (kind != RunKind::Lists && !quiet && IsTerminal(stderr)) status_.emplace(state_);
   InstallInterruptHandler();
 #ifdef SIGPIPE  // Windows has no such signal: the write just fails
   if (kind == RunKind::Copies) std::signal(SIGPIPE, SIG_IGN);

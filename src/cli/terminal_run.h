@@ -30,11 +30,13 @@ enum class RunKind {
 class TerminalRun {
  public:
   // gaugeDrive: a drive path or a drive such as "e:", measured through env.
-  TerminalRun(RunKind kind, platform::Env* env, const std::string& gaugeDrive);
+  // quiet: no status line, even on a terminal.
+  TerminalRun(RunKind kind, platform::Env* env, const std::string& gaugeDrive,
+              bool quiet = false);
 
   engine::RunState& State() { return state_; }
-  // The view's status line; null when standard error is no terminal or the
-  // run lists.
+  // The view's status line; null when standard error is no terminal, the
+  // run lists or is quiet.
   StatusLine* Status() { return status_ ? &*status_ : nullptr; }
 
   // Runs run, then takes the status line off the screen and flushes

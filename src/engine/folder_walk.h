@@ -312,6 +312,7 @@ void FolderWalk::HandFile(const std::string& source, const std::string& destinat
     view_.ShowFileName(entry.Name);
     step.OnFileDiffers(file, report_);
   }
+  view_.FileHandled(entry.Name, entry.Size, copy == Copy::Same);
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 // RunState::AbortFlag) and must return quickly.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/report_text.h"
@@ -28,6 +29,11 @@ class RunView {
   virtual void ShowFileName(const std::string& name) = 0;
   virtual void RefreshGauge() = 0;
   virtual void PumpEvents() = 0;
+  // A file the walk has handed its step, once the step is done with it:
+  // unchanged when its copy on the medium was the same. For views that
+  // count what a run has done; the others need not.
+  virtual void FileHandled(const std::string& /*name*/, std::int64_t /*size*/,
+                           bool /*unchanged*/) {}
 
  protected:
   // A report line without control bytes.

@@ -52,7 +52,12 @@ class Backup : public testing::Test {
 TEST_F(Backup, PrintsTheReportAndAppendsItToTheLog) {
   const ProcessResult first = cli_.Run({"backup"});
   ASSERT_EQ(first.exitCode, 0) << first.err;
-  EXPECT_EQ(first.err, "");
+  // The summary, on standard error alone.
+  EXPECT_EQ(Lines(first.err).size(), 2u) << first.err;
+  EXPECT_TRUE(first.err.starts_with(
+      "Copied 2 files (11 bytes), 0 unchanged, 0 not backed up (×), in "))
+      << first.err;
+  EXPECT_NE(first.err.find("It may be removed once it is ejected."), std::string::npos);
   const std::vector<std::string> lines = Lines(first.out);
   ASSERT_EQ(lines.size(), 7u) << first.out;
   EXPECT_EQ(lines[0], "");
@@ -71,6 +76,8 @@ TEST_F(Backup, PrintsTheReportAndAppendsItToTheLog) {
   const ProcessResult second = cli_.Run({"backup"});
   ASSERT_EQ(second.exitCode, 0) << second.err;
   EXPECT_EQ(Lines(second.out).size(), 5u) << second.out;
+  EXPECT_TRUE(second.err.starts_with("Copied 0 files (0 bytes), 2 unchanged, 0 not backed up"))
+      << second.err;
   EXPECT_EQ(LogAsPrinted(cli_), first.out + second.out);
 }
 
@@ -227,7 +234,8 @@ TEST_F(Backup, ARunOntoAMediumAnotherRunHoldsRefusesAtOnce) {
 
 TEST_F(Backup, ListedFoldersNotFoundAreNamedOnStandardError) {
   cli_.PrepareMedium("DIR=C:\\nowhere\r\nDIR=C:\\src\\Data\r\nDIR=C:\\予定表\r\n");
-  const ProcessResult result = cli_.Run({"backup"});
+  // Quiet: the errors alone, without the summary.
+  const ProcessResult result = cli_.Run({"backup", "--quiet"});
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.out.find("nowhere"), std::string::npos) << result.out;
   EXPECT_EQ(Lines(result.err), (std::vector<std::string>{
@@ -301,13 +309,19 @@ TEST_F(Backup, StatusLineOnlyWhenStandardErrorIsATerminal) {
   ASSERT_EQ(onTerminal.exitCode, 0) << onTerminal.err;
   EXPECT_TRUE(std::regex_search(onTerminal.err, std::regex("\x1b\\[4[134]m")))
       << onTerminal.err;
-  EXPECT_NE(onTerminal.err.find("空きサイズ："), std::string::npos);
-  // The line is gone when the run is over.
-  EXPECT_TRUE(onTerminal.err.ends_with("\r\x1b[K")) << onTerminal.err;
+  EXPECT_TRUE(std::regex_search(onTerminal.err, std::regex(R"(\] \d+ files, \d+ copied \()")))
+      << onTerminal.err;
+  // The line is gone when the run is over, before the summary.
+  EXPECT_NE(onTerminal.err.find("\r\x1b[KCopied 2 files"), std::string::npos) << onTerminal.err;
   EXPECT_EQ(onTerminal.out.find('\x1b'), std::string::npos);
 
   const ProcessResult onPipe = cli_.Run({"backup"});
-  EXPECT_EQ(onPipe.err, "");
+  EXPECT_TRUE(onPipe.err.starts_with("Copied 0 files")) << onPipe.err;
+  EXPECT_EQ(onPipe.err.find('\x1b'), std::string::npos) << onPipe.err;
+
+  const ProcessResult quiet = cli_.Run({"backup", "-q"}, {.stderrOnTerminal = true});
+  EXPECT_EQ(quiet.exitCode, 0);
+  EXPECT_EQ(quiet.err, "");
 }
 
 // The medium is a small tmpfs in a private mount namespace.

@@ -23,12 +23,13 @@ deb="$source_dir/dist/muravelt_${version}_amd64.deb"
 expected="-rwxr-xr-x root/root ./usr/bin/muravelt
 -rwxr-xr-x root/root ./usr/bin/muravelt-cli
 -rw-r--r-- root/root ./usr/share/applications/muravelt.desktop
+-rw-r--r-- root/root ./usr/share/bash-completion/completions/muravelt-cli
 -rw-r--r-- root/root ./usr/share/doc/muravelt/changelog.gz
 -rw-r--r-- root/root ./usr/share/doc/muravelt/copyright
 -rw-r--r-- root/root ./usr/share/icons/hicolor/scalable/apps/muravelt.svg
 -rw-r--r-- root/root ./usr/share/man/man1/muravelt-cli.1.gz
 -rw-r--r-- root/root ./usr/share/man/man1/muravelt.1.gz
--rw-r--r-- root/root ./usr/share/metainfo/muravelt.metainfo.xml"
+-rw-r--r-- root/root ./usr/share/metainfo/invalid.muravelt.Muravelt.metainfo.xml"
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $1, $2, $6}' | LC_ALL=C sort -k3,3)
 [ "$files" = "$expected" ] || fail "file list differs:
 $(diff <(echo "$expected") <(echo "$files") || true)"
@@ -44,11 +45,15 @@ lint=$(lintian --tag-display-limit 0 "$deb" 2>&1 || true)
 echo "$lint"
 if grep -q '^E: ' <<<"$lint"; then fail "lintian reports errors"; fi
 
-# --- the unpacked program, as a user who cannot write its folder
+# --- the unpacked program, as a user who cannot write its folder, and its
+# metadata
 work=$(mktemp -d /tmp/muravelt-package-XXXXXX)
 trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
 chmod 755 "$work"
 dpkg-deb -x "$deb" "$work/root"
+# The metadata as software centres read it.
+appstreamcli validate --no-net "$work/root/usr/share/metainfo/invalid.muravelt.Muravelt.metainfo.xml" ||
+  fail "appstreamcli validate rejects the metadata"
 mkdir -p "$work/home" "$work/medium" "$work/source/Letters"
 printf 'Dear medium,\r\n' >"$work/source/Letters/a.txt"
 as_user=()

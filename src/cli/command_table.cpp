@@ -1,0 +1,110 @@
+#include "cli/command_table.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "cli/backup_command.h"
+#include "cli/drive_commands.h"
+#include "cli/list_commands.h"
+#include "cli/log_command.h"
+#include "cli/restore_command.h"
+#include "cli/verify_command.h"
+
+namespace cli {
+
+namespace {
+
+constexpr Command kCommands[] = {
+    {"backup", "backup [--quiet | --verbose]\nbackup --dry-run",
+     "back up every folder of the medium's list onto it",
+     R"(Backs up every folder of the medium's list onto the medium in the backup
+drive, as the window's button does. Each report line goes to standard
+output as the run adds it, and the report is appended to Muravelt.log.
+On a terminal, standard error shows the progress: files and bytes done,
+the rate, the time left (estimated against the files the medium's last
+complete run handled, kept in muravelt-cli.totals) and the file in hand. At the end, standard error gets a summary:
+files copied, bytes, files unchanged, entries not backed up, the time
+taken and whether the medium may be removed. When standard output is not
+a terminal, the lines of entries not backed up (a cross mark) go to
+standard error too. The first Ctrl-C aborts the run (the report and the
+log are still written); a second one ends the program at once.
+
+Options:
+  --dry-run      list the files a backup would copy, with the total bytes
+                 against the medium's free space; changes nothing.
+                 Exit status 8 when they do not fit.
+  -q, --quiet    no progress and no summary; the report lines and errors
+                 stay
+  -v, --verbose  also name each file left as it is (its copy is the same)
+                 on standard output, at its place among the report lines,
+                 marked (unchanged), never in the log)",
+     [](const Args& args, SystemEnv&) { return RunBackupCommand(args); }},
+    {"drive", "drive\ndrive LETTER:", "show or choose the backup drive",
+     R"(Without an argument shows the backup drive; with one, such as "drive e:",
+chooses it. The choice is kept in muravelt.pm.)",
+     [](const Args& args, SystemEnv& env) { return RunDriveCommand(args, env); }},
+    {"drives", "drives", "show the drive table",
+     R"(Shows the drive table, one drive a line, with its kind, its label and
+where it is.)",
+     [](const Args& args, SystemEnv& env) { return RunDrivesCommand(args, env); }},
+    {"list", "list\nlist add FOLDER\nlist remove N\nlist comment TEXT",
+     "show or edit the medium's folder list",
+     R"(Shows the medium's comment and folder list (Muravelt.txt in its root),
+numbered, or edits it:
+  add FOLDER     a folder of this PC, by its path as the system writes
+                 it or as a drive path such as C:\Photos
+  remove N       removes line N
+  comment TEXT   sets the medium's comment ("" removes it))",
+     RunListCommand},
+    {"log", "log [--last N] [--medium COMMENT]", "show the run log in the terminal's text",
+     R"(Prints Muravelt.log, the reports of every run, as UTF-8 lines (the file
+itself is Shift-JIS with CR LF, as the window writes it).
+
+Options:
+  --last N            only the last N reports
+  --medium COMMENT    only the reports of the media with that comment)",
+     RunLogCommand},
+    {"restore", "restore FOLDER-ON-MEDIUM TARGET\nrestore --dry-run FOLDER-ON-MEDIUM TARGET",
+     "copy a folder of the medium into a new folder",
+     R"(Copies a folder of the medium, such as e:\Data, into TARGET (a host path
+or a drive path, as for list add) with the times and attributes; each file
+is written under a temporary name and renamed when whole, and reported as
+a backup reports it. TARGET must be empty or new (its parent must exist)
+and outside the folder: a restore never writes over your files, since the
+originals may have changed or moved since the backup; pick what you need
+from TARGET afterwards. Nothing goes to Muravelt.log; Ctrl-C stops it as
+it stops a backup. (The windows do not restore: by their design, their
+menu item only says so. This command does it.)
+
+Options:
+  --dry-run   list the files a restore would copy, with the total bytes
+              against the free space of TARGET's drive; exit status 8 when
+              they do not fit)",
+     RunRestoreCommand},
+    {"verify", "verify\nverify --content", "check the medium against its list",
+     R"(Checks the medium against its list: every file of the listed folders,
+walked as a backup walks them, must have its copy on the medium with the
+same date-time and size. One line per problem (a cross mark, under its
+folder lines): a copy missing, a different date-time or size, an entry not
+backed up; files only on the medium are none. Then a summary: files
+checked, bytes read (of both files), problems. Writes nothing, neither to
+the medium nor to Muravelt.log. Exit status 6 when a problem was found.
+
+Options:
+  --content   also read each file against its copy, byte for byte: finds a
+              copy whose content alone differs, and copies that cannot be
+              read)",
+     [](const Args& args, SystemEnv&) { return RunVerifyCommand(args); }},
+};
+
+}  // namespace
+
+std::span<const Command> Commands() { return kCommands; }
+
+const Command* FindCommand(std::string_view name) {
+  const auto found = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                  [&](const Command& c) { return c.name == name; });
+  return found == std::end(kCommands) ? nullptr : &*found;
+}
+
+}  // namespace cli

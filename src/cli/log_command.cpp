@@ -1,0 +1,118 @@
+#include "cli/log_command.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/terminal_output.h"
+#include "cli/terminal_text.h"
+#include "cli/usage_error.h"
+#include "FileSub/FileSub.h"
+#include "platform/cp932.h"
+#include "platform/drive_path.h"
+#include "platform/errors.h"
+#include "platform/text_file.h"
+
+namespace cli {
+
+namespace {
+
+using Block = std::vector<std::string>;  // CP932 lines of one run's report
+
+struct LogFilter {
+  std::optional<std::size_t> last;
+  std::optional<std::string> comment;  // CP932
+};
+
+std::size_t CountArgument(const std::string& arg) {
+  std::size_t used = 0;
+  long long count = 0;
+  try {
+    count = std::stoll(arg, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used == 0 || used != arg.size() || count < 1)
+    throw UsageError("log: --last wants a count of reports, not '" + arg + "'");
+  return static_cast<std::size_t>(count);
+}
+
+LogFilter ParseFilter(const Args& args) {
+  LogFilter filter;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const bool takesValue = arg == "--last" || arg == "--medium";
+    if (!takesValue || (arg == "--last" ? filter.last.has_value() : filter.comment.has_value()))
+      throw UsageError("log: unexpected argument '" + arg + "'");
+    if (i + 1 == args.size()) throw UsageError("log: " + arg + " wants a value");
+    const std::string& value = args[++i];
+    if (arg == "--last") {
+      filter.last = CountArgument(value);
+    } else {
+      filter.comment = ArgumentToCp932(value, "COMMENT");
+    }
+  }
+  return filter;
+}
+
+// A report begins with an empty line and its header; what a log holds
+// before its first header is a block of its own.
+std::vector<Block> ReadBlocks(const std::string& name) {
+  static const std::string kHeader = "***  Muravelt  ";
+  platform::TextFile file;
+  file.Assign(name);
+  platform::CheckInOutResult(file.Reset());
+  std::vector<std::string> lines;
+  std::string line;
+  for (bool atEnd = false;;) {
+    platform::CheckInOutResult(file.Eof(&atEnd));
+    if (atEnd) break;
+    platform::CheckInOutResult(file.ReadLn(&line));
+    lines.push_back(line);
+  }
+  file.Close();
+
+  std::vector<Block> blocks(1);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const bool opens = i + 1 < lines.size() && lines[i].empty() &&
+                       lines[i + 1].starts_with(kHeader);
+    if (opens || (lines[i].starts_with(kHeader) && (i == 0 || !lines[i - 1].empty())))
+      blocks.emplace_back();
+    blocks.back().push_back(lines[i]);
+  }
+  if (blocks.front().empty()) blocks.erase(blocks.begin());
+  return blocks;
+}
+
+bool HasComment(const Block& block, const std::string& comment) {
+  static const std::string kCommentLine = platform::cp932::FromUtf8Lossy("コメント： ");
+  for (const std::string& line : block)
+    if (line.starts_with(kCommentLine) && line.substr(kCommentLine.size()) == comment)
+      return true;
+  return false;
+}
+
+}  // namespace
+
+ExitStatus RunLogCommand(const Args& args, SystemEnv& env) {
+  const LogFilter filter = ParseFilter(args);
+  const std::string name = platform::drive_path::Join(filesub::ExeFolder(), "Muravelt.log");
+  if (!env.FileExists(name)) {
+    PrintError("no run has been logged yet: there is no " + ToTerminal(name));
+    return ExitStatus::NothingToDo;
+  }
+  std::vector<Block> blocks = ReadBlocks(name);
+  if (filter.comment)
+    std::erase_if(blocks, [&](const Block& block) { return !HasComment(block, *filter.comment); });
+  const std::size_t first =
+      filter.last && *filter.last < blocks.size() ? blocks.size() - *filter.last : 0;
+  for (std::size_t i = first; i < blocks.size(); ++i) {
+    std::string text;
+    for (const std::string& line : blocks[i]) text += ToTerminal(line) + "\n";
+    WriteText(stdout, text);
+  }
+  return ExitStatus::Complete;
+}
+
+}  // namespace cli
