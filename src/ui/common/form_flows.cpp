@@ -3,6 +3,7 @@
 #include "FileSub/FileSub.h"
 #include "engine/backup_run.h"
 #include "engine/folder_list.h"
+#include "engine/trusted_lists.h"
 #include "platform/dialogs.h"
 #include "platform/edit_lock.h"
 #include "platform/env.h"
@@ -88,6 +89,7 @@ void ConfirmAndSave(EditorSide& side) {
     // Takes turns with muravelt-cli's list edits.
     const platform::EditLock lock(engine::FolderListPath(filesub::BackupDrive.Text()));
     engine::SaveFolderList(filesub::BackupDrive.Text(), engine::FolderList);
+    engine::TrustSavedList(platform::Env::Default(), filesub::BackupDrive.Text());
   }
   side.CloseEditor();
 }
