@@ -10,6 +10,7 @@ packages=(
   fonts-ipafont-gothic
   xvfb xauth imagemagick
   util-linux
+  libsystemd-dev dbus-daemon
   exfat-fuse exfatprogs ntfs-3g e2fsprogs
   dpkg-dev lintian
   g++-mingw-w64-x86-64-posix wine wine64 fonts-wine locales
