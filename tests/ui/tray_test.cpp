@@ -116,11 +116,9 @@ class TrayTest : public ui_test::WindowFixture {
     QVERIFY(engine::FolderList.Lines.Lines().empty());
 
     QVERIFY(!notices_.empty());
-    QCOMPARE(notices_[0].title, QStringLiteral("バックアップ終了"));
+    QCOMPARE(notices_[0].title, QStringLiteral("usb のバックアップが終わりました"));
     QCOMPARE(notices_[0].body,
-             QStringLiteral("メディア：F:（usb）\nコピーしたファイル：2\n問題（×の行）：0\n") +
-                 (ejectAfterRun ? QStringLiteral("メディアを取り外しています。")
-                                : QStringLiteral("メディアを取り外せます。")));
+             QStringLiteral("コピーしたファイル: 2\n問題: 0\nメディアを取り外せます。"));
     QCOMPARE(ejects_, ejectAfterRun ? std::vector<char>{'f'} : std::vector<char>{});
     QCOMPARE(notices_.size(), ejectAfterRun ? std::size_t{2} : std::size_t{1});
     if (ejectAfterRun) QCOMPARE(notices_[1].body, QStringLiteral("メディア：F:を安全に取り外せます。"));
@@ -207,7 +205,8 @@ class TrayTest : public ui_test::WindowFixture {
       return ui::flows::TraySide::Ejected{ejectReason_.empty(), ejectReason_};
     };
     desktop.notice = [this](const ui::flows::NoticeText& text) {
-      notices_.push_back({ui::FromCp932(text.title), ui::FromCp932(text.body)});
+      notices_.push_back({QString::fromStdString(text.title), QString::fromStdString(text.body)});
+      return true;
     };
     tray_ = std::make_unique<ui::TrayIcon>(*forms_, desktop, false);
   }

@@ -15,12 +15,7 @@ const char kTrayRemoveMedium[] = "メディアの 安全な取り外し";
 const char kTrayShowMain[] = "メイン画面の表示";
 const char kTrayQuit[] = "終了";
 
-const char kNoticeRunTitle[] = "バックアップ終了";
 const char kNoticeMedium[] = "メディア：";
-const char kNoticeCopied[] = "コピーしたファイル：";
-const char kNoticeProblems[] = "問題（×の行）：";
-const char kNoticeRemovable[] = "メディアを取り外せます。";
-const char kNoticeEjecting[] = "メディアを取り外しています。";
 const char kNoticeBusy[] = "別のバックアップがこのメディアに書き込み中のため、バックアップしませんでした。";
 const char kNoticeUntrustedTitle[] = "自動バックアップしませんでした";
 const char kNoticeUntrusted[] =

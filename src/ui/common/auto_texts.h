@@ -21,12 +21,7 @@ extern const char kTrayShowMain[];
 extern const char kTrayQuit[];
 
 // Notices.
-extern const char kNoticeRunTitle[];
 extern const char kNoticeMedium[];
-extern const char kNoticeCopied[];
-extern const char kNoticeProblems[];
-extern const char kNoticeRemovable[];
-extern const char kNoticeEjecting[];
 extern const char kNoticeBusy[];
 extern const char kNoticeUntrustedTitle[];
 extern const char kNoticeUntrusted[];

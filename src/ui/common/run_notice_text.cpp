@@ -1,7 +1,7 @@
 #include "ui/common/run_notice_text.h"
 
-#include <cctype>
-
+#include "desktop/run_notice.h"
+#include "platform/cp932.h"
 #include "ui/common/auto_texts.h"
 #include "ui/common/form_texts.h"
 
@@ -9,46 +9,40 @@ namespace ui::flows {
 
 namespace {
 
-std::string Upper(const std::string& drive) {
-  std::string text = drive;
-  if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-  return text;
+NoticeText Utf8(const std::string& titleCp932, const std::string& bodyCp932) {
+  return {platform::cp932::ToUtf8Lossy(titleCp932), platform::cp932::ToUtf8Lossy(bodyCp932)};
+}
+
+std::string MediumOf(const std::string& drive) {
+  return texts::kNoticeMedium + desktop::MediumName("", drive.empty() ? ' ' : drive[0]);
 }
 
 }  // namespace
 
-RunFigures CountFigures(const platform::StringList& report) {
-  RunFigures figures;
-  for (const std::string& line : report.Lines()) {
-    // A copied file's line ends in its date-time, so its "★" is the marker.
-    if (line.find(" ★") != std::string::npos)
-      ++figures.copied;
-    else if (line.find("×") != std::string::npos)
-      ++figures.problems;
-  }
-  return figures;
-}
-
 NoticeText RunEndNotice(const std::string& drive, const std::string& comment,
-                        engine::RunOutcome outcome, const RunFigures& figures, bool ejecting) {
-  std::string medium = texts::kNoticeMedium + Upper(drive);
-  if (!comment.empty()) medium += "（" + comment + "）";
+                        engine::RunOutcome outcome, const platform::StringList& report) {
   if (outcome == engine::RunOutcome::MediumBusy)
-    return {texts::kApplicationTitle, medium + '\n' + texts::kNoticeBusy};
-  return {texts::kNoticeRunTitle,
-          medium + '\n' + texts::kNoticeCopied + std::to_string(figures.copied) + '\n' +
-              texts::kNoticeProblems + std::to_string(figures.problems) + '\n' +
-              (ejecting ? texts::kNoticeEjecting : texts::kNoticeRemovable)};
+    return Utf8(texts::kApplicationTitle, MediumOf(drive) + '\n' + texts::kNoticeBusy);
+  desktop::RunFigures figures;
+  figures.medium = desktop::MediumName(comment, drive.empty() ? ' ' : drive[0]);
+  desktop::CountReport(report, &figures);
+  figures.ending = outcome == engine::RunOutcome::Complete  ? desktop::RunEnding::Complete
+                   : outcome == engine::RunOutcome::Aborted ? desktop::RunEnding::Aborted
+                                                            : desktop::RunEnding::Stopped;
+  // The run puts what it wrote on the medium at its end, unless the
+  // medium failed it.
+  figures.removable = outcome != engine::RunOutcome::WriteFailed;
+  const desktop::RunNotice notice = desktop::NoticeOfRun(figures);
+  return {notice.titleUtf8, notice.bodyUtf8};
 }
 
 NoticeText UntrustedNotice(const std::string& drive) {
-  return {texts::kNoticeUntrustedTitle, texts::kNoticeMedium + Upper(drive) + texts::kNoticeUntrusted};
+  return Utf8(texts::kNoticeUntrustedTitle, MediumOf(drive) + texts::kNoticeUntrusted);
 }
 
-NoticeText EjectNotice(const std::string& drive, bool ok, const std::string& reason) {
-  const std::string medium = texts::kNoticeMedium + Upper(drive);
-  return {texts::kNoticeRemovedTitle,
-          ok ? medium + texts::kNoticeRemoved : medium + texts::kNoticeNotRemoved + reason};
+NoticeText EjectNotice(const std::string& drive, bool ok, const std::string& reasonCp932) {
+  return Utf8(texts::kNoticeRemovedTitle, ok ? MediumOf(drive) + texts::kNoticeRemoved
+                                             : MediumOf(drive) + texts::kNoticeNotRemoved + reasonCp932);
 }
 
 }  // namespace ui::flows

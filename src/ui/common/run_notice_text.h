@@ -1,5 +1,6 @@
-// The texts of the tray's notices (CP932): the end of a run, a medium that
-// was not backed up on its own, a medium taken out.
+// The texts of the tray's notices, in UTF-8 as notices take them: the end
+// of a run (desktop/run_notice.h), a medium that was not backed up on its
+// own, a medium taken out.
 #pragma once
 
 #include <string>
@@ -10,21 +11,14 @@
 namespace ui::flows {
 
 struct NoticeText {
-  std::string title;
-  std::string body;
+  std::string title;  // UTF-8
+  std::string body;   // UTF-8
 };
 
-struct RunFigures {
-  int copied = 0;    // the report's " ★" lines
-  int problems = 0;  // the others with a "×": entries not backed up, a failed write
-};
-RunFigures CountFigures(const platform::StringList& report);
-
-// drive: the run's ("f:"); comment: its list's. ejecting: the medium is
-// being taken out next.
+// drive: the run's ("f:"); comment: its list's; report: its lines.
 NoticeText RunEndNotice(const std::string& drive, const std::string& comment,
-                        engine::RunOutcome outcome, const RunFigures& figures, bool ejecting);
+                        engine::RunOutcome outcome, const platform::StringList& report);
 NoticeText UntrustedNotice(const std::string& drive);
-NoticeText EjectNotice(const std::string& drive, bool ok, const std::string& reason);
+NoticeText EjectNotice(const std::string& drive, bool ok, const std::string& reasonCp932);
 
 }  // namespace ui::flows

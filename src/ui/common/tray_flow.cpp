@@ -57,8 +57,7 @@ void TrayFlow::RunEnded(engine::RunOutcome outcome) {
   const bool eject = automaticRun_ && setting_.ejectAfterRun &&
                      outcome != engine::RunOutcome::MediumBusy;
   if (automaticRun_ || !side_.BackupWindowInFront())
-    side_.Notice(RunEndNotice(drive, engine::FolderList.Comment, outcome,
-                              CountFigures(side_.RunReport()), eject));
+    side_.Notice(RunEndNotice(drive, engine::FolderList.Comment, outcome, side_.RunReport()));
   if (eject) Take(drive);
 }
 

@@ -104,7 +104,10 @@ bool TrayIcon::BackupWindowInFront() { return forms_.Form5->isActiveWindow(); }
 
 const platform::StringList& TrayIcon::RunReport() { return forms_.Form5->ReportList(); }
 
-void TrayIcon::Notice(const flows::NoticeText& text) { desktop_.notice(text); }
+void TrayIcon::Notice(const flows::NoticeText& text) {
+  if (!desktop_.notice(text))
+    icon_->showMessage(QString::fromStdString(text.title), QString::fromStdString(text.body));
+}
 
 TrayIcon::Ejected TrayIcon::Eject(char letter) { return desktop_.eject(letter); }
 

@@ -22,10 +22,10 @@ class TrayIcon : public QObject, private flows::TraySide {
   Q_OBJECT
  public:
   // What the desktop does for the tray: take a medium out, show a notice
-  // (CP932 texts).
+  // (false when it could not: the icon's own message shows it then).
   struct Desktop {
     std::function<flows::TraySide::Ejected(char letter)> eject;
-    std::function<void(const flows::NoticeText&)> notice;
+    std::function<bool(const flows::NoticeText&)> notice;
   };
   // The tray and its menu belong to the main window (objectNames
   // "TrayIcon", "TrayMenu" and the items'); the mount table is watched
