@@ -7,6 +7,7 @@
 #include <QStatusBar>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "FileSub/FileSub.h"
@@ -155,6 +156,34 @@ class TrayTest : public ui_test::WindowFixture {
       QCOMPARE(notices_[0].title, QStringLiteral("自動バックアップしませんでした"));
       QCOMPARE(notices_[0].body, notice);
     }
+  }
+
+  // A manual run tells its end only when its window is not in front.
+  void manualRunNoticeWhenItsWindowIsBehind_data() {
+    QTest::addColumn<bool>("behind");
+    QTest::newRow("in front") << false;
+    QTest::newRow("behind another program's window") << true;
+  }
+  void manualRunNoticeWhenItsWindowIsBehind() {
+    QFETCH(bool, behind);
+    WriteHostFile(medium_ + "/Muravelt.txt", "DIR=C:\\src\r\n");
+    engine::TrustSavedList(env_.get(), "e:");
+    std::optional<bool> wasInFront;
+    env_->beforeCreate = [&](const std::string& path) {
+      if (!wasInFront && path.find("\\src\\") != std::string::npos) {
+        wasInFront = forms_->Form5->isActiveWindow();
+        // Another program's window takes the activation.
+        if (behind) QApplication::setActiveWindow(nullptr);
+      }
+      return true;
+    };
+    bool ran = false;
+    CloseBackupWindowWhenDone(&ran);
+    Control<QPushButton>(forms_->Form1.get(), "Button1")->click();
+    QVERIFY(ran);
+    QVERIFY(wasInFront.value_or(false));
+    QCOMPARE(notices_.size(), behind ? std::size_t{1} : std::size_t{0});
+    if (behind) QCOMPARE(notices_[0].title, QStringLiteral("E: のバックアップが終わりました"));
   }
 
   void removeMediumTakesOutTheBackupDrivesMedium_data() {
