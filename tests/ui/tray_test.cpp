@@ -158,6 +158,30 @@ class TrayTest : public ui_test::WindowFixture {
     }
   }
 
+  // A medium that comes during a run starts nothing inside it, and the
+  // run still ends as an automatic one.
+  void arrivalDuringARunStartsNothing() {
+    Item("AutoBackup")->trigger();
+    Item("EjectAfterRun")->trigger();
+    const std::string first = InsertMedium('f', "DIR=C:\\src\r\n", true);
+    const std::string second = InsertMedium('g', "DIR=C:\\src\r\n", true);
+    env_->hiddenDrives = {'g'};
+    env_->beforeCreate = [&](const std::string& path) {
+      if (env_->hiddenDrives.count('g') && path.find("\\src\\") != std::string::npos) {
+        env_->hiddenDrives.clear();  // g's medium comes in
+        tray_->MountsChanged();
+      }
+      return true;
+    };
+    bool ran = false;
+    CloseBackupWindowWhenDone(&ran);
+    tray_->MountsChanged();
+    QVERIFY(ran);
+    QVERIFY(std::filesystem::exists(first + "/src/b.txt"));
+    QVERIFY(!std::filesystem::exists(second + "/src"));
+    QCOMPARE(ejects_, std::vector<char>{'f'});
+  }
+
   // A manual run tells its end only when its window is not in front.
   void manualRunNoticeWhenItsWindowIsBehind_data() {
     QTest::addColumn<bool>("behind");

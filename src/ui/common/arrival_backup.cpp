@@ -25,7 +25,6 @@ std::string DriveOfLetter(char letter) {
 }
 
 ArrivalResult BackupOnArrival(ArrivalSide& side, char letter) {
-  if (side.Busy()) return ArrivalResult::Busy;
   platform::Env* env = platform::Env::Default();
   const std::string drive = DriveOfLetter(letter);
   engine::FolderListData loaded;

@@ -15,15 +15,13 @@ namespace ui::flows {
 class ArrivalSide {
  public:
   virtual ~ArrivalSide() = default;
-  // True while a modal window is up (a run, a dialog): nothing starts then.
-  virtual bool Busy() = 0;
   // Shows FolderList in the editor and the backup window modally.
   virtual void RunBackupWindow() = 0;
   // Shows FolderList in the editor again.
   virtual void ShowFolderList() = 0;
 };
 
-enum class ArrivalResult { Ran, NoList, Untrusted, Busy };
+enum class ArrivalResult { Ran, NoList, Untrusted };
 
 ArrivalResult BackupOnArrival(ArrivalSide& side, char letter);
 

@@ -31,7 +31,9 @@ void TrayFlow::MountsChanged() {
   // Looked at even while off, so that turning it on later does not take
   // media already in for new ones.
   const std::vector<char> arrived = arrivals_.Look(platform::Env::Default());
-  if (!setting_.automatic) return;
+  // A medium that comes during a run or a dialog is left to the user: a
+  // run never starts inside another.
+  if (!setting_.automatic || side_.Busy()) return;
   for (char letter : arrived) {
     automaticRun_ = true;
     struct Done {

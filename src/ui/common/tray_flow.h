@@ -20,6 +20,8 @@ class TraySide : public ArrivalSide {
     bool ok = false;
     std::string reason;  // CP932
   };
+  // True while a modal window is up (a run, a dialog).
+  virtual bool Busy() = 0;
   // Whether the backup window is the active window.
   virtual bool BackupWindowInFront() = 0;
   // The report of the run that just ended.
@@ -43,7 +45,8 @@ class TrayFlow {
   void SetEjectAfterRun(bool on);
 
   // The system said the mounts changed: every medium that arrived is
-  // backed up when automatic backup is on, or told why not.
+  // backed up when automatic backup is on, or told why not; none while a
+  // modal window (a run, a dialog) is up.
   void MountsChanged();
   // Takes out the medium of the last run, else of BackupDrive.
   void RemoveMedium();
