@@ -56,7 +56,7 @@ TrayIcon::TrayIcon(const Forms& forms, Desktop desktop, bool watchMounts)
   connect(quit_, &QAction::triggered, forms.Form1.get(), &QWidget::close);
 
   icon_ = new QSystemTrayIcon(QApplication::windowIcon(), this);
-  icon_->setObjectName(QStringLiteral("TrayIconIcon"));
+  icon_->setObjectName(QStringLiteral("Icon"));
   icon_->setToolTip(FromCp932(texts::kTrayTip));
   icon_->setContextMenu(menu_);
   connect(icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {

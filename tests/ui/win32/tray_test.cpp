@@ -33,11 +33,14 @@ class TrayTest : public Win32WindowFixture {
   void SetUp() override {
     Win32WindowFixture::SetUp();
     engine::FolderList = {};  // the program's one list outlives a test
-    WriteHostFile(drives_->Host('c', "src/a.txt"), "a");
-    WriteHostFile(drives_->Host('c', "src/b.txt"), "b");
+    WriteHostFile(drives_->Host('c', "album/a.txt"), "a");
+    WriteHostFile(drives_->Host('c', "album/b.txt"), "b");
     WriteChosenDrive('e');
     OpenForms();
     forms_->Form1->Show();
+    // h: is a drive Wine's mount manager knows, whose medium takes the
+    // run's flush; it comes in when a test maps it.
+    env_->hiddenDrives = {'h'};
     OpenTray();
   }
   void TearDown() override {
@@ -109,32 +112,32 @@ TEST_F(TrayTest, ArrivedTrustedMediumRunsOnItsLetterAndSaysSoInABalloon) {
   Choose(TrayIcon::AutoBackup);
   Choose(TrayIcon::EjectAfterRun);
   const std::string settings = ReadHostFile(SettingsFile());
-  const std::string inserted = InsertMedium('g', "CMT=usb\r\nDIR=C:\\src\r\n", true);
+  const std::string inserted = InsertMedium('h', "CMT=usb\r\nDIR=C:\\album\r\n", true);
 
-  EXPECT_TRUE(Arrive('g', [this] { return balloons_.size() == 2; }));
+  EXPECT_TRUE(Arrive('h', [this] { return balloons_.size() == 2; }));
 
-  EXPECT_EQ(ReadHostFile(inserted + "/src/a.txt"), "a");
-  EXPECT_EQ(GetFileAttributesW(L"E:\\src"), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(ReadHostFile(inserted + "/album/a.txt"), "a");
+  EXPECT_EQ(GetFileAttributesW(L"E:\\album"), INVALID_FILE_ATTRIBUTES);
   EXPECT_EQ(filesub::BackupDrive.Text(), "e:");
   EXPECT_EQ(ReadHostFile(SettingsFile()), settings);
   EXPECT_EQ(Text(Control(*forms_->Form1, "Edit1")), "e:");
   ASSERT_EQ(balloons_.size(), 2u);
   EXPECT_EQ(balloons_[0].title, Wide("usb のバックアップが終わりました"));
   EXPECT_EQ(balloons_[0].text, Wide("コピーしたファイル: 2\n問題: 0\nメディアを取り外せます。"));
-  EXPECT_EQ(ejects_, std::vector<char>{'g'});
-  EXPECT_EQ(balloons_[1].text, Wide("メディア：G:を安全に取り外せます。"));
+  EXPECT_EQ(ejects_, std::vector<char>{'h'});
+  EXPECT_EQ(balloons_[1].text, Wide("メディア：H:を安全に取り外せます。"));
 }
 
 TEST_F(TrayTest, ArrivedUntrustedMediumRunsNothing) {
   Choose(TrayIcon::AutoBackup);
-  const std::string inserted = InsertMedium('g', "DIR=C:\\src\r\n", false);
+  const std::string inserted = InsertMedium('h', "DIR=C:\\album\r\n", false);
 
-  EXPECT_FALSE(Arrive('g', [this] { return !balloons_.empty(); }));
+  EXPECT_FALSE(Arrive('h', [this] { return !balloons_.empty(); }));
 
-  EXPECT_EQ(GetFileAttributesW(L"G:\\src"), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetFileAttributesW(L"H:\\album"), INVALID_FILE_ATTRIBUTES);
   ASSERT_EQ(balloons_.size(), 1u);
   EXPECT_EQ(balloons_[0].title, Wide("自動バックアップしませんでした"));
-  EXPECT_EQ(balloons_[0].text, Wide("メディア：G:のフォルダ指定は このパソコンでは まだ確認されて"
+  EXPECT_EQ(balloons_[0].text, Wide("メディア：H:のフォルダ指定は このパソコンでは まだ確認されて"
                                     "いません。「バックアップ」ボタンで フォルダを確認してください。"));
 }
 

@@ -15,8 +15,8 @@ using testing_support::WriteHostFile;
 constexpr char kQuestion[] =
     "このメディアのバックアップ対象のフォルダ指定は、このパソコンでは まだ確認されていません。\n"
     "コメント：写真\n"
-    "　フォルダ：C:\\src\n"
-    "　フォルダ：C:\\doc\n"
+    "　フォルダ：C:\\Data\n"
+    "　フォルダ：C:\\Letters\n"
     "これらのフォルダを このメディアへ バックアップしますか。？";
 
 struct Question {
@@ -29,9 +29,9 @@ class TrustQuestionTest : public Win32WindowFixture {
   void SetUp() override {
     Win32WindowFixture::SetUp();
     engine::FolderList = {};  // the program's one list outlives a test
-    WriteHostFile(drives_->Host('c', "src/a.txt"), "a");
-    WriteHostFile(drives_->Host('c', "doc/b.txt"), "b");
-    WriteHostFile(medium_ + "/Muravelt.txt", "CMT=写真\r\nDIR=C:\\src\r\nDIR=C:\\doc\r\n");
+    WriteHostFile(drives_->Host('c', "Data/a.txt"), "a");
+    WriteHostFile(drives_->Host('c', "Letters/b.txt"), "b");
+    WriteHostFile(medium_ + "/Muravelt.txt", "CMT=写真\r\nDIR=C:\\Data\r\nDIR=C:\\Letters\r\n");
     WriteChosenDrive('e');
     OpenForms();
     forms_->Form1->Show();
@@ -76,8 +76,8 @@ TEST_F(TrustQuestionTest, NewListAsksBeforeItRuns) {
     EXPECT_EQ(question.ok, "OK");
     EXPECT_EQ(question.cancel, "ｷｬﾝｾﾙ");
     EXPECT_GE(env_->beeps, 1);
-    EXPECT_EQ(GetFileAttributesW(L"E:\\src\\a.txt") != INVALID_FILE_ATTRIBUTES, ok);
-    EXPECT_EQ(GetFileAttributesW(L"E:\\doc\\b.txt") != INVALID_FILE_ATTRIBUTES, ok);
+    EXPECT_EQ(GetFileAttributesW(L"E:\\Data\\a.txt") != INVALID_FILE_ATTRIBUTES, ok);
+    EXPECT_EQ(GetFileAttributesW(L"E:\\Letters\\b.txt") != INVALID_FILE_ATTRIBUTES, ok);
     EXPECT_EQ(Trusted(), ok);
     // A list turned down is not the program's list either.
     EXPECT_EQ(engine::FolderList.Comment == "写真", ok);
@@ -89,7 +89,7 @@ TEST_F(TrustQuestionTest, TrustedListRunsWithoutAQuestion) {
   Question question;
   EXPECT_TRUE(Backup("Cancel", &question));
   EXPECT_FALSE(question.asked);
-  EXPECT_NE(GetFileAttributesW(L"E:\\src\\a.txt"), INVALID_FILE_ATTRIBUTES);
+  EXPECT_NE(GetFileAttributesW(L"E:\\Data\\a.txt"), INVALID_FILE_ATTRIBUTES);
 }
 
 }  // namespace
