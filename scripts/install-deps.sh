@@ -21,6 +21,7 @@ test_packages=(
   ccache
   imagemagick
   util-linux
+  libsystemd-dev dbus-daemon
   exfat-fuse exfatprogs ntfs-3g e2fsprogs
   dpkg-dev lintian appstream bash-completion
   g++-mingw-w64-x86-64-posix wine wine64 fonts-wine locales

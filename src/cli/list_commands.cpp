@@ -13,7 +13,9 @@
 #include "cli/terminal_text.h"
 #include "cli/usage_error.h"
 #include "engine/folder_list.h"
+#include "engine/trusted_lists.h"
 #include "platform/edit_lock.h"
+#include "platform/env.h"
 
 namespace cli {
 
@@ -101,6 +103,8 @@ ExitStatus RunListCommand(const std::vector<std::string>& args,
     throw UsageError("list: unknown action '" + action + "'");
   }
   engine::SaveFolderList(filesub::BackupDrive.Text(), FolderList);
+  // This PC wrote the list: it may decide what is copied onto its medium.
+  engine::TrustSavedList(platform::Env::Default(), filesub::BackupDrive.Text());
   return ExitStatus::Complete;
 }
 

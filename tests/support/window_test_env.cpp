@@ -33,4 +33,12 @@ std::unique_ptr<platform::Listing> TestEnv::FindFirst(const std::string& pattern
   return target()->FindFirst(pattern, ignoreListingMask ? platform::faAnyFile : mask);
 }
 
+std::vector<platform::DriveInfo> TestEnv::Drives() {
+  std::vector<platform::DriveInfo> drives = target()->Drives();
+  std::erase_if(drives, [this](const platform::DriveInfo& drive) {
+    return hiddenDrives.count(drive.letter) != 0;
+  });
+  return drives;
+}
+
 }  // namespace ui_test

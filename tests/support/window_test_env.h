@@ -1,11 +1,12 @@
 // The Env the window tests run over: it counts beeps and lets a test act
 // before a file is created (to post a click, to fail or to throw), fill
-// the medium, or ignore a listing's mask.
+// the medium, ignore a listing's mask, or keep a drive out of the table.
 #pragma once
 
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/env.h"
 #include "scoped_env.h"
@@ -25,6 +26,7 @@ class TestEnv : public platform::EnvWrapper {
   bool FileClose(std::int32_t handle) override;
   std::unique_ptr<platform::Listing> FindFirst(const std::string& pattern,
                                                std::int32_t mask) override;
+  std::vector<platform::DriveInfo> Drives() override;
 
   int beeps = 0;
   // Called with the path before every creation; returns false to fail it.
@@ -34,6 +36,8 @@ class TestEnv : public platform::EnvWrapper {
   // When set, listings return every entry whatever the mask asks for, as
   // a system that leaves the filtering to its caller.
   bool ignoreListingMask = false;
+  // Letters the drive table leaves out, as drives without a medium yet.
+  std::set<char> hiddenDrives;
 
  private:
   std::set<std::int32_t> mediumHandles_;

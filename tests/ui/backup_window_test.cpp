@@ -10,6 +10,7 @@
 
 #include "FileSub/FileSub.h"
 #include "engine/run_log.h"
+#include "engine/trusted_lists.h"
 #include "platform/cp932.h"
 #include "platform/error_codes.h"
 #include "platform/errors.h"
@@ -66,6 +67,7 @@ class BackupWindowTest : public ui_test::WindowFixture {
                                            std::to_string(i) + ".txt"),
                     std::string(100 + i, 'x'));
     WriteHostFile(medium_ + "/Muravelt.txt", "CMT=photos\r\nDIR=C:\\src\r\n");
+    engine::TrustSavedList(env_.get(), "e:");
     WriteChosenDrive('e');
     OpenForms();
     forms_->Form1->show();

@@ -8,6 +8,7 @@
 
 #include "FileSub/FileSub.h"
 #include "engine/folder_list.h"
+#include "engine/trusted_lists.h"
 #include "temp_drives.h"
 #include "text_forms.h"
 #include "ui/qt/directory_list_box.h"
@@ -131,6 +132,7 @@ class EditorTest : public ui_test::WindowFixture {
     Control<QAction>(forms_->Form1.get(), "N2")->trigger();
     ui_test::Type(Control<QLineEdit>(editor_, "Edit1"), QStringLiteral("edited"));
     WriteHostFile(medium_ + "/Muravelt.txt", "CMT=medium\r\nDIR=C:\\Work\r\n");
+    engine::TrustSavedList(env_.get(), "e:");
     AnswerModal([](QWidget* modal) {
       auto* close = Control<QPushButton>(modal, "Button1");
       if (modal->objectName() != QStringLiteral("Form5") || !close->isEnabled() ||

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "FileSub/FileSub.h"
+#include "engine/trusted_lists.h"
 #include "platform/dialogs.h"
 #include "platform/env.h"
 #include "platform/win32/win32_env.h"
@@ -100,6 +101,8 @@ int wmain(int argc, wchar_t** argv) {
   } else if (window == L"form4-picker") {
     forms.Form4->Show();
   } else if (window == L"form5-backup") {
+    // As after this PC saved the list: the backup runs without a question.
+    engine::TrustSavedList(platform::Env::Default(), "e:");
     forms.Form1->Button1Click();
   } else if (window == L"form6-help") {
     forms.Form6->Show();

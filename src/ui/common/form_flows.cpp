@@ -3,10 +3,13 @@
 #include "FileSub/FileSub.h"
 #include "engine/backup_run.h"
 #include "engine/folder_list.h"
+#include "engine/trusted_lists.h"
 #include "platform/dialogs.h"
 #include "platform/edit_lock.h"
 #include "platform/env.h"
 #include "ui/common/form_texts.h"
+#include "ui/common/run_end.h"
+#include "ui/common/trust_question.h"
 
 namespace ui::flows {
 
@@ -45,7 +48,12 @@ void DriveCommand(MainWindowSide& side) {
 }
 
 void BackupCommand(MainWindowSide& side) {
-  if (LoadProgramFolderList()) {
+  platform::Env* env = platform::Env::Default();
+  engine::FolderListData loaded;
+  if (engine::LoadFolderList(env, filesub::BackupDrive.Text(), loaded)) {
+    // A list the user turns down never becomes the program's list.
+    if (!MayRunList(env, filesub::BackupDrive.Text(), loaded)) return;
+    engine::FolderList = std::move(loaded);
     side.RunBackupWindow();
     return;
   }
@@ -88,6 +96,7 @@ void ConfirmAndSave(EditorSide& side) {
     // Takes turns with muravelt-cli's list edits.
     const platform::EditLock lock(engine::FolderListPath(filesub::BackupDrive.Text()));
     engine::SaveFolderList(filesub::BackupDrive.Text(), engine::FolderList);
+    engine::TrustSavedList(platform::Env::Default(), filesub::BackupDrive.Text());
   }
   side.CloseEditor();
 }
@@ -95,10 +104,14 @@ void ConfirmAndSave(EditorSide& side) {
 void RunInWindow(BackupWindowSide& side, engine::RunState& state) {
   side.ShowRunning(true);
   side.ShowStatus(texts::kCopying);
-  engine::BackupRun run(ProgramContext(), state, side);
-  const engine::RunOutcome outcome = run.RunBackup();
+  // The run lets go of its medium before anyone hears it ended.
+  const engine::RunOutcome outcome = [&] {
+    engine::BackupRun run(ProgramContext(), state, side);
+    return run.RunBackup();
+  }();
   if (outcome == engine::RunOutcome::MediumBusy) {
     side.ShowRunning(false);
+    TellRunEnd(outcome);
     platform::MessageDlg(texts::kMediumBusyMessage, platform::DialogKind::Error,
                          platform::DialogButtons::Ok);
     return;
@@ -107,6 +120,7 @@ void RunInWindow(BackupWindowSide& side, engine::RunState& state) {
   platform::Env::Default()->Beep();
   side.ShowStatus(texts::kCopyDone);
   side.ShowRunning(false);
+  TellRunEnd(outcome);
   if (outcome == engine::RunOutcome::WriteFailed) {
     side.DrawNow();
     platform::MessageDlg(texts::kWriteFailureMessage + state.WriteFailure,

@@ -41,7 +41,8 @@ void MainFormShow(MainWindowSide& side);
 // N1Click: the dialog, open on the stored drive, so that OK at once keeps
 // it; its drive is taken and stored however it closed.
 void DriveCommand(MainWindowSide& side);
-// Button1Click and N3Click: the backup window over the medium's list, or a
+// Button1Click and N3Click: the backup window over the medium's list once
+// it is trusted or the user approves it (trust_question.h), or a
 // beep and the error message when it has none.
 void BackupCommand(MainWindowSide& side);
 // N4Click and About1Click.

@@ -2,6 +2,7 @@
 // box acting through the window system's queue during the run, the log at
 // close, and a window closed before its timer.
 #include "engine/run_log.h"
+#include "engine/trusted_lists.h"
 #include "ui/win32/backup_exec.h"
 #include "ui/win32/muravelt_1.h"
 #include "win32_window_fixture.h"
@@ -102,6 +103,7 @@ class BackupWindowTest : public Win32WindowFixture {
                                            std::to_string(i) + ".txt"),
                     std::string(100 + i, 'x'));
     WriteHostFile(medium_ + "/Muravelt.txt", "CMT=photos\r\nDIR=C:\\src\r\n");
+    engine::TrustSavedList(env_.get(), "e:");
     WriteChosenDrive('e');
     OpenForms();
     forms_->Form1->Show();

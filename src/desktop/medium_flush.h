@@ -1,0 +1,16 @@
+// The first step of an eject on every system: the drive found and what was
+// written to it put on its medium.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/env.h"
+
+namespace desktop {
+
+// Empty when the drive of letter has a medium and took the flush, with
+// *mountPoint its mount point (CP932); else why it cannot be ejected (CP932).
+std::string FlushForEject(platform::Env* env, char letter, std::optional<std::string>* mountPoint);
+
+}  // namespace desktop
