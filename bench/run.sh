@@ -411,7 +411,8 @@ if [ "$only" = win32 ]; then
   bench_win32
   section=$({
     echo "$win32_heading, $(date -u '+%Y-%m-%d %H:%M UTC'), commit $(git -C "$repo" rev-parse --short HEAD);" \
-      "$(wine --version), $(nproc) cores, load average $load at the start"
+      "$(wine --version), $(nproc) cores; load average $load at the start," \
+      "$(cut -d' ' -f1-3 /proc/loadavg) at the end"
     echo "First full backups of the small tree's first ${WIN32_FOLDERS:-8} folders through the backup window"
     echo "(the run and the close that writes its log) and through muravelt-cli.exe, in paired rounds"
     echo "that take turns to go first; then \"中断\" at random points of full backups:"
