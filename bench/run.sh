@@ -12,8 +12,8 @@
 #   ONLY=abort bench/run.sh     # just the command line's abort (on stdout)
 #   ONLY=folder bench/run.sh    # just the one large folder (on stdout)
 #   ONLY=win32 bench/run.sh     # the Win32 window against muravelt-cli.exe
-#                               # under Wine (figures on stdout and in
-#                               # bench/results/win32.txt)
+#                               # under Wine (figures on stdout and in the
+#                               # Win32 section of bench/results/latest.txt)
 #
 # Settings through the environment:
 #   BENCH_DIR  scratch folder for the trees and the copies (about 10 GB);
@@ -28,7 +28,8 @@
 # Caches stay warm: dropping them needs root and disturbs everyone else on
 # the machine. Every command meets the same warm source, and each run
 # starts after a sync, so no run pays for the write-back of the one before.
-# The figures go to bench/results/latest.txt.
+# The figures go to bench/results/latest.txt; its Win32 section, at its
+# end, is replaced only by a run of the Win32 case and kept by the others.
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -365,6 +366,13 @@ start_wine() {
   ln -sfn "$bench_dir/ours-win32" "$WINEPREFIX/dosdevices/e:"
 }
 
+# The Win32 section of the figures: from its heading to the end.
+win32_heading='Win32 window under Wine'
+win32_section() {
+  [ -f "$results" ] || return 0
+  sed -n "/^$win32_heading/,\$p" "$results"
+}
+
 # The first WIN32_FOLDERS top folders of the small tree, listed on the
 # medium; the command line's program has e: as its backup drive.
 bench_win32() {
@@ -399,14 +407,26 @@ if [ "$only" = win32 ]; then
   start_wine
   rm -rf "$bench_dir/figures"
   mkdir -p "$bench_dir/figures"
+  load=$(cut -d' ' -f1-3 /proc/loadavg)
   bench_win32
-  {
-    echo "Muravelt benchmark, Win32 window, $(date -u '+%Y-%m-%d %H:%M UTC'), commit $(git -C "$repo" rev-parse --short HEAD);" \
-      "$(wine --version), $(nproc) cores"
+  section=$({
+    echo "$win32_heading, $(date -u '+%Y-%m-%d %H:%M UTC'), commit $(git -C "$repo" rev-parse --short HEAD);" \
+      "$(wine --version), $(nproc) cores; load average $load at the start," \
+      "$(cut -d' ' -f1-3 /proc/loadavg) at the end"
     echo "First full backups of the small tree's first ${WIN32_FOLDERS:-8} folders through the backup window"
-    echo "and through muravelt-cli.exe, alternating; then \"中断\" at random points of full backups:"
+    echo "(the run and the close that writes its log) and through muravelt-cli.exe, in paired rounds"
+    echo "that take turns to go first; then \"中断\" at random points of full backups:"
     tr -d '\r' <"$bench_dir/figures/win32" | sed 's/^/  /'
-  } | tee "$repo/bench/results/win32.txt"
+  })
+  echo "$section"
+  mkdir -p "$(dirname "$results")"
+  if [ -f "$results" ]; then
+    # (The substitution drops the blank lines before the old section.)
+    others=$(sed "/^$win32_heading/,\$d" "$results")
+    printf '%s\n\n%s\n' "$others" "$section" >"$results"
+  else
+    echo "$section" >"$results"
+  fi
   rm -rf "${bench_dir:?}/ours-win32" "${bench_dir:?}/prog-win32"
   exit 0
 fi
@@ -464,6 +484,8 @@ fi
 bench_abort
 
 mkdir -p "$(dirname "$results")"
+kept=$(win32_section)
 report | tee "$results"
+[ -z "$kept" ] || printf '\n%s\n' "$kept" >>"$results"
 # The generated trees stay for the next run; the copies go.
 rm -rf "${bench_dir:?}"/ours-* "${bench_dir:?}"/rsync-* "${bench_dir:?}"/cp-*

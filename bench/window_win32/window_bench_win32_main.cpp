@@ -1,5 +1,5 @@
 // A first full backup through the Win32 backup window and through
-// muravelt-cli.exe, alternating, several times, onto an emptied medium;
+// muravelt-cli.exe, in paired rounds, onto an emptied medium;
 // then full runs in the window, each with a click of "中断" at a random
 // point of it.
 //
@@ -8,8 +8,9 @@
 // The medium (such as e:) holds the folder list Muravelt.txt; everything
 // else on it is removed before each run. The command line's program keeps
 // its settings next to it and must have the medium as its backup drive.
-// Prints the median seconds of each and their ratio, and the median and
-// the worst time from a click to the end of its run (2 x runs + 1 clicks).
+// Prints each round, the median seconds of each, the median of the rounds'
+// ratios, and the median and the worst time from a click to the end of its
+// run (2 x runs + 1 clicks).
 #include <windows.h>
 
 #include <algorithm>
@@ -56,13 +57,15 @@ void ShowDrawn(ui::win32::TForm5& window) {
   RedrawWindow(window.Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
-double WindowRun(ui::win32::TForm5& window) {
+// The run and the close that appends its report to a fresh log, as the
+// command line's run ends with its own.
+double WindowRun(ui::win32::TForm5& window, const fs::path& log) {
+  fs::remove(log);
   ShowDrawn(window);
   const Clock::time_point start = Clock::now();
   window.Timer1Timer();
-  const double seconds = Seconds(Clock::now() - start);
   window.Close();
-  return seconds;
+  return Seconds(Clock::now() - start);
 }
 
 // The whole program, as a user or a script starts it.
@@ -150,20 +153,35 @@ int wmain(int argc, wchar_t** argv) {
     return 2;
   }
   ui::win32::TForm5& window = *forms.Form5;
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  const fs::path log = fs::path(self).parent_path() / L"Muravelt.log";
 
-  std::vector<double> windowSeconds, cliSeconds;
+  // Paired rounds, each taking its turn to go first, so that neither pays
+  // more often for what the other left behind (the server's and the
+  // cache's work).
+  std::vector<double> windowSeconds, cliSeconds, ratios;
   for (int i = 0; i < runs; ++i) {
-    EmptyMedium(medium);
-    windowSeconds.push_back(WindowRun(window));
-    EmptyMedium(medium);
-    cliSeconds.push_back(CommandLineRun(cli));
+    double windowRun = 0, cliRun = 0;
+    for (int turn = 0; turn < 2; ++turn) {
+      EmptyMedium(medium);
+      if ((turn == 0) == (i % 2 == 0)) {
+        windowRun = WindowRun(window, log);
+      } else {
+        cliRun = CommandLineRun(cli);
+      }
+    }
+    windowSeconds.push_back(windowRun);
+    cliSeconds.push_back(cliRun);
+    ratios.push_back(windowRun / cliRun);
+    std::printf("round %d: window %.3f s, cli %.3f s, %.2f\n", i + 1, windowRun, cliRun,
+                windowRun / cliRun);
+    std::fflush(stdout);
   }
-  const double windowMedian = Median(windowSeconds);
-  const double cliMedian = Median(cliSeconds);
   std::printf("runs=%d\n", runs);
-  std::printf("window_seconds=%.3f\n", windowMedian);
-  std::printf("cli_seconds=%.3f\n", cliMedian);
-  std::printf("ratio=%.2f (target: at most 1.20)\n", windowMedian / cliMedian);
+  std::printf("window_seconds=%.3f\n", Median(windowSeconds));
+  std::printf("cli_seconds=%.3f\n", Median(cliSeconds));
+  std::printf("ratio=%.2f (median of the rounds' ratios; target: at most 1.20)\n", Median(ratios));
   std::fflush(stdout);
 
   // Clicks at random points of full runs, drawn over the length of one.

@@ -1,4 +1,5 @@
-// The Env the window tests run over: it counts beeps and lets a test act
+// The Env the window tests run over: it counts beeps and looks at a
+// drive's space, and lets a test act
 // before a file is created (to post a click, to fail or to throw), fill
 // the medium, ignore a listing's mask, or keep a drive out of the table.
 #pragma once
@@ -20,6 +21,10 @@ class TestEnv : public platform::EnvWrapper {
   TestEnv& operator=(const TestEnv&) = delete;
 
   void Beep() override { ++beeps; }
+  bool GetDiskSpace(char letter, platform::DiskSpace* space) override {
+    ++diskSpaceLooks;
+    return target()->GetDiskSpace(letter, space);
+  }
   std::int32_t FileCreate(const std::string& path, platform::Share share) override;
   std::int32_t FileWrite(std::int32_t handle, const void* buffer, std::int32_t count) override;
   std::int64_t FileCopyData(std::int32_t in, std::int32_t out, std::int64_t count) override;
@@ -29,6 +34,7 @@ class TestEnv : public platform::EnvWrapper {
   std::vector<platform::DriveInfo> Drives() override;
 
   int beeps = 0;
+  int diskSpaceLooks = 0;
   // Called with the path before every creation; returns false to fail it.
   std::function<bool(const std::string& path)> beforeCreate;
   // When set, every write to a file created on drive e: writes nothing.

@@ -35,14 +35,14 @@ void PacedRunView::FlushFields() {
     DrawFields(sourceFolder_, destinationFolder_, fileName_);
     fieldsDirty_ = false;
   }
-  if (gaugeDirty_) {
-    DrawGauge();
-    gaugeDirty_ = false;
-  }
 }
 
 void PacedRunView::FlushView() {
   FlushFields();
+  if (gaugeDirty_) {
+    DrawGauge();
+    gaugeDirty_ = false;
+  }
   if (shownLines_ < reportList_.Count()) {
     DrawReportLines(shownLines_);
     shownLines_ = reportList_.Count();

@@ -29,8 +29,8 @@ class PacedRunView : public BackupWindowSide {
   void ClearReported();
   // Draws the latest fields and gauge, if changed, and the new report lines.
   void FlushView();
-  // The same without the report lines, for a toolkit to which a new line
-  // costs more than the fields.
+  // The three fields alone, for a toolkit to which the gauge (a look at
+  // the medium's free space) and a new line cost more than they do.
   void FlushFields();
 
   // The three fields (CP932), the gauge from the run's state, and the

@@ -16,10 +16,11 @@ namespace lay = layout::form5;
 
 constexpr UINT_PTR kTimer1 = 1;
 constexpr std::int64_t kInputPollMs = 1;
-// Each new batch of report lines costs the list a repaint of its scroll
-// bar, several times what the fields cost under Wine: the lines come at a
-// slower pace.
-constexpr std::int64_t kReportLinePaceMs = 200;
+// Under Wine a batch of new report lines costs the list some 8 ms (the
+// repaint of its scroll bar when it draws again), a look at the medium's
+// free space for the gauge a server trip and more: both come at a slower
+// pace than the fields, which cost well under a millisecond.
+constexpr std::int64_t kReportLinePaceMs = 500;
 
 // The performance counter: the tick count's steps are too coarse for a
 // millisecond.

@@ -191,6 +191,31 @@ TEST_F(BackupWindowTest, RunDrawsOnlyWhatChanged) {
   EXPECT_EQ(lastFile, "f5.txt");
 }
 
+// Under Wine a look at the medium's free space costs far more than a new
+// text in a field: the gauge follows the run at a slower pace than the
+// file name does.
+TEST_F(BackupWindowTest, GaugeLooksAtTheMediumLessOftenThanTheFileNameChanges) {
+  int looksBefore = -1;
+  env_->beforeCreate = [&](const std::string& path) {
+    if (!IsMediumCopy(path)) return true;
+    if (looksBefore < 0) looksBefore = env_->diskSpaceLooks;
+    // Each copy spans more than one of the fields' paces.
+    Sleep(3 * ui::layout::form5::kScreenPaceMs / 2);
+    return true;
+  };
+  HWND file = Control(*form5_, "Edit3");
+  const TextsSet texts({file});
+  CloseWhenFinished([] {});
+
+  StartBackup();
+
+  const int looks = env_->diskSpaceLooks - looksBefore;
+  // The name of every copy, and the empty field at the show.
+  EXPECT_GE(texts[file], kSourceFiles);
+  EXPECT_GE(looks, 1);  // the gauge as the run left the medium
+  EXPECT_LT(looks, texts[file] - 1);
+}
+
 // The click reaches the window through the queue while the run goes on.
 TEST_F(BackupWindowTest, AbortStopsTheRunAndMarksTheLog) {
   HWND abort = Control(*form5_, "Button2");
