@@ -58,6 +58,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/medium_copies.h"
 #include "engine/report_writer.h"
 #include "engine/run_context.h"
 #include "engine/run_status.h"
@@ -135,7 +136,7 @@ class FolderWalk {
                      const std::string& name, Step& step);
   template <WalkStep Step>
   void HandFile(const std::string& source, const std::string& destination,
-                const platform::FindData& entry, Step& step);
+                const platform::FindData& entry, const MediumCopies& copies, Step& step);
   // Has the step make the mirror folder of a folder about to be entered
   // when it is missing; the reason it may not be entered, or nullptr.
   template <WalkStep Step>
@@ -167,11 +168,15 @@ class FolderWalk {
   // be passed over); stops early when the run is stopped. A folder that
   // cannot be read is reported.
   platform::EntryBlock ListFolder(const std::string& source);
+  // The entries of the mirror folder destination, for LookUpCopy.
+  void ReadCopies(const std::string& destination, MediumCopies& copies);
   // What the medium holds under the name of a file: nothing, a copy
   // (or folder) of another DOS date-time or size, or its copy; or a name
-  // it cannot hold.
+  // it cannot hold. Asked of copies first, then of the medium.
   enum class Copy { Missing, Differs, Same, NameNotHeld };
-  Copy LookUpCopy(const std::string& destinationFile, const platform::FindData& entry);
+  Copy LookUpCopy(const std::string& destinationFile, const platform::FindData& entry,
+                  const MediumCopies& copies);
+  static Copy Compare(const platform::FindData& copy, const platform::FindData& entry);
   void ReportIssue(const platform::FindData& entry);
 
   // The path of an entry: path holds its folder and a "\" in the first
@@ -258,6 +263,8 @@ void FolderWalk::WalkTree(const std::string& source, const std::string& destinat
   const std::size_t sourceLength = sourceItem.size();
   const std::size_t destinationLength = destinationItem.size();
   std::string previousName;
+  MediumCopies copies;  // read at the folder's first file
+  bool copiesRead = false;
   for (std::size_t i = 0; i < entries.Count(); ++i) {
     if (state_.Stopped()) break;
     entries.Get(i, &entry);
@@ -276,7 +283,11 @@ void FolderWalk::WalkTree(const std::string& source, const std::string& destinat
       if (entry.Attr & platform::faDirectory) {
         WalkSubfolder(sourceItem, destinationItem, entry.Name, step);
       } else {
-        HandFile(sourceItem, destinationItem, entry, step);
+        if (!copiesRead) {
+          ReadCopies(destination, copies);
+          copiesRead = true;
+        }
+        HandFile(sourceItem, destinationItem, entry, copies, step);
       }
     }
     view_.RefreshGauge();
@@ -299,8 +310,9 @@ void FolderWalk::WalkSubfolder(const std::string& source, const std::string& des
 
 template <WalkStep Step>
 void FolderWalk::HandFile(const std::string& source, const std::string& destination,
-                          const platform::FindData& entry, Step& step) {
-  const Copy copy = LookUpCopy(destination, entry);
+                          const platform::FindData& entry, const MediumCopies& copies,
+                          Step& step) {
+  const Copy copy = LookUpCopy(destination, entry, copies);
   if (copy == Copy::NameNotHeld) {
     report_.NotCopied(entry.Name, kNameNotHeldText);
     return;
