@@ -190,8 +190,10 @@ FolderWalk::Copy FolderWalk::Compare(const FindData& copy, const FindData& entry
   return copy.Time == entry.Time && copy.Size == entry.Size ? Copy::Same : Copy::Differs;
 }
 
-void FolderWalk::ReadCopies(const std::string& destination, MediumCopies& copies) {
-  copies.Read(context_.env, destination, kAllEntriesWithoutDosFlags);
+void FolderWalk::ReadCopies(const std::string& destination, std::size_t sourceEntries,
+                            MediumCopies& copies) {
+  if (sourceEntries <= kMostCopiesListed)
+    copies.Read(context_.env, destination, kAllEntriesWithoutDosFlags);
 }
 
 FolderWalk::Copy FolderWalk::LookUpCopy(const std::string& destinationFile,

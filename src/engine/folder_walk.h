@@ -168,8 +168,12 @@ class FolderWalk {
   // be passed over); stops early when the run is stopped. A folder that
   // cannot be read is reported.
   platform::EntryBlock ListFolder(const std::string& source);
-  // The entries of the mirror folder destination, for LookUpCopy.
-  void ReadCopies(const std::string& destination, MediumCopies& copies);
+  // The entries of the mirror folder destination, for LookUpCopy, when
+  // its source folder has at most kMostCopiesListed entries: a larger one
+  // is not held twice, its copies are looked up one by one.
+  static constexpr std::size_t kMostCopiesListed = 50000;
+  void ReadCopies(const std::string& destination, std::size_t sourceEntries,
+                  MediumCopies& copies);
   // What the medium holds under the name of a file: nothing, a copy
   // (or folder) of another DOS date-time or size, or its copy; or a name
   // it cannot hold. Asked of copies first, then of the medium.
@@ -284,7 +288,7 @@ void FolderWalk::WalkTree(const std::string& source, const std::string& destinat
         WalkSubfolder(sourceItem, destinationItem, entry.Name, step);
       } else {
         if (!copiesRead) {
-          ReadCopies(destination, copies);
+          ReadCopies(destination, entries.Count(), copies);
           copiesRead = true;
         }
         HandFile(sourceItem, destinationItem, entry, copies, step);

@@ -7,6 +7,12 @@
 
 namespace engine {
 
+namespace {
+
+bool IsDotName(std::string_view name) { return name == "." || name == ".."; }
+
+}  // namespace
+
 void MediumCopies::Read(platform::Env* env, const std::string& folder, std::int32_t mask) {
   entries_ = platform::EntryBlock();
   folded_.clear();
@@ -14,42 +20,70 @@ void MediumCopies::Read(platform::Env* env, const std::string& folder, std::int3
   std::string pattern;
   platform::drive_path::JoinInto(pattern, folder, "*.*");
   const auto listing = env->FindFirst(pattern, mask);
-  if (!listing) return;
-  if (!listing->TakeAll(&entries_)) {
+  if (listing && !listing->TakeAll(&entries_)) {
     platform::FindData entry;
     while (listing->Next(&entry)) entries_.Add(entry);
   }
-  folded_.reserve(entries_.Names().size());
+  first_ = 0;
+  while (first_ < entries_.Count() && IsDotName(entries_.Name(first_))) ++first_;
+  sorted_ = InFoldedOrder();
+  if (!sorted_) MakeIndex();
+}
+
+bool MediumCopies::InFoldedOrder() const {
+  std::string previous, current;
+  for (std::size_t i = first_; i < entries_.Count(); ++i) {
+    if (IsDotName(entries_.Name(i))) return false;
+    platform::cp932::FoldCaseInto(entries_.Name(i), &current);
+    if (i > first_ && current < previous) return false;
+    previous.swap(current);
+  }
+  return true;
+}
+
+void MediumCopies::MakeIndex() {
   folded_.assign(entries_.Names());
-  byFolded_.reserve(entries_.Count());
+  std::string folded;
   for (std::uint32_t i = 0; i < entries_.Count(); ++i) {
-    const std::string_view name = entries_.Name(i);
-    if (name == "." || name == "..") continue;
-    const std::string folded = platform::cp932::FoldCase(name);
+    if (IsDotName(entries_.Name(i))) continue;
+    platform::cp932::FoldCaseInto(entries_.Name(i), &folded);
     folded_.replace(entries_.NameOffset(i), folded.size(), folded);
     byFolded_.push_back(i);
   }
-  std::stable_sort(byFolded_.begin(), byFolded_.end(),
-                   [&](std::uint32_t a, std::uint32_t b) { return Folded(a) < Folded(b); });
+  std::string a, b;
+  std::stable_sort(byFolded_.begin(), byFolded_.end(), [&](std::uint32_t x, std::uint32_t y) {
+    return Folded(x, a) < Folded(y, b);
+  });
 }
 
-// Orders indices by their folded names against a folded name.
-struct MediumCopies::ByFolded {
-  const MediumCopies* copies;
-  bool operator()(std::uint32_t a, std::string_view b) const { return copies->Folded(a) < b; }
-  bool operator()(std::string_view a, std::uint32_t b) const { return a < copies->Folded(b); }
-};
+std::string_view MediumCopies::Folded(std::uint32_t i, std::string& buffer) const {
+  if (!folded_.empty())
+    return std::string_view(folded_).substr(entries_.NameOffset(i), entries_.Name(i).size());
+  platform::cp932::FoldCaseInto(entries_.Name(i), &buffer);
+  return buffer;
+}
 
 bool MediumCopies::Find(std::string_view name, platform::FindData* found) const {
-  if (byFolded_.empty()) return false;
-  const std::string folded = platform::cp932::FoldCase(name);
-  const auto [first, end] = std::equal_range(byFolded_.begin(), byFolded_.end(),
-                                             std::string_view(folded), ByFolded{this});
-  if (first == end) return false;
-  // The entry of that very name where there is one, as an exact look-up.
-  auto pick = std::find_if(first, end, [&](std::uint32_t i) { return entries_.Name(i) == name; });
-  if (pick == end) pick = first;
-  entries_.Get(*pick, found);
+  std::string folded, buffer;
+  platform::cp932::FoldCaseInto(name, &folded);
+  // The first position whose folded name is not below name's.
+  std::size_t low = 0, high = Size();
+  while (low < high) {
+    const std::size_t middle = low + (high - low) / 2;
+    if (Folded(At(middle), buffer) < folded) low = middle + 1;
+    else high = middle;
+  }
+  std::size_t pick = Size();
+  for (std::size_t i = low; i < Size() && Folded(At(i), buffer) == folded; ++i) {
+    if (pick == Size()) pick = i;
+    // The entry of that very name where there is one, as an exact look-up.
+    if (entries_.Name(At(i)) == name) {
+      pick = i;
+      break;
+    }
+  }
+  if (pick == Size()) return false;
+  entries_.Get(At(pick), found);
   return true;
 }
 

@@ -9,8 +9,12 @@
 // missing: the medium may fold more than FoldCase does, may not hold the
 // name at all, or may have got it since the listing; the caller looks it
 // up then.
+//
+// A listing already in the order of folded names (as the Linux Env gives
+// ASCII names) is searched as it is; another gets an index by folded name.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,14 +33,24 @@ class MediumCopies {
   bool Find(std::string_view name, platform::FindData* found) const;
 
  private:
-  struct ByFolded;
-  std::string_view Folded(std::uint32_t i) const {
-    return std::string_view(folded_).substr(entries_.NameOffset(i), entries_.Name(i).size());
+  // Whether the entries from first_ on are in the order of their folded
+  // names, "." and ".." among them or not.
+  bool InFoldedOrder() const;
+  void MakeIndex();
+  std::size_t Size() const { return sorted_ ? entries_.Count() - first_ : byFolded_.size(); }
+  // The entry at position i of the folded order.
+  std::uint32_t At(std::size_t i) const {
+    return sorted_ ? static_cast<std::uint32_t>(first_ + i) : byFolded_[i];
   }
+  // The folded name of entry i, in buffer where it is folded on the way.
+  std::string_view Folded(std::uint32_t i, std::string& buffer) const;
 
   platform::EntryBlock entries_;
-  std::string folded_;                   // entries_.Names(), each name folded
-  std::vector<std::uint32_t> byFolded_;  // indices, stable by folded name
+  bool sorted_ = true;
+  std::size_t first_ = 0;                // after a leading "." and ".."
+  // Without the order: every name folded, and the indices by folded name.
+  std::string folded_;
+  std::vector<std::uint32_t> byFolded_;  // stable: listing order among equals
 };
 
 }  // namespace engine

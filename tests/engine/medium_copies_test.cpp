@@ -65,6 +65,10 @@ TEST_F(MediumCopiesTest, ARunWithNothingChangedLooksUpNoCopyOnItsOwn) {
   Source("Data/a.txt", "alpha");
   Source("Data/b.txt", "bravo");
   Source("Data/Sub/c.txt", "charlie");
+  // U+FF41 and U+FF22: listed on Linux in an order other than that of
+  // their folded names.
+  Source("Data/\xEF\xBD\x81.txt", "full-width a");
+  Source("Data/\xEF\xBC\xA2.txt", "full-width B");
   Run();
 
   MediumListingEnv env({});

@@ -101,6 +101,11 @@ TEST_F(NameCaseTest, TheCopyComparedIsTheOneOfTheSameNameElseOfAnotherCase) {
       // U+FF41 on c:, U+FF21 on the medium.
       {"full-width letters in the other case", "\xEF\xBD\x81.txt",
        {{"\xEF\xBC\xA1.txt", "alpha"}}, false, {"\xEF\xBC\xA1.txt"}},
+      // U+FF21 on c:; U+FF41 and U+FF22 on the medium, listed in an order
+      // that is not that of their folded names.
+      {"full-width letters among others", "\xEF\xBC\xA1.txt",
+       {{"\xEF\xBD\x81.txt", "alpha"}, {"\xEF\xBC\xA2.txt", "old"}}, false,
+       {"\xEF\xBD\x81.txt", "\xEF\xBC\xA2.txt"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
