@@ -10,6 +10,11 @@
 // pumps events; once RunStatus::Stopped() the walk ends after the entry in
 // hand.
 //
+// The copies of a folder's files are found in one listing of its mirror,
+// read at the folder's first file (medium_copies.h); a file that listing
+// lacks is looked up on the medium on its own, which also tells a name the
+// medium cannot hold.
+//
 // Passed over with a report line of their own (a cross mark), the walk
 // going on: a listed folder that cannot be looked at for a reason other
 // than not being there; a source folder that cannot be listed; an entry whose name
