@@ -220,8 +220,10 @@ void CopyStep::TellWhatMediumDrops(const WalkedFile& file, ReportWriter& report)
     timesTold_ = true;
     report.Note(file.entry.Name, WithReason("日付を保てないメディア", platform::kErrNotSupported));
   }
-  const std::int32_t lost =
-      attr_ & kBlocking & ~env_->WhatDriveKeeps(file.destination[0]).attributes & ~attrsTold_;
+  // Asked only for a bit not yet told: the drive's answer costs calls.
+  const std::int32_t untold = attr_ & kBlocking & ~attrsTold_;
+  if (untold == 0) return;
+  const std::int32_t lost = untold & ~env_->WhatDriveKeeps(file.destination[0]).attributes;
   if (lost != 0) {
     attrsTold_ |= lost;
     report.Note(file.entry.Name, "メディアが保てない属性: " + AttributeNames(lost));

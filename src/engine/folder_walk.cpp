@@ -186,13 +186,24 @@ platform::EntryBlock FolderWalk::ListFolder(const std::string& source) {
   return entries;
 }
 
+FolderWalk::Copy FolderWalk::Compare(const FindData& copy, const FindData& entry) {
+  return copy.Time == entry.Time && copy.Size == entry.Size ? Copy::Same : Copy::Differs;
+}
+
+void FolderWalk::ReadCopies(const std::string& destination, std::size_t sourceEntries,
+                            MediumCopies& copies) {
+  if (sourceEntries <= kMostCopiesListed)
+    copies.Read(context_.env, destination, kAllEntriesWithoutDosFlags);
+}
+
 FolderWalk::Copy FolderWalk::LookUpCopy(const std::string& destinationFile,
-                                        const FindData& entry) {
+                                        const FindData& entry, const MediumCopies& copies) {
+  if (copies.Find(entry.Name, &found_)) return Compare(found_, entry);
   const auto listing = context_.env->FindFirst(destinationFile, kAllEntriesWithoutDosFlags);
   if (!listing && context_.env->LastError() == platform::kErrInvalidName)
     return Copy::NameNotHeld;
   if (!listing || !listing->Next(&found_)) return Copy::Missing;
-  return found_.Time == entry.Time && found_.Size == entry.Size ? Copy::Same : Copy::Differs;
+  return Compare(found_, entry);
 }
 
 void FolderWalk::ReportIssue(const FindData& entry) {

@@ -10,6 +10,11 @@
 // pumps events; once RunStatus::Stopped() the walk ends after the entry in
 // hand.
 //
+// The copies of a folder's files are found in one listing of its mirror,
+// read at the folder's first file (medium_copies.h); a file that listing
+// lacks is looked up on the medium on its own, which also tells a name the
+// medium cannot hold.
+//
 // Passed over with a report line of their own (a cross mark), the walk
 // going on: a listed folder that cannot be looked at for a reason other
 // than not being there; a source folder that cannot be listed; an entry whose name
@@ -58,6 +63,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/medium_copies.h"
 #include "engine/report_writer.h"
 #include "engine/run_context.h"
 #include "engine/run_status.h"
@@ -135,7 +141,7 @@ class FolderWalk {
                      const std::string& name, Step& step);
   template <WalkStep Step>
   void HandFile(const std::string& source, const std::string& destination,
-                const platform::FindData& entry, Step& step);
+                const platform::FindData& entry, const MediumCopies& copies, Step& step);
   // Has the step make the mirror folder of a folder about to be entered
   // when it is missing; the reason it may not be entered, or nullptr.
   template <WalkStep Step>
@@ -167,11 +173,19 @@ class FolderWalk {
   // be passed over); stops early when the run is stopped. A folder that
   // cannot be read is reported.
   platform::EntryBlock ListFolder(const std::string& source);
+  // The entries of the mirror folder destination, for LookUpCopy, when
+  // its source folder has at most kMostCopiesListed entries: a larger one
+  // is not held twice, its copies are looked up one by one.
+  static constexpr std::size_t kMostCopiesListed = 50000;
+  void ReadCopies(const std::string& destination, std::size_t sourceEntries,
+                  MediumCopies& copies);
   // What the medium holds under the name of a file: nothing, a copy
   // (or folder) of another DOS date-time or size, or its copy; or a name
-  // it cannot hold.
+  // it cannot hold. Asked of copies first, then of the medium.
   enum class Copy { Missing, Differs, Same, NameNotHeld };
-  Copy LookUpCopy(const std::string& destinationFile, const platform::FindData& entry);
+  Copy LookUpCopy(const std::string& destinationFile, const platform::FindData& entry,
+                  const MediumCopies& copies);
+  static Copy Compare(const platform::FindData& copy, const platform::FindData& entry);
   void ReportIssue(const platform::FindData& entry);
 
   // The path of an entry: path holds its folder and a "\" in the first
@@ -258,6 +272,8 @@ void FolderWalk::WalkTree(const std::string& source, const std::string& destinat
   const std::size_t sourceLength = sourceItem.size();
   const std::size_t destinationLength = destinationItem.size();
   std::string previousName;
+  MediumCopies copies;  // read at the folder's first file
+  bool copiesRead = false;
   for (std::size_t i = 0; i < entries.Count(); ++i) {
     if (state_.Stopped()) break;
     entries.Get(i, &entry);
@@ -276,7 +292,11 @@ void FolderWalk::WalkTree(const std::string& source, const std::string& destinat
       if (entry.Attr & platform::faDirectory) {
         WalkSubfolder(sourceItem, destinationItem, entry.Name, step);
       } else {
-        HandFile(sourceItem, destinationItem, entry, step);
+        if (!copiesRead) {
+          ReadCopies(destination, entries.Count(), copies);
+          copiesRead = true;
+        }
+        HandFile(sourceItem, destinationItem, entry, copies, step);
       }
     }
     view_.RefreshGauge();
@@ -299,8 +319,9 @@ void FolderWalk::WalkSubfolder(const std::string& source, const std::string& des
 
 template <WalkStep Step>
 void FolderWalk::HandFile(const std::string& source, const std::string& destination,
-                          const platform::FindData& entry, Step& step) {
-  const Copy copy = LookUpCopy(destination, entry);
+                          const platform::FindData& entry, const MediumCopies& copies,
+                          Step& step) {
+  const Copy copy = LookUpCopy(destination, entry, copies);
   if (copy == Copy::NameNotHeld) {
     report_.NotCopied(entry.Name, kNameNotHeldText);
     return;

@@ -52,18 +52,24 @@ std::string AsciiLower(std::string_view text) {
 }
 
 std::string FoldCase(std::string_view text) {
-  std::string out(text);
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    const auto c = static_cast<unsigned char>(out[i]);
+  std::string out;
+  FoldCaseInto(text, &out);
+  return out;
+}
+
+void FoldCaseInto(std::string_view text, std::string* out) {
+  out->assign(text);
+  std::string& folded = *out;
+  for (std::size_t i = 0; i < folded.size(); ++i) {
+    const auto c = static_cast<unsigned char>(folded[i]);
     if (!IsLeadByte(c)) {
-      out[i] = AsciiUpper(out[i]);
+      folded[i] = AsciiUpper(folded[i]);
       continue;
     }
-    if (++i == out.size()) break;
-    const auto second = static_cast<unsigned char>(out[i]);
-    if (c == 0x82 && second >= 0x81 && second <= 0x9A) out[i] = static_cast<char>(second - 0x21);
+    if (++i == folded.size()) break;
+    const auto second = static_cast<unsigned char>(folded[i]);
+    if (c == 0x82 && second >= 0x81 && second <= 0x9A) folded[i] = static_cast<char>(second - 0x21);
   }
-  return out;
 }
 
 bool IsAscii(std::string_view text) {

@@ -46,5 +46,7 @@ std::string AsciiLower(std::string_view text);
 // compare: ASCII letters and the full-width Latin letters (0x8281-0x829A
 // as 0x8260-0x8279) go to upper case; other characters stay as they are.
 std::string FoldCase(std::string_view text);
+// The same into *out, reusing its storage.
+void FoldCaseInto(std::string_view text, std::string* out);
 
 }  // namespace platform::cp932

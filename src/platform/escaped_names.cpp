@@ -1,5 +1,8 @@
 #include "platform/escaped_names.h"
 
+#include <array>
+#include <string_view>
+
 #include "platform/cp932.h"
 
 namespace platform::escaped_names {
@@ -29,9 +32,15 @@ bool HasPrefix(std::string_view text, char first, char second) {
 }  // namespace
 
 bool EscapesAscii(char32_t c) {
-  if (c >= 0x80 || c == 0) return false;
-  if (c < 0x20 || c == 0x7F) return true;
-  return std::u32string_view(U"\\:*?\"<>|").find(c) != std::u32string_view::npos;
+  // Asked for every byte of every name a listing gives: a table.
+  static constexpr auto kEscaped = [] {
+    std::array<bool, 0x80> table{};
+    for (char32_t b = 1; b < 0x20; ++b) table[b] = true;
+    table[0x7F] = true;
+    for (const char b : std::string_view("\\:*?\"<>|")) table[static_cast<unsigned char>(b)] = true;
+    return table;
+  }();
+  return c < 0x80 && kEscaped[c];
 }
 
 void AppendCodePoint(std::string& out, char32_t c) {

@@ -79,5 +79,51 @@ TEST_F(NameCaseTest, OfNamesThatDifferOnlyInCaseTheFirstIsBackedUpEveryRun) {
   EXPECT_EQ(Medium("Data/Report.txt"), "final");
 }
 
+
+// The copy a run compares is the one the medium's own look-up would give:
+// the file of the source's very name, else the first whose name differs
+// from it only in case, ASCII and full-width letters alike.
+TEST_F(NameCaseTest, TheCopyComparedIsTheOneOfTheSameNameElseOfAnotherCase) {
+  struct Case {
+    const char* what;
+    std::string source;
+    std::vector<std::pair<std::string, std::string>> onMedium;  // name, content
+    bool copied;
+    Names after;
+  };
+  const std::vector<Case> cases{
+      {"the same in upper case", "a.txt", {{"A.TXT", "alpha"}}, false, {"A.TXT"}},
+      {"another in upper case", "a.txt", {{"A.TXT", "old"}}, true, {"A.TXT"}},
+      {"its own name differs, the other case matches", "a.txt",
+       {{"a.txt", "old"}, {"A.TXT", "alpha"}}, true, {"A.TXT", "a.txt"}},
+      {"its own name matches, the other case differs", "a.txt",
+       {{"a.txt", "alpha"}, {"A.TXT", "old"}}, false, {"A.TXT", "a.txt"}},
+      // U+FF41 on c:, U+FF21 on the medium.
+      {"full-width letters in the other case", "\xEF\xBD\x81.txt",
+       {{"\xEF\xBC\xA1.txt", "alpha"}}, false, {"\xEF\xBC\xA1.txt"}},
+      // U+FF21 on c:; U+FF41 and U+FF22 on the medium, listed in an order
+      // that is not that of their folded names.
+      {"full-width letters among others", "\xEF\xBC\xA1.txt",
+       {{"\xEF\xBD\x81.txt", "alpha"}, {"\xEF\xBC\xA2.txt", "old"}}, false,
+       {"\xEF\xBD\x81.txt", "\xEF\xBC\xA2.txt"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(drives_.Host('c', "Data"));
+    std::filesystem::remove_all(drives_.Host('e', "Data"));
+    engine::FolderList.Lines.Clear();
+    List({"DIR=C:\\Data"});
+    Source("Data/" + c.source, "alpha");
+    for (const auto& [name, content] : c.onMedium) {
+      const std::string path = drives_.Host('e', "Data/" + name);
+      testing_support::WriteHostFile(path, content);
+      testing_support::SetHostMTime(path, kFileTime);
+    }
+    Run();
+    EXPECT_EQ(Body().size(), c.copied ? 2u : 1u);
+    EXPECT_EQ(NamesIn("Data"), c.after);
+  }
+}
+
 }  // namespace
 }  // namespace engine_tests

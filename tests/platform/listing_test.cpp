@@ -190,6 +190,16 @@ TEST_F(ListingTest, ExactLookups) {
   EXPECT_EQ(v[0].Attr, faArchive);
   EXPECT_EQ(Env::Default()->FindFirst("E:\\x\\missing.txt", faAnyFile), nullptr);
   EXPECT_EQ(Env::Default()->LastError(), kErrFileNotFound);
+  // Asked again, once its folder's names are known, and through a folder
+  // named in another case; then in a folder that is not there, or a file.
+  EXPECT_EQ(Env::Default()->FindFirst("E:\\x\\missing.txt", faAnyFile), nullptr);
+  EXPECT_EQ(Env::Default()->LastError(), kErrFileNotFound);
+  EXPECT_EQ(Env::Default()->FindFirst("E:\\X\\missing.txt", faAnyFile), nullptr);
+  EXPECT_EQ(Env::Default()->LastError(), kErrFileNotFound);
+  EXPECT_EQ(Env::Default()->FindFirst("E:\\nodir\\missing.txt", faAnyFile), nullptr);
+  EXPECT_EQ(Env::Default()->LastError(), kErrPathNotFound);
+  EXPECT_EQ(Env::Default()->FindFirst("E:\\x\\表.txt\\missing.txt", faAnyFile), nullptr);
+  EXPECT_EQ(Env::Default()->LastError(), kErrPathNotFound);
   EXPECT_EQ(Env::Default()->FindFirst("E:\\nodir\\*.*", faAnyFile), nullptr);
   EXPECT_EQ(Env::Default()->LastError(), kErrPathNotFound);
   EXPECT_EQ(Env::Default()->FindFirst("Q:\\*.*", faAnyFile), nullptr);

@@ -52,22 +52,25 @@ bool CaseNames::Stamp::operator==(const Stamp& other) const {
   return SameFolder(other) && SameTime(mtime, other.mtime) && SameTime(ctime, other.ctime);
 }
 
-bool CaseNames::Fit(HostPath* path) { return Fit(path, false); }
+bool CaseNames::Fit(HostPath* path, bool* folderThere) { return Fit(path, false, folderThere); }
 
-bool CaseNames::FitToMake(HostPath* path) { return Fit(path, true); }
+bool CaseNames::FitToMake(HostPath* path) { return Fit(path, true, nullptr); }
 
 void CaseNames::Settled(const HostPath& path) {
   if (path.depth > 0 && checked_ == HostParentOf(path.host)) checked_.clear();
 }
 
-bool CaseNames::Fit(HostPath* path, bool make) {
+bool CaseNames::Fit(HostPath* path, bool make, bool* folderThere) {
+  if (folderThere != nullptr) *folderThere = false;
   if (path->depth == 0) return false;
   HostPath folder{HostParentOf(path->host), path->drive, path->depth - 1};
   bool folderFitted = false;
   if (NamesOf(folder, make) == nullptr) {
     if (errno != ENOENT && errno != ENOTDIR) return false;
-    if (!Fit(&folder, false) || NamesOf(folder, make) == nullptr) return false;
+    if (!Fit(&folder, false, nullptr) || NamesOf(folder, make) == nullptr) return false;
     folderFitted = true;
+  } else if (folderThere != nullptr) {
+    *folderThere = true;
   }
   std::string name = NameOf(path->host);
   std::string match = Match(folder, name);

@@ -50,8 +50,10 @@ class CaseNames {
   explicit CaseNames(WritePaths& writePaths) : writePaths_(writePaths) {}
 
   // Puts into *path, for each component that names nothing, the entry
-  // that differs from it only in case. True when *path changed.
-  bool Fit(HostPath* path);
+  // that differs from it only in case. True when *path changed. When
+  // folderThere is given, it tells whether path's folder was found to be a
+  // folder on the way, as it was given.
+  bool Fit(HostPath* path, bool* folderThere = nullptr);
   // As Fit, for a call that makes *path.
   bool FitToMake(HostPath* path);
 
@@ -95,7 +97,7 @@ class CaseNames {
     bool changedByUs;  // since stamp was taken
   };
 
-  bool Fit(HostPath* path, bool make);
+  bool Fit(HostPath* path, bool make, bool* folderThere);
   // The kept names of folder, listed again when they are stale (for a
   // call that makes a name, as the last check left them; see Settled);
   // nullptr with errno set when it cannot be read.

@@ -319,8 +319,13 @@ std::unique_ptr<Listing> FindEntries(const DriveTable& drives, CaseNames& names,
   }
   auto found = exact ? FindExact(path, name, mask, media, errors)
                      : FindInFolder(path, name, mask, media, errors);
-  if (found || !errors.Missing() || !names.Fit(&path))
+  if (found || !errors.Missing()) return found;
+  bool folderThere = false;
+  if (!names.Fit(&path, &folderThere)) {
+    // A name missing from a folder just looked at: 2, without looking again.
+    if (exact && folderThere) errors.Set(kErrFileNotFound);
     return found;
+  }
   if (!exact) return FindInFolder(path, name, mask, media, errors);
   std::string cp;
   HostNameToCp932(path.host.substr(path.host.rfind('/') + 1), &cp);
