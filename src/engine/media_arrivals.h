@@ -27,6 +27,8 @@ class MediaArrivals {
     platform::FolderId root;
     bool operator==(const Seen&) const = default;
   };
+  static std::vector<Seen> Table(platform::Env* env);
+
   std::vector<Seen> seen_;
 };
 
