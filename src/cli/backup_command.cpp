@@ -9,6 +9,7 @@
 #include "cli/terminal_run.h"
 #include "cli/terminal_text.h"
 #include "cli/terminal_view.h"
+#include "cli/trust_commands.h"
 #include "cli/usage_error.h"
 #include "FileSub/FileSub.h"
 #include "engine/backup_run.h"
@@ -36,18 +37,21 @@ void ReportMissingFolders(const engine::RunContext& context) {
   }
 }
 
-ExitStatus RunAndLog() {
+}  // namespace
+
+BackupResult RunAndLog() {
   const engine::RunContext context = ProgramContext();
   TerminalRun terminal(RunKind::Copies, context.env, context.backupDrive);
   engine::RunState& state = terminal.State();
   TerminalView view(state, terminal.Status());
-  engine::RunOutcome outcome = engine::RunOutcome::Complete;
+  BackupResult result;
   const bool ranThrough =
-      terminal.Run([&] { outcome = engine::BackupRun(context, state, view).RunBackup(); });
-  if (ranThrough && outcome == engine::RunOutcome::MediumBusy) {
+      terminal.Run([&] { result.outcome = engine::BackupRun(context, state, view).RunBackup(); });
+  if (ranThrough && result.outcome == engine::RunOutcome::MediumBusy) {
     // Nothing was written: no report to log.
     PrintError(kMediumBusyMessage);
-    return ExitStatus::MediumBusy;
+    result.status = ExitStatus::MediumBusy;
+    return result;
   }
 
   try {
@@ -55,16 +59,21 @@ ExitStatus RunAndLog() {
   } catch (const platform::PlatformError& error) {
     view.PrintNewLines();
     platform::ShowErrorReport(error);
-    return ExitStatus::Fatal;
+    result.report = view.Report();
+    result.status = ExitStatus::Fatal;
+    return result;
   }
   view.PrintNewLines();
-  if (!ranThrough) return ExitStatus::Fatal;
+  result.report = view.Report();
+  if (!ranThrough) {
+    result.status = ExitStatus::Fatal;
+    return result;
+  }
   ReportMissingFolders(context);
-
-  return ExitStatusOfRun(outcome, state);
+  result.ranThrough = true;
+  result.status = ExitStatusOfRun(result.outcome, state);
+  return result;
 }
-
-}  // namespace
 
 ExitStatus ExitStatusOfRun(engine::RunOutcome outcome, const engine::RunState& state) {
   switch (outcome) {
@@ -97,7 +106,14 @@ ExitStatus RunBackupCommand(const std::vector<std::string>& args) {
     PrintError(ToTerminal(engine::kNoFolderListMessage));
     return ExitStatus::NothingToDo;
   }
-  return dryRun ? RunDryRun() : RunAndLog();
+  if (dryRun) return RunDryRun();
+  const bool toTrust = WarnWhenNotTrusted();
+  const BackupResult result = RunAndLog();
+  // The user ran this list: from now on it may run when its medium arrives.
+  // Not after a run the medium cut short: it may be another one by now.
+  if (toTrust && result.ranThrough && result.outcome != engine::RunOutcome::WriteFailed)
+    TrustRanList();
+  return result.status;
 }
 
 }  // namespace cli

@@ -7,10 +7,23 @@
 #include "cli/exit_status.h"
 #include "engine/backup_run.h"
 #include "engine/run_state.h"
+#include "platform/string_list.h"
 
 namespace cli {
 
 ExitStatus RunBackupCommand(const std::vector<std::string>& args);
+
+struct BackupResult {
+  ExitStatus status = ExitStatus::Complete;
+  engine::RunOutcome outcome = engine::RunOutcome::Complete;
+  // Whether the run ended without a platform error and was logged.
+  bool ranThrough = false;
+  platform::StringList report;
+};
+
+// A run over FolderList onto BackupDrive with its report on standard
+// output and in the log, as "backup" makes it.
+BackupResult RunAndLog();
 
 // The status of a run that ended with outcome, telling a failed write on
 // standard error.

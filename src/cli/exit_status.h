@@ -20,6 +20,9 @@ enum class ExitStatus : int {
   SomeNotBackedUp = 6,
   // Another run holds the medium's lock: nothing was written or logged.
   MediumBusy = 7,
+  // eject: the system would not let go of the medium (in use, or no
+  // medium); the reason is on standard error.
+  NotEjected = 8,
 };
 
 }  // namespace cli

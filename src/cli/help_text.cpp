@@ -20,7 +20,9 @@ Commands:
                       standard error shows the progress. The first Ctrl-C
                       (or SIGTERM, SIGHUP) aborts the run (the report and
                       the log are still written); a second one ends the
-                      program at once.
+                      program at once. A list not yet trusted (see trust)
+                      is said so on standard error, and trusted after the
+                      run.
   backup --dry-run    list the files a backup would copy, with the total
                       bytes against the medium's free space; changes nothing.
                       The first Ctrl-C stops it as it stops a backup.
@@ -28,11 +30,22 @@ Commands:
   drive LETTER:       choose the backup drive, such as: drive e:
   drives              show the drive table, one drive a line, with its
                       label and where it is mounted
-  list                show the medium's comment and folder list, numbered
+  eject [DRIVE]       make the medium of DRIVE (such as e:; by default the
+                      backup drive) safe to remove: its writes flushed,
+                      then unmounted and powered off through udisks2 (on
+                      Windows: ejected). A medium in use is refused, with
+                      the system's reason
+  list                show the medium's comment, whether its list is
+                      trusted, and its folder list, numbered
   list add FOLDER     add a folder: a host path such as /home/me/Photos, or a
                       drive path such as C:\Photos
   list remove N       remove line N of the list
   list comment TEXT   set the medium's comment ("" removes it)
+  trust               let the medium's list back up by itself when the
+                      medium is inserted (watch). A list this PC saved, or
+                      ran with backup, is trusted already; a list edited
+                      elsewhere is not, until you trust it or run it
+  untrust             let the medium's list run only when you ask
   verify              check the medium against its list: every file of the
                       listed folders, walked as a backup walks them, must
                       have its copy on the medium with the same date-time
@@ -60,6 +73,16 @@ Commands:
   restore --dry-run FOLDER-ON-MEDIUM TARGET
                       list the files a restore would copy, with the total
                       bytes against the free space of TARGET's drive
+  watch [--eject]     wait for media: each one inserted whose list is
+                      trusted is backed up onto the drive letter it got,
+                      as backup does, one after the other, and a notice
+                      tells how it went (a desktop notification, else on
+                      standard output); a list that is not trusted is not
+                      run. Runs until Ctrl-C or SIGTERM, which also aborts
+                      a run in hand. With --eject, each medium whose run
+                      ended well is ejected after it, as eject does. The
+                      Debian package starts it at login with:
+                      systemctl --user enable --now muravelt-watch.service
   --help              show this text
 
 The files live next to the executable: muravelt.pm (the backup drive),
@@ -83,6 +106,8 @@ Exit status:
   6  complete, but some entries were not backed up: their report lines say
      why (a cross mark); for verify, a problem was found
   7  refused: another run is writing to the same medium; nothing was written
+  8  eject refused: the medium is in use, or there is none; the reason is
+     on standard error
 )");
 }
 

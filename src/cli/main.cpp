@@ -9,6 +9,7 @@
 
 #include "cli/backup_command.h"
 #include "cli/drive_commands.h"
+#include "cli/eject_command.h"
 #include "cli/exit_status.h"
 #include "cli/help_text.h"
 #include "cli/list_commands.h"
@@ -16,8 +17,10 @@
 #include "cli/restore_command.h"
 #include "cli/system_env.h"
 #include "cli/terminal_text.h"
+#include "cli/trust_commands.h"
 #include "cli/usage_error.h"
 #include "cli/verify_command.h"
+#include "cli/watch_command.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 
@@ -40,10 +43,15 @@ constexpr Command kCommands[] = {
      [](const Args& args, cli::SystemEnv& env) { return cli::RunDriveCommand(args, env); }},
     {"drives",
      [](const Args& args, cli::SystemEnv& env) { return cli::RunDrivesCommand(args, env); }},
+    {"eject",
+     [](const Args& args, cli::SystemEnv& env) { return cli::RunEjectCommand(args, env); }},
     {"list", cli::RunListCommand},
     {"restore", cli::RunRestoreCommand},
+    {"trust", [](const Args& args, cli::SystemEnv&) { return cli::RunTrustCommand(args); }},
+    {"untrust", [](const Args& args, cli::SystemEnv&) { return cli::RunUntrustCommand(args); }},
     {"verify",
      [](const Args& args, cli::SystemEnv&) { return cli::RunVerifyCommand(args); }},
+    {"watch", [](const Args& args, cli::SystemEnv&) { return cli::RunWatchCommand(args); }},
 };
 
 ExitStatus RunCommandLine(const Args& args) {
