@@ -54,19 +54,20 @@ bool ListMayRun(char letter) {
 }
 
 // The medium that arrived at letter, backed up when its list may run;
-// *aborted set when a stop signal aborted the run.
-void BackUpArrival(char letter, bool eject, bool* aborted) {
+// *aborted set when a stop signal aborted the run. False when the medium
+// went away during its run.
+bool BackUpArrival(char letter, bool eject, bool* aborted) {
   filesub::SetBackupDrive(DriveOf(letter));
   // A list without a comment keeps the one before it (LoadFolderList): not
   // that of the medium before this one.
   engine::FolderList = {};
-  if (!ListMayRun(letter)) return;
+  if (!ListMayRun(letter)) return true;
   PrintError("backing up the medium inserted in " + ToTerminal(DriveOf(letter)) +
              ", its list trusted");
   platform::FolderId medium;
   const bool known = MediumOf(letter, &medium);
   const BackupResult result = RunAndLog();
-  if (result.outcome == engine::RunOutcome::MediumBusy) return;
+  if (result.outcome == engine::RunOutcome::MediumBusy) return true;
   // The run stops for a medium that goes before one of its folders; one
   // that goes inside a folder leaves only its files' failures.
   platform::FolderId after;
@@ -91,6 +92,7 @@ void BackUpArrival(char letter, bool eject, bool* aborted) {
     }
   }
   ShowRunNotice(figures);
+  return stayed;
 }
 
 }  // namespace
@@ -117,7 +119,8 @@ ExitStatus RunWatchCommand(const std::vector<std::string>& args) {
     const char letter = waiting.front();
     waiting.pop_front();
     try {
-      BackUpArrival(letter, eject, &aborted);
+      // Put back in, it is to be backed up again.
+      if (!BackUpArrival(letter, eject, &aborted)) arrivals.Forget(letter);
     } catch (const platform::PlatformError& error) {
       // That medium's turn ends; the others still come.
       platform::ShowErrorReport(error);

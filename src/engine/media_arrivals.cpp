@@ -31,4 +31,8 @@ std::vector<char> MediaArrivals::Look(platform::Env* env) {
   return arrived;
 }
 
+void MediaArrivals::Forget(char letter) {
+  std::erase_if(seen_, [&](const Seen& medium) { return medium.letter == letter; });
+}
+
 }  // namespace engine
