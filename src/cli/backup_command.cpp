@@ -13,6 +13,7 @@
 #include "cli/terminal_run.h"
 #include "cli/terminal_text.h"
 #include "cli/terminal_view.h"
+#include "cli/trust_commands.h"
 #include "cli/usage_error.h"
 #include "FileSub/FileSub.h"
 #include "engine/backup_run.h"
@@ -40,12 +41,6 @@ void ReportMissingFolders(const engine::RunContext& context) {
   }
 }
 
-struct BackupOptions {
-  bool dryRun = false;
-  bool quiet = false;
-  bool verbose = false;
-};
-
 BackupOptions ParseOptions(const std::vector<std::string>& args) {
   BackupOptions options;
   for (const std::string& arg : args) {
@@ -63,7 +58,9 @@ BackupOptions ParseOptions(const std::vector<std::string>& args) {
   return options;
 }
 
-ExitStatus RunAndLog(const BackupOptions& options) {
+}  // namespace
+
+BackupResult RunAndLog(const BackupOptions& options) {
   const auto start = std::chrono::steady_clock::now();
   const engine::RunContext context = ProgramContext();
   TerminalRun terminal(RunKind::Copies, context.env, context.backupDrive, options.quiet);
@@ -74,13 +71,14 @@ ExitStatus RunAndLog(const BackupOptions& options) {
   const std::string& comment = context.folderList.Comment;
   if (const auto expected = LoadMediumTotals(comment); expected && terminal.Status())
     terminal.Status()->SetExpected(*expected);
-  engine::RunOutcome outcome = engine::RunOutcome::Complete;
+  BackupResult result;
   const bool ranThrough =
-      terminal.Run([&] { outcome = engine::BackupRun(context, state, view).RunBackup(); });
-  if (ranThrough && outcome == engine::RunOutcome::MediumBusy) {
+      terminal.Run([&] { result.outcome = engine::BackupRun(context, state, view).RunBackup(); });
+  if (ranThrough && result.outcome == engine::RunOutcome::MediumBusy) {
     // Nothing was written: no report to log.
     PrintError(kMediumBusyMessage);
-    return ExitStatus::MediumBusy;
+    result.status = ExitStatus::MediumBusy;
+    return result;
   }
 
   try {
@@ -88,26 +86,31 @@ ExitStatus RunAndLog(const BackupOptions& options) {
   } catch (const platform::PlatformError& error) {
     view.PrintNewLines();
     platform::ShowErrorReport(error);
-    return ExitStatus::Fatal;
+    result.report = view.Report();
+    result.status = ExitStatus::Fatal;
+    return result;
   }
   view.PrintNewLines();
-  if (!ranThrough) return ExitStatus::Fatal;
+  result.report = view.Report();
+  if (!ranThrough) {
+    result.status = ExitStatus::Fatal;
+    return result;
+  }
   ReportMissingFolders(context);
 
   // Only a whole walk tells what the next one will meet.
-  if (outcome == engine::RunOutcome::Complete)
+  if (result.outcome == engine::RunOutcome::Complete)
     StoreMediumTotals(comment, {.files = view.Tally().filesHandled,
                                 .bytes = view.Tally().bytesHandled});
-  const ExitStatus status = ExitStatusOfRun(outcome, state);
+  result.ranThrough = true;
+  result.status = ExitStatusOfRun(result.outcome, state);
   if (!options.quiet)
     PrintRunSummary({.tally = view.Tally(),
                      .took = std::chrono::steady_clock::now() - start,
-                     .outcome = outcome,
+                     .outcome = result.outcome,
                      .crossLinesOnStderr = viewOptions.crossLinesToStderr});
-  return status;
+  return result;
 }
-
-}  // namespace
 
 ExitStatus ExitStatusOfRun(engine::RunOutcome outcome, const engine::RunState& state) {
   switch (outcome) {
@@ -135,7 +138,14 @@ ExitStatus RunBackupCommand(const std::vector<std::string>& args) {
     PrintError(ToTerminal(engine::kNoFolderListMessage));
     return ExitStatus::NothingToDo;
   }
-  return options.dryRun ? RunDryRun() : RunAndLog(options);
+  if (options.dryRun) return RunDryRun();
+  const bool toTrust = WarnWhenNotTrusted();
+  const BackupResult result = RunAndLog(options);
+  // The user ran this list: from now on it may run when its medium arrives.
+  // Not after a run the medium cut short: it may be another one by now.
+  if (toTrust && result.ranThrough && result.outcome != engine::RunOutcome::WriteFailed)
+    TrustRanList();
+  return result.status;
 }
 
 }  // namespace cli

@@ -5,10 +5,13 @@
 
 #include "cli/backup_command.h"
 #include "cli/drive_commands.h"
+#include "cli/eject_command.h"
 #include "cli/list_commands.h"
 #include "cli/log_command.h"
 #include "cli/restore_command.h"
+#include "cli/trust_commands.h"
 #include "cli/verify_command.h"
+#include "cli/watch_command.h"
 
 namespace cli {
 
@@ -27,7 +30,9 @@ files copied, bytes, files unchanged, entries not backed up, the time
 taken and whether the medium may be removed. When standard output is not
 a terminal, the lines of entries not backed up (a cross mark) go to
 standard error too. The first Ctrl-C aborts the run (the report and the
-log are still written); a second one ends the program at once.
+log are still written); a second one ends the program at once. A list not
+yet trusted (see trust) is said so on standard error, and trusted after
+the run.
 
 Options:
   --dry-run      list the files a backup would copy, with the total bytes
@@ -47,10 +52,17 @@ chooses it. The choice is kept in muravelt.pm.)",
      R"(Shows the drive table, one drive a line, with its kind, its label and
 where it is.)",
      [](const Args& args, SystemEnv& env) { return RunDrivesCommand(args, env); }},
+    {"eject", "eject [DRIVE]", "make the medium safe to remove",
+     R"(Makes the medium of DRIVE (such as e:; by default the backup drive) safe
+to remove: its writes flushed, then unmounted and powered off through
+udisks2 (on Windows: ejected). A medium in use is refused, with the
+system's reason: exit status 9.)",
+     [](const Args& args, SystemEnv& env) { return RunEjectCommand(args, env); }},
     {"list", "list\nlist add FOLDER\nlist remove N\nlist comment TEXT",
      "show or edit the medium's folder list",
-     R"(Shows the medium's comment and folder list (Muravelt.txt in its root),
-numbered, or edits it:
+     R"(Shows the medium's comment, whether this PC trusts its list (see trust),
+and its folder list (Muravelt.txt in its root), numbered, or edits it; a
+list this PC saves is trusted:
   add FOLDER     a folder of this PC, by its path as the system writes
                  it or as a drive path such as C:\Photos
   remove N       removes line N
@@ -81,6 +93,18 @@ Options:
               against the free space of TARGET's drive; exit status 8 when
               they do not fit)",
      RunRestoreCommand},
+    {"trust", "trust", "let the medium's list back up on insertion",
+     R"(Trusts the medium's list: watch and the window's automatic backup back up
+a medium on insertion only when this PC trusts its list, since the list
+decides which of this PC's folders are copied onto the medium. A list this
+PC saved, or ran with backup, is trusted already; a list whose folders
+were changed elsewhere is not, until you trust it or run it. The record is
+Muravelt.trust, next to the settings.)",
+     [](const Args& args, SystemEnv&) { return RunTrustCommand(args); }},
+    {"untrust", "untrust", "let the medium's list run only when asked",
+     R"(Forgets that this PC trusts the medium's list: it is then backed up only
+by backup or the window's button, which ask or say so first.)",
+     [](const Args& args, SystemEnv&) { return RunUntrustCommand(args); }},
     {"verify", "verify\nverify --content", "check the medium against its list",
      R"(Checks the medium against its list: every file of the listed folders,
 walked as a backup walks them, must have its copy on the medium with the
@@ -95,6 +119,19 @@ Options:
               copy whose content alone differs, and copies that cannot be
               read)",
      [](const Args& args, SystemEnv&) { return RunVerifyCommand(args); }},
+    {"watch", "watch [--eject]", "back up each trusted medium when it is inserted",
+     R"(Waits for media: each one inserted whose list is trusted (see trust) is
+backed up onto the drive letter it got, as backup does, one after the
+other, and a notice tells how it went (a desktop notification, else on
+standard output); a list that is not trusted is not run, and watch says
+so. Runs until Ctrl-C or SIGTERM, which also aborts a run in hand (exit
+status 3). The Debian package starts it at login with:
+  systemctl --user enable --now muravelt-watch.service
+
+Options:
+  --eject   eject each medium whose run ended well after it, as eject
+            does)",
+     [](const Args& args, SystemEnv&) { return RunWatchCommand(args); }},
 };
 
 }  // namespace

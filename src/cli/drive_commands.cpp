@@ -1,9 +1,9 @@
 #include "cli/drive_commands.h"
 
-#include <cctype>
 #include <cstdio>
 
 #include "FileSub/FileSub.h"
+#include "cli/drive_argument.h"
 #include "cli/stored_drive.h"
 #include "cli/terminal_output.h"
 #include "cli/terminal_text.h"
@@ -26,22 +26,6 @@ const char* KindWord(platform::DriveKind kind) {
   return "unknown";
 }
 
-// "e:" or "E:" as the drive dialog gives it: lower case.
-std::string DriveArgument(const std::string& arg, platform::Env& env) {
-  const bool shaped = arg.size() == 2 && arg[1] == ':' &&
-                      std::isalpha(static_cast<unsigned char>(arg[0])) &&
-                      static_cast<unsigned char>(arg[0]) < 0x80;
-  if (!shaped)
-    throw UsageError("drive: '" + arg +
-                     "' is not a drive letter with its colon, such as e:");
-  const char letter =
-      static_cast<char>(std::tolower(static_cast<unsigned char>(arg[0])));
-  if (env.KindOfDrive(letter) == platform::DriveKind::Unknown)
-    throw UsageError("drive: there is no drive '" + arg +
-                     "' (muravelt-cli drives lists them)");
-  return std::string{letter, ':'};
-}
-
 }  // namespace
 
 ExitStatus RunDriveCommand(const std::vector<std::string>& args,
@@ -53,7 +37,7 @@ ExitStatus RunDriveCommand(const std::vector<std::string>& args,
     WriteText(stdout, ToTerminal(filesub::BackupDrive.Text()) + "\n");
     return ExitStatus::Complete;
   }
-  const std::string drive = DriveArgument(args[0], env);
+  const std::string drive = DriveArgument("drive", args[0], env);
   // The record keeps bytes that a shorter text does not cover, so it must
   // hold what the program would hold at this point before it is stored.
   LoadStoredDrive();

@@ -22,6 +22,9 @@ enum class ExitStatus : int {
   MediumBusy = 7,
   // A dry run's files need more bytes than the drive has free.
   DoesNotFit = 8,
+  // eject: the system would not let go of the medium (in use, or no
+  // medium); the reason is on standard error.
+  NotEjected = 9,
 };
 
 }  // namespace cli

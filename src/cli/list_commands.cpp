@@ -11,6 +11,7 @@
 #include "cli/stored_drive.h"
 #include "cli/terminal_output.h"
 #include "cli/terminal_text.h"
+#include "cli/trust_commands.h"
 #include "cli/usage_error.h"
 #include "engine/folder_list.h"
 #include "engine/trusted_lists.h"
@@ -38,6 +39,9 @@ ExitStatus ShowList() {
     return ExitStatus::NothingToDo;
   }
   WriteText(stdout, "コメント：" + ToTerminal(FolderList.Comment) + "\n");
+  WriteText(stdout, TrustLine(engine::IsListTrusted(platform::Env::Default(),
+                                                    filesub::BackupDrive.Text(), FolderList)) +
+                        "\n");
   const platform::StringList& lines = FolderList.Lines;
   for (int i = 0; i < lines.Count(); ++i) {
     char number[16];

@@ -17,7 +17,7 @@ constexpr int kDefaultTimeout = -1;
 bool ShowDesktopNotice(const std::string& titleUtf8, const std::string& bodyUtf8) {
   sd_bus* bus = nullptr;
   if (sd_bus_open_user(&bus) < 0) return false;
-  sd_bus_error error = SD_BUS_ERROR_NULL;
+  sd_bus_error error{};  // SD_BUS_ERROR_NULL, without its C99 literal
   sd_bus_message* reply = nullptr;
   // app_name, replaces_id, app_icon, summary, body, actions, hints, timeout.
   const int called = sd_bus_call_method(bus, kService, kPath, kInterface, "Notify", &error,

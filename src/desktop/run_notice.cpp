@@ -64,8 +64,7 @@ RunNotice NoticeOfRun(const RunFigures& figures) {
   if (figures.problems.size() > kProblemsShown)
     body += "  ほか " + std::to_string(figures.problems.size() - kProblemsShown) +
             " 件 (Muravelt.log を見てください)\n";
-  body += figures.removable ? "メディアを取り外せます。"
-                            : "書き込みが終わっていません。まだ取り外さないでください。";
+  body += figures.removable ? "メディアを取り外せます。" : "まだ取り外さないでください。";
   return {platform::cp932::ToUtf8Lossy(TitleOf(figures)),
           platform::cp932::ToUtf8Lossy(body)};
 }

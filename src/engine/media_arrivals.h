@@ -21,12 +21,18 @@ class MediaArrivals {
   // order.
   std::vector<char> Look(platform::Env* env);
 
+  // Whatever is at letter counts as arrived at the next look: for a medium
+  // that went away while it was in use, which may be back by then.
+  void Forget(char letter);
+
  private:
   struct Seen {
     char letter;
     platform::FolderId root;
     bool operator==(const Seen&) const = default;
   };
+  static std::vector<Seen> Table(platform::Env* env);
+
   std::vector<Seen> seen_;
 };
 

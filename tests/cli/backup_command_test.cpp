@@ -44,6 +44,8 @@ class Backup : public testing::Test {
     SetHostMTime(cli_.Host('c', "src/Data/a.txt"), {2004, 1, 20, 9, 0, 0});
     SetHostMTime(cli_.Host('c', "src/Data/Sub/b.txt"), {2004, 1, 21, 10, 0, 0});
     cli_.PrepareMedium("CMT=写真\r\nDIR=C:\\src\\Data\r\n");
+    // As this PC's own list is: a backup then has nothing to say of it.
+    ASSERT_EQ(cli_.Run({"trust"}).exitCode, 0);
   }
 
   CliSandbox cli_;
@@ -234,6 +236,7 @@ TEST_F(Backup, ARunOntoAMediumAnotherRunHoldsRefusesAtOnce) {
 
 TEST_F(Backup, ListedFoldersNotFoundAreNamedOnStandardError) {
   cli_.PrepareMedium("DIR=C:\\nowhere\r\nDIR=C:\\src\\Data\r\nDIR=C:\\予定表\r\n");
+  ASSERT_EQ(cli_.Run({"trust"}).exitCode, 0);
   // Quiet: the errors alone, without the summary.
   const ProcessResult result = cli_.Run({"backup", "--quiet"});
   EXPECT_EQ(result.exitCode, 0) << result.err;

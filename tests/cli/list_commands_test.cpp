@@ -44,6 +44,7 @@ TEST_F(ListCommands, EditsTheMediumsListAsTheEditorDoes) {
   EXPECT_EQ(shown.exitCode, 0);
   EXPECT_EQ(shown.out,
             "コメント：写真と手紙\n"
+            "信頼：あり (挿入でバックアップします)\n"
             "  1  DIR=C:\\src\\データ\n"
             "  2  DIR=C:\\src\\Mail\n");
 

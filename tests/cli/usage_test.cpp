@@ -93,14 +93,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Help, EveryCommandHasItsOwnText) {
   CliSandbox cli;
   std::set<std::string> texts;
-  for (const char* command : {"backup", "drive", "drives", "list", "log", "restore", "verify"}) {
+  for (const char* command : {"backup", "drive", "drives", "eject", "list", "log", "restore", "trust",
+                              "untrust", "verify", "watch"}) {
     const ProcessResult result = cli.Run({"help", command});
     EXPECT_EQ(result.exitCode, 0) << command;
     EXPECT_NE(result.out.find(std::string("muravelt-cli ") + command), std::string::npos)
         << result.out;
     texts.insert(result.out);
   }
-  EXPECT_EQ(texts.size(), 7u);
+  EXPECT_EQ(texts.size(), 11u);
 }
 
 TEST(Help, ListsTheCommandsAndEveryExitStatus) {
@@ -112,7 +113,7 @@ TEST(Help, ListsTheCommandsAndEveryExitStatus) {
                            "restore FOLDER-ON-MEDIUM TARGET", "restore --dry-run", "0  complete",
                            "1  fatal error", "2  usage error", "3  aborted",
                            "4  stopped by the medium", "5  nothing to do", "6  complete, but",
-                           "7  refused: another run", "8  does not fit"})
+                           "7  refused: another run", "8  does not fit", "9  eject refused"})
     EXPECT_NE(result.out.find(text), std::string::npos) << text;
   // Each system's help says what holds there.
   for (const char* linuxOnly : {"drives.conf", "/media", "XDG_DATA_HOME", "SIGTERM"}) {

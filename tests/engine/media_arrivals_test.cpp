@@ -16,6 +16,9 @@ TEST(MediaArrivalsTest, TellsEachNewMediumOnce) {
   drives.Map('f');
   EXPECT_EQ(arrivals.Look(drives.env()), (std::vector<char>{'f', 'g'}));
   EXPECT_EQ(arrivals.Look(drives.env()), std::vector<char>{});
+  // Gone and back between two looks.
+  arrivals.Forget('f');
+  EXPECT_EQ(arrivals.Look(drives.env()), std::vector<char>{'f'});
 
 #ifndef _WIN32  // Wine's own drive letters keep their folders
   // Another medium under a letter already seen.

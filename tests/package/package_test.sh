@@ -22,6 +22,7 @@ deb="$source_dir/dist/muravelt_${version}_amd64.deb"
 # --- the file list: exactly these files, root's, with their modes
 expected="-rwxr-xr-x root/root ./usr/bin/muravelt
 -rwxr-xr-x root/root ./usr/bin/muravelt-cli
+-rw-r--r-- root/root ./usr/lib/systemd/user/muravelt-watch.service
 -rw-r--r-- root/root ./usr/share/applications/muravelt.desktop
 -rw-r--r-- root/root ./usr/share/bash-completion/completions/muravelt-cli
 -rw-r--r-- root/root ./usr/share/doc/muravelt/changelog.gz
@@ -37,7 +38,7 @@ folders=$(dpkg-deb -c "$deb" | awk '$1 ~ /^d/ && $1 != "drwxr-xr-x" {print $1, $
 [ -z "$folders" ] || fail "folders with other modes than 755: $folders"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in fonts-ipafont-gothic libqt6widgets6 libqt6svg6 libc6; do
+for needed in fonts-ipafont-gothic libqt6widgets6 libqt6svg6 libc6 libsystemd0; do
   [[ "$depends" == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
 done
 
@@ -87,4 +88,6 @@ cmp "$work/source/Letters/a.txt" "$work/medium/Letters/a.txt" || fail "a.txt not
 grep -q 'a.txt' "$data/Muravelt.log" || fail "the run is not in the data folder's Muravelt.log"
 stray=$(ls -A "$work/root/usr/bin" | grep -v -x -e muravelt -e muravelt-cli || true)
 [ -z "$stray" ] || fail "files written next to the executables: $stray"
+unit="$work/root/usr/lib/systemd/user/muravelt-watch.service"
+grep -qx 'ExecStart=/usr/bin/muravelt-cli watch' "$unit" || fail "the user unit does not start the packaged muravelt-cli watch"
 echo "package checked: $deb"

@@ -14,6 +14,8 @@ namespace testing_support {
 
 class BackgroundProcess {
  public:
+  // Its standard output gets a pipe of the smallest size, so that a test
+  // can block the program on it early (BlockOutput).
   explicit BackgroundProcess(const std::vector<std::string>& argv);
   // Kills it when still running.
   ~BackgroundProcess();
@@ -26,11 +28,11 @@ class BackgroundProcess {
   bool WaitForErr(const std::string& text);
   bool WaitForOut(const std::string& text);
 
-  // Stops reading its standard output, which the pipe holds at most
-  // pipeBytes of, and returns once the program is blocked writing it.
-  void BlockOutput(int pipeBytes);
-  // Reads it again.
-  void UnblockOutput() { outBlocked_ = false; }
+  // Stops reading its standard output, so that the program blocks once
+  // the pipe is full; WaitForBlockedOutput returns when it is.
+  void StopReadingOutput() { outBlocked_ = true; }
+  void WaitForBlockedOutput();
+  void ResumeReadingOutput() { outBlocked_ = false; }
 
   void Signal(int sig);
   // Reads everything to the end and waits for the program to end.

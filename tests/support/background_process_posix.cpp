@@ -39,6 +39,8 @@ BackgroundProcess::BackgroundProcess(const std::vector<std::string>& argv) {
   }
   close(outPipe[1]);
   close(errPipe[1]);
+  // The kernel makes it a page.
+  fcntl(outPipe[0], F_SETPIPE_SZ, 1);
   outFd_ = outPipe[0];
   errFd_ = errPipe[0];
 }
@@ -94,10 +96,7 @@ bool BackgroundProcess::WaitForOut(const std::string& text) {
   });
 }
 
-void BackgroundProcess::BlockOutput(int pipeBytes) {
-  outBlocked_ = true;
-  // Refused when it holds more already: it is then full the sooner.
-  fcntl(outFd_, F_SETPIPE_SZ, pipeBytes);
+void BackgroundProcess::WaitForBlockedOutput() {
   const int capacity = fcntl(outFd_, F_GETPIPE_SZ);
   const auto deadline = std::chrono::steady_clock::now() + kBound;
   for (;;) {
