@@ -46,6 +46,14 @@ bool IsMediumError(int code) {
          platform::IsDiskFull(code);
 }
 
+// A write into the folder the walk has just found or made on the medium.
+// The folder's going means the medium went with it (pulled out, unmounted,
+// leaving the bare mount point) or was changed under the run: every later
+// copy would fail the same way, or land elsewhere.
+bool IsMediumWriteError(int code) {
+  return IsMediumError(code) || code == platform::kErrPathNotFound;
+}
+
 std::string FailureText(const CopyFailure& failure) {
   switch (failure.kind) {
     case CopyFailure::Open:
@@ -244,7 +252,7 @@ std::int32_t CopyStep::CreateTemp(const std::string& destinationFile, CopyFailur
   tempMade_ = out > 0;
   if (out <= 0) {
     const int error = env_->LastError();
-    failure = {IsMediumError(error) ? CopyFailure::Medium : CopyFailure::Create, error};
+    failure = {IsMediumWriteError(error) ? CopyFailure::Medium : CopyFailure::Create, error};
   }
   return out;
 }
@@ -260,7 +268,7 @@ CopyFailure CopyStep::PutInPlace(const WalkedFile& file) {
   if (env_->FileReplace(temp_, file.destination)) return {};
   const int error = env_->LastError();
   if (cleared) env_->FileSetAttr(file.destination, old);
-  return {IsMediumError(error) ? CopyFailure::Medium : CopyFailure::Replace, error};
+  return {IsMediumWriteError(error) ? CopyFailure::Medium : CopyFailure::Replace, error};
 }
 
 void CopyStep::RemoveTemp() {

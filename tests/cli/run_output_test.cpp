@@ -26,6 +26,8 @@ class RunOutput : public testing::Test {
     WriteHostFile(cli_.Host('c', "src/Data/Sub/b.txt"), "bravo!");
     WriteHostFile(cli_.Host('c', "src/Data/~mvcopy.tmp"), "x");
     cli_.PrepareMedium("DIR=C:\\src\\Data\r\n");
+    // Else the first backup says that it trusts the list from now on.
+    ASSERT_EQ(cli_.Run({"trust"}).exitCode, 0);
   }
 
   CliSandbox cli_;
