@@ -32,6 +32,7 @@
 #include "ui/qt/set_back_drv.h"
 #include "ui/qt/set_target.h"
 #include "ui/qt/setumei.h"
+#include "ui/common/trust_question.h"
 
 namespace {
 
@@ -139,6 +140,14 @@ int main(int argc, char** argv) {
                             QStringLiteral("MO等のメディアの準備はOKですか。？"),
                             platform::DialogButtons::OkCancel);
   ok &= Save(&warning, out, QStringLiteral("message-warning"));
+  engine::FolderListData stranger;
+  stranger.Comment = ui::ToCp932(QStringLiteral("写真"));
+  stranger.Lines.SetText("DIR=C:\\Users\\me\\.ssh\r\nDIR=C:\\Photos\r\n");
+  ui::MessageDialog trust(ui::TitleOf(platform::DialogKind::Warning),
+                          ui::IconOf(platform::DialogKind::Warning),
+                          ui::FromCp932(ui::flows::TrustQuestionText(stranger)),
+                          platform::DialogButtons::OkCancel);
+  ok &= Save(&trust, out, QStringLiteral("message-trust"));
   ui::MessageDialog report(QStringLiteral("Muravelt"), QStyle::SP_MessageBoxCritical,
                            QStringLiteral("I/O ｴﾗｰ (21)"), platform::DialogButtons::Ok);
   ok &= Save(&report, out, QStringLiteral("error-report"));
