@@ -7,11 +7,13 @@
 set -euo pipefail
 
 # The build of build/, which ./run.sh shares with the tests (so GoogleTest
-# too), the Qt windows and their font; Xvfb for a machine without a display.
+# too), the Qt windows and their font, sd-bus for the tray's notices and
+# safe removal; Xvfb for a machine without a display.
 window_packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
+  libsystemd-dev
   fonts-ipafont-gothic
   xvfb xauth
 )
@@ -21,7 +23,7 @@ test_packages=(
   ccache
   imagemagick
   util-linux
-  libsystemd-dev dbus-daemon
+  dbus-daemon
   exfat-fuse exfatprogs ntfs-3g e2fsprogs
   dpkg-dev lintian appstream bash-completion
   g++-mingw-w64-x86-64-posix wine wine64 fonts-wine locales
