@@ -51,5 +51,15 @@ TEST_F(FlushTest, ADriveFlushesItsFileSystem) {
   EXPECT_EQ(env()->LastError(), kErrNotReady);
 }
 
+#ifdef _WIN32
+// A letter that is a link to a folder, made while the system runs, has no
+// volume device: nothing to flush there, which is not the medium failing.
+TEST_F(FlushTest, ALetterWithoutAVolumeOfItsOwnCannotBeFlushed) {
+  drives.Map('x', DriveKind::Fixed);
+  EXPECT_FALSE(env()->FlushDrive('x'));
+  EXPECT_EQ(env()->LastError(), kErrNotSupported);
+}
+#endif
+
 }  // namespace
 }  // namespace platform

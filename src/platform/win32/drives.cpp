@@ -120,6 +120,14 @@ bool FlushVolume(char letter) {
   HANDLE h = CreateFileW(volume, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                          nullptr, OPEN_EXISTING, 0, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
+    const DWORD code = GetLastError();
+    // A letter with no volume device of its own (a folder given a letter,
+    // as Wine's drive links are) has nothing this process can flush; a
+    // letter whose medium went meanwhile is not ready.
+    if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) {
+      SetError(DriveExists(l) ? kErrNotSupported : kErrNotReady);
+      return false;
+    }
     SetVolumeFlushError();
     return false;
   }
