@@ -96,35 +96,32 @@ RECT Placed(HWND control) {
   return at;
 }
 
-// The right and bottom edges that the label at wanted may reach: its
-// parent's client edges, or the nearest other control to its right (for
-// the right edge) or below it (for the bottom).
-LONG RightLimit(HWND label, const RECT& wanted) {
+// How far the label at wanted may reach along one axis (lead and end: its
+// edges along it; acrossLead and acrossEnd: the other two): to its
+// parent's client edge, or to the nearest other control beyond its lead
+// edge that overlaps it across the axis.
+LONG Limit(HWND label, const RECT& wanted, LONG RECT::*lead, LONG RECT::*end,
+           LONG RECT::*acrossLead, LONG RECT::*acrossEnd) {
   HWND parent = GetParent(label);
   RECT client;
   GetClientRect(parent, &client);
-  LONG limit = client.right;
+  LONG limit = client.*end;
   for (HWND other = GetWindow(parent, GW_CHILD); other; other = GetWindow(other, GW_HWNDNEXT)) {
     if (other == label) continue;
     const RECT at = Placed(other);
-    if (at.top < wanted.bottom && at.bottom > wanted.top && at.left >= wanted.left)
-      limit = std::min(limit, at.left);
+    if (at.*acrossLead < wanted.*acrossEnd && at.*acrossEnd > wanted.*acrossLead &&
+        at.*lead >= wanted.*lead)
+      limit = std::min(limit, at.*lead);
   }
   return limit;
 }
 
+LONG RightLimit(HWND label, const RECT& wanted) {
+  return Limit(label, wanted, &RECT::left, &RECT::right, &RECT::top, &RECT::bottom);
+}
+
 LONG BottomLimit(HWND label, const RECT& wanted) {
-  HWND parent = GetParent(label);
-  RECT client;
-  GetClientRect(parent, &client);
-  LONG limit = client.bottom;
-  for (HWND other = GetWindow(parent, GW_CHILD); other; other = GetWindow(other, GW_HWNDNEXT)) {
-    if (other == label) continue;
-    const RECT at = Placed(other);
-    if (at.left < wanted.right && at.right > wanted.left && at.top >= wanted.top)
-      limit = std::min(limit, at.top);
-  }
-  return limit;
+  return Limit(label, wanted, &RECT::top, &RECT::bottom, &RECT::left, &RECT::right);
 }
 
 }  // namespace
