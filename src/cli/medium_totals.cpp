@@ -13,11 +13,11 @@ namespace cli {
 
 namespace {
 
-// A line: files, bytes and the comment, which may hold blanks, last.
 std::string FileName() {
   return platform::drive_path::Join(filesub::ExeFolder(), "muravelt-cli.totals");
 }
 
+// A line: files, bytes and the comment, which may hold blanks, last.
 bool ParseLine(const std::string& line, MediumTotals* totals, std::string* comment) {
   int used = 0;
   if (std::sscanf(line.c_str(), "%" SCNu64 " %" SCNu64 " %n", &totals->files, &totals->bytes,

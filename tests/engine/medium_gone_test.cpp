@@ -7,6 +7,7 @@
 #include <sys/mount.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "private_mount.h"
 #include "run_fixture.h"
@@ -44,26 +45,36 @@ class UnmountAt : public platform::EnvWrapper {
   testing_support::ScopedEnv installed_{this};
 };
 
-class MediumGoneTest : public RunFixture {};
+class MediumGoneTest : public RunFixture {
+ protected:
+  // Runs onto a tmpfs medium that is unmounted at trigger: the run must stop
+  // on the line that says why, and leave the bare mount point empty; report
+  // checks what the report says besides. Its status, or kNoPrivateMount.
+  int RunUnmountedAt(const std::string& trigger, const std::function<int()>& report) {
+    return testing_support::RunWithPrivateMount(
+        "tmpfs", "size=1m", [&](const std::string& folder) -> int {
+          drives_.MapTo('e', folder);
+          UnmountAt unmount(trigger, folder);
+          CHILD_CHECK(Run() == engine::RunOutcome::WriteFailed);
+          CHILD_CHECK(unmount.unmounted);
+          CHILD_CHECK(!Body().empty());
+          CHILD_CHECK(state_->WriteFailure == Body().back());
+          CHILD_CHECK(fs::is_directory(folder));
+          CHILD_CHECK(fs::is_empty(folder));
+          return report();
+        });
+  }
+};
 
 TEST_F(MediumGoneTest, AnUnmountedMediumStopsTheRunAndItsBareFolderStaysEmpty) {
   List({"DIR=C:\\Data", "DIR=C:\\More"});
   Source("Data/a.txt", "alpha");
   Source("More/m.txt", "mike");
   Source("More/Deep/d.txt", "delta");
-  const int r = testing_support::RunWithPrivateMount(
-      "tmpfs", "size=1m", [this](const std::string& folder) -> int {
-        drives_.MapTo('e', folder);
-        UnmountAt unmount("C:\\More", folder);
-        CHILD_CHECK(Run() == engine::RunOutcome::WriteFailed);
-        CHILD_CHECK(unmount.unmounted);
-        CHILD_CHECK(!Body().empty());
-        CHILD_CHECK(Body().back() == "C:\\More ×バックアップ先のメディアが無い");
-        CHILD_CHECK(state_->WriteFailure == Body().back());
-        CHILD_CHECK(fs::is_directory(folder));
-        CHILD_CHECK(fs::is_empty(folder));
-        return 0;
-      });
+  const int r = RunUnmountedAt("C:\\More", [this] {
+    CHILD_CHECK(Body().back() == "C:\\More ×バックアップ先のメディアが無い");
+    return 0;
+  });
   if (r == testing_support::kNoPrivateMount) GTEST_SKIP() << "no private tmpfs mount here";
   EXPECT_EQ(r, 0) << "see the failed check above";
 }
@@ -76,20 +87,12 @@ TEST_F(MediumGoneTest, AMediumUnmountedBetweenTwoFilesStopsTheRun) {
   Source("Data/b.txt", "bravo");
   Source("Data/c.txt", "charlie");
   Source("More/m.txt", "mike");
-  const int r = testing_support::RunWithPrivateMount(
-      "tmpfs", "size=1m", [this](const std::string& folder) -> int {
-        drives_.MapTo('e', folder);
-        UnmountAt unmount("C:\\Data\\b.txt", folder);
-        CHILD_CHECK(Run() == engine::RunOutcome::WriteFailed);
-        CHILD_CHECK(unmount.unmounted);
-        CHILD_CHECK(Body().size() == 3);
-        CHILD_CHECK(Body()[1] == "   a.txt ★2004-01-20 09:00:00");
-        CHILD_CHECK(Body()[2].starts_with("   b.txt ×書込み失敗 ("));
-        CHILD_CHECK(state_->WriteFailure == Body().back());
-        CHILD_CHECK(fs::is_directory(folder));
-        CHILD_CHECK(fs::is_empty(folder));
-        return 0;
-      });
+  const int r = RunUnmountedAt("C:\\Data\\b.txt", [this] {
+    CHILD_CHECK(Body().size() == 3);
+    CHILD_CHECK(Body()[1] == "   a.txt ★2004-01-20 09:00:00");
+    CHILD_CHECK(Body()[2].starts_with("   b.txt ×書込み失敗 ("));
+    return 0;
+  });
   if (r == testing_support::kNoPrivateMount) GTEST_SKIP() << "no private tmpfs mount here";
   EXPECT_EQ(r, 0) << "see the failed check above";
 }
