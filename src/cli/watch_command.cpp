@@ -68,8 +68,8 @@ bool BackUpArrival(char letter, bool eject, bool* aborted) {
   const bool known = MediumOf(letter, &medium);
   const BackupResult result = RunAndLog();
   if (result.outcome == engine::RunOutcome::MediumBusy) return true;
-  // The run stops for a medium that goes before one of its folders; one
-  // that goes inside a folder leaves only its files' failures.
+  // A medium that went after the run's last write to it leaves a run that
+  // ended well: it is told all the same, and counts as arriving again.
   platform::FolderId after;
   const bool stayed = known && MediumOf(letter, &after) && after == medium;
   if (!stayed)
