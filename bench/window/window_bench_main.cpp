@@ -28,6 +28,7 @@
 
 #include "FileSub/FileSub.h"
 #include "engine/backup_run.h"
+#include "engine/copy_pool.h"
 #include "engine/folder_list.h"
 #include "engine/gauge.h"
 #include "platform/cp932.h"
@@ -70,7 +71,7 @@ double BareRun() {
   engine::RunState state;
   BareView view(state);
   const engine::RunContext context{platform::Env::Default(), filesub::BackupDrive.Text(),
-                                   engine::FolderList};
+                                   engine::FolderList, engine::CopyWorkersForMachine()};
   // The window does this when shown, before its timer.
   engine::StartGauge(context.env, context.backupDrive, state);
   QElapsedTimer clock;

@@ -33,7 +33,7 @@ enum class RunOutcome { Complete, Aborted, WriteFailed, MediumBusy };
 class BackupRun {
  public:
   BackupRun(const RunContext& context, RunState& state, RunView& view)
-      : context_(context), state_(state), view_(view), copy_(context.env, state, view),
+      : context_(context), state_(state), view_(view), copy_(context.env, context.workers, state, view),
         walk_(context, state, view) {}
 
   // One run over the folder list; state.Depth and state.AbortFlag as the

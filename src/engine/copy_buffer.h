@@ -1,5 +1,5 @@
-// The buffer a run's copies go through where the system does not move the
-// data itself: allocated once with the run's state, reused by every copy.
+// The buffer a copier's copies go through where the system does not move
+// the data itself: allocated once with the copier, reused by every copy.
 #pragma once
 
 #include <memory>

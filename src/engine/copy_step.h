@@ -1,11 +1,32 @@
 // The run's step of the walk (folder_walk.h): it makes the missing mirror
-// folders and copies every file that differs from its copy on the medium.
+// folders and has every file that differs from its copy on the medium
+// copied (file_copier.h) by the run's copy pool (copy_pool.h), then writes
+// the file's lines in its place in the report.
 //
-// A copy is written under a temporary name of the run's own (see
-// IsCopyTempName) and put in place of the medium's copy, by one rename,
-// only once it is whole, closed, stamped with the source's time and given
-// its attributes; until then the medium keeps the previous copy, also
-// through a crash.
+// Who does what:
+// - The run thread walks, decides each entry, makes the mirror folders,
+//   hands each copy to the pool in walk order and writes every report
+//   line, in walk order, through the walk's ReportWriter, which holds the
+//   place of each copy in hand (ReportWriter::Hold). It alone calls the
+//   view and changes the run's state. While it waits for the pool (no
+//   room for another copy, or the walk's end) it keeps refreshing the
+//   gauge and pumping the view's events.
+// - The workers make the copies, calling the Env alone; each holds one
+//   source open at a time and copies through a buffer of its own.
+// - Between two listed folders nothing is in hand: the walk waits for
+//   the copies of one before it looks at the next (and at its medium).
+// - Abort: the walk stops after the entry in hand, as without workers;
+//   the copies it handed in (at most CopyPool::Capacity(), a few per
+//   worker) are made and get their lines, so the report and the medium
+//   are those of a run stopped at that entry.
+// - A full, failing or vanished medium: the copy that finds it stops the
+//   pool at once (no copy after it starts), the run thread sees it after
+//   the entry in hand and stops the walk, and the lines of the copies in
+//   hand still come in walk order; each of them was put in place or left
+//   nothing behind. What the walk did ahead of the failing copy is left
+//   out of the report (ReportWriter), bar what a copy in hand needs; it
+//   may have made a mirror folder, never a file.
+// - The run ends only once no worker has a copy in hand.
 //
 // A file that cannot be copied gets a report line of its own, indent +
 // name + a cross mark + the reason (and that the previous copy is kept,
@@ -14,25 +35,20 @@
 // copied, a copy whose time or attributes cannot be set, a file larger
 // than the medium's file system allows. A copy that cannot be written
 // whole for another reason (the medium is full) is reported the same way
-// and stops the run as an abort would (RunStatus::WriteFailed).
-//
-// A copy that replaces an older one is flushed before the rename (on
-// Windows every copy is); an older copy that is read-only, hidden or
-// system is replaced all the same. A source held open elsewhere or no
-// longer a file, a name over 240 bytes and a temporary file or rename
-// that fails are lines of their own too. A medium that refuses a write
-// (write-protected, failing, not ready) stops the run as a full one does.
-// What the medium cannot keep of a copy (its time, some attributes) is
-// said once a run, and the copy is put in place.
+// and stops the run as an abort would (RunStatus::WriteFailed). A source
+// held open elsewhere or no longer a file, a name over 240 bytes and a
+// temporary file or rename that fails are lines of their own too. A
+// medium that refuses a write (write-protected, failing, not ready) stops
+// the run as a full one does. What the medium cannot keep of a copy (its
+// time, some attributes) is said once a run, and the copy is put in place.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
-#include "engine/copy_failure.h"
-#include "engine/file_handle.h"
+#include "engine/copy_pool.h"
 #include "engine/folder_walk.h"
-#include "engine/move_data.h"
 #include "engine/report_writer.h"
 #include "engine/run_state.h"
 #include "engine/run_view.h"
@@ -40,45 +56,41 @@
 
 namespace engine {
 
-class CopyStep {
+class CopyStep final : public HeldLines {
  public:
-  CopyStep(platform::Env* env, RunState& state, RunView& view);
+  // workers: the pool's size (RunContext::workers).
+  CopyStep(platform::Env* env, int workers, RunState& state, RunView& view);
 
   void OnMissingFolder(const std::string& destinationFolder);
-  // Copies one file and adds its report line: the copied-file line, or the
-  // reason it was not copied.
+  // Hands the file to the pool; its lines come in its place.
   void OnFileDiffers(const WalkedFile& file, ReportWriter& report);
-  void OnFileMatches(const WalkedFile&, ReportWriter&) {}
+  void OnFileMatches(const WalkedFile&, ReportWriter& report);
+  // After each entry: writes the lines of the copies done, and stops the
+  // walk when the pool found the medium failing.
+  void AfterEntry(ReportWriter& report);
+  // Waits for the copies in hand and writes their lines, so that the
+  // walk looks at the next listed folder, and at the medium, with no copy
+  // in hand, and ends with none.
+  void AfterListedFolder(ReportWriter& report);
+
+  Held WriteHeld(std::uint64_t ticket, ReportWriter& report) override;
 
  private:
-  // Puts a copy of the open source in in place of the medium's, one stage
-  // after the other: the temporary file, its access, its data
-  // (move_data.h), the test that the source did not change, its date, its
-  // flush and close, its attributes, the rename. What failed, if anything;
-  // both files are closed then.
-  CopyFailure CopyIntoPlace(FileHandle& in, const WalkedFile& file);
-  // Opens the temporary file in destinationFile's folder; failure is set
-  // when it cannot.
-  std::int32_t CreateTemp(const std::string& destinationFile, CopyFailure& failure);
-  CopyFailure StampDate(FileHandle& out, platform::DosDateTime time);
-  CopyFailure SetAttributes(std::int32_t attr);
-  CopyFailure PutInPlace(const WalkedFile& file);
-  void TellWhatMediumDrops(const WalkedFile& file, ReportWriter& report);
-  void RemoveTemp();
+  // Writes what it can and pumps the view until done() holds.
+  template <class Done>
+  void Await(ReportWriter& report, Done done);
+  void WriteOutcome(const CopyOutcome& outcome, const CopyJob& job, ReportWriter& report);
+  void TellWhatMediumDrops(const CopyOutcome& outcome, const CopyJob& job,
+                           ReportWriter& report);
   // The line of a file not copied; a copy that could not be written stops
-  // the run.
-  void ReportFailure(const CopyFailure& failure, const WalkedFile& file,
-                     ReportWriter& report);
+  // the run there.
+  void ReportFailure(const CopyFailure& failure, const CopyJob& job, ReportWriter& report);
 
   platform::Env* const env_;
+  const int workers_;
   RunState& state_;
   RunView& view_;
-  const std::string tempName_;  // this run's, in every folder
-  std::string temp_;            // the temporary file of the copy in hand
-  // Of the copy in hand: the medium kept no time; the attributes given.
-  bool undated_ = false;
-  bool tempMade_ = false;
-  std::int32_t attr_ = 0;
+  std::optional<CopyPool> pool_;  // from the first copy to the walk's end
   // What the run has said the medium drops.
   bool timesTold_ = false;
   std::int32_t attrsTold_ = 0;

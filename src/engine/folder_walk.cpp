@@ -87,11 +87,7 @@ bool FolderWalk::MediumGone() {
 }
 
 void FolderWalk::NotEntered(int depth, std::string_view name, const char* reason) {
-  const std::string line = report_.FolderNotEntered(depth, name, reason);
-  if (reason == kMediumGoneText) {
-    state_.WriteFailure = line;
-    state_.WriteFailed = true;
-  }
+  report_.FolderNotEntered(depth, name, reason, reason == kMediumGoneText);
 }
 
 void FolderWalk::ReportUnreadableListedFolder(const std::string& path) {

@@ -48,10 +48,16 @@
 //   step.OnFileDiffers(file, report)
 //     a file whose copy differs or is missing (file.mediumHasCopy tells
 //     which), after view.ShowFileName(its name).
+//   step.AfterEntry(report)       (where the step has it)
+//     after each handled entry, before the view's turn.
+//   step.AfterListedFolder(report)  (where the step has it)
+//     after each listed folder walked, before the walk looks at the next
+//     one (and at its medium) and before it ends.
 //
 // A step writes the lines of the file in hand, if any, through report,
-// which indents them at the file's depth; the walk writes every other
-// line through the same writer. A step stops the walk only through
+// which indents them at the file's depth, now or later in their place
+// (ReportWriter::Hold); the walk writes every other line, and the view's
+// FileHandled, through the same writer. A step stops the walk only through
 // RunStatus (AbortFlag, WriteFailed), which the walk looks at before each
 // entry. The view's calls (run_view.h) come from both: the walk's after
 // each entry, the step's while it copies.
@@ -135,6 +141,13 @@ class FolderWalk {
   template <WalkStep Step>
   void WalkListedFolder(const std::string& path, Step& step);
   template <WalkStep Step>
+  void WalkInto(const std::string& source, const std::string& destination, Step& step);
+  template <WalkStep Step>
+  void AfterListedFolder(Step& step) {
+    if constexpr (requires { step.AfterListedFolder(report_); })
+      step.AfterListedFolder(report_);
+  }
+  template <WalkStep Step>
   void WalkTree(const std::string& source, const std::string& destination, Step& step);
   template <WalkStep Step>
   void WalkSubfolder(const std::string& source, const std::string& destination,
@@ -212,6 +225,7 @@ void FolderWalk::WalkList(Step& step) {
   for (int i = 0, count = context_.folderList.Lines.Count(); i < count; ++i) {
     if (!ListedFolder(i, folder)) continue;
     WalkListedFolder(folder, step);
+    AfterListedFolder(step);
     if (state_.Stopped()) break;
   }
 }
@@ -233,12 +247,19 @@ void FolderWalk::WalkListedFolder(const std::string& path, Step& step) {
     report_.FolderNotEntered(0, path, kMediumText);
     return;
   }
-  WalkFolderInto(path, MirrorFolderOf(context_.backupDrive, path), step);
+  WalkInto(path, MirrorFolderOf(context_.backupDrive, path), step);
 }
 
 template <WalkStep Step>
 void FolderWalk::WalkFolderInto(const std::string& source,
                                 const std::string& destination, Step& step) {
+  WalkInto(source, destination, step);
+  AfterListedFolder(step);
+}
+
+template <WalkStep Step>
+void FolderWalk::WalkInto(const std::string& source, const std::string& destination,
+                          Step& step) {
   if (const char* reason = PrepareMirror(destination, step)) {
     NotEntered(0, source, reason);
     return;
@@ -299,6 +320,7 @@ void FolderWalk::WalkTree(const std::string& source, const std::string& destinat
         HandFile(sourceItem, destinationItem, entry, copies, step);
       }
     }
+    if constexpr (requires { step.AfterEntry(report_); }) step.AfterEntry(report_);
     view_.RefreshGauge();
     view_.PumpEvents();
   }
@@ -333,7 +355,7 @@ void FolderWalk::HandFile(const std::string& source, const std::string& destinat
     view_.ShowFileName(entry.Name);
     step.OnFileDiffers(file, report_);
   }
-  view_.FileHandled(entry.Name, entry.Size, copy == Copy::Same);
+  report_.FileHandled(entry.Name, entry.Size, copy == Copy::Same);
 }
 
 }  // namespace engine

@@ -9,8 +9,7 @@ using platform::Env;
 
 namespace {
 
-// The system's copy moves at most this much between two turns of the
-// view (about a millisecond's work).
+// The most the system's copy is asked to move in one call.
 constexpr std::int64_t kCopyStep = std::int64_t{1} << 20;
 
 bool ReadInfo(Env* env, std::int32_t in, MovedData& moved) {
@@ -21,15 +20,11 @@ bool ReadInfo(Env* env, std::int32_t in, MovedData& moved) {
 
 // True when the system's moves ended the copy: all of the data moved, or
 // the source's info could not be read. False leaves the rest to the buffer.
-bool MoveBySystem(Env* env, std::int32_t in, std::int32_t out, RunView& view,
-                  MovedData& moved) {
+bool MoveBySystem(Env* env, std::int32_t in, std::int32_t out, MovedData& moved) {
   for (;;) {
     const std::int64_t step = env->FileCopyData(in, out, kCopyStep);
     moved.bytes += step;
-    if (step == kCopyStep) {
-      view.PumpEvents();
-      continue;
-    }
+    if (step == kCopyStep) continue;
     if (step == 0) return false;  // declined, failed, or at the end
     // A short step is mostly the end, as the size tells.
     if (!ReadInfo(env, in, moved)) return true;
@@ -48,8 +43,7 @@ CopyFailure ShortWrite(Env* env, std::int32_t put) {
 
 // The rest through buffer, telling a failed read from a failed write.
 void MoveThroughBuffer(Env* env, std::int32_t in, std::int32_t out, char* buffer,
-                       RunView& view, MovedData& moved) {
-  std::int64_t sinceLook = 0;
+                       MovedData& moved) {
   for (;;) {
     const std::int32_t got = env->FileRead(in, buffer, kCopyBufferSize);
     if (got == 0) return;
@@ -63,19 +57,15 @@ void MoveThroughBuffer(Env* env, std::int32_t in, std::int32_t out, char* buffer
       return;
     }
     moved.bytes += got;
-    if ((sinceLook += got) >= kCopyStep) {
-      sinceLook = 0;
-      view.PumpEvents();
-    }
   }
 }
 
 }  // namespace
 
-MovedData MoveData(Env* env, std::int32_t in, std::int32_t out, char* buffer, RunView& view) {
+MovedData MoveData(Env* env, std::int32_t in, std::int32_t out, char* buffer) {
   MovedData moved;
-  if (MoveBySystem(env, in, out, view, moved)) return moved;
-  MoveThroughBuffer(env, in, out, buffer, view, moved);
+  if (MoveBySystem(env, in, out, moved)) return moved;
+  MoveThroughBuffer(env, in, out, buffer, moved);
   if (!moved.failure) ReadInfo(env, in, moved);
   return moved;
 }

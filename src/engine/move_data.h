@@ -2,15 +2,14 @@
 // the source's info read after it.
 //
 // The system moves what it can (Env::FileCopyData); the rest goes through
-// the run's copy buffer. Either way the view is pumped after every
-// mebibyte or so, so that the window answers while a large file is
-// copied; an abort still lets the file in hand finish.
+// the copier's buffer. It runs on a worker of the copy pool and never
+// calls the view: the run thread answers the window meanwhile, and an
+// abort lets the file in hand finish.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/copy_failure.h"
-#include "engine/run_view.h"
 #include "platform/date_time.h"
 #include "platform/env.h"
 
@@ -28,7 +27,6 @@ struct MovedData {
 
 // Moves in's data to out, each from its current position, through buffer
 // (kCopyBufferSize bytes) where the system does not move it.
-MovedData MoveData(platform::Env* env, std::int32_t in, std::int32_t out, char* buffer,
-                   RunView& view);
+MovedData MoveData(platform::Env* env, std::int32_t in, std::int32_t out, char* buffer);
 
 }  // namespace engine

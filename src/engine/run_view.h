@@ -29,6 +29,12 @@ class RunView {
   virtual void ShowFileName(const std::string& name) = 0;
   virtual void RefreshGauge() = 0;
   virtual void PumpEvents() = 0;
+  // A turn while the run waits for its copies (copy_step.h), every few
+  // milliseconds: by default as the turn after an entry.
+  virtual void WaitTurn() {
+    RefreshGauge();
+    PumpEvents();
+  }
   // A file the walk has handed its step, once the step is done with it:
   // unchanged when its copy on the medium was the same. For views that
   // count what a run has done; the others need not.

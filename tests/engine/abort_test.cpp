@@ -94,14 +94,16 @@ INSTANTIATE_TEST_SUITE_P(
 // stops the run after it; the window is served while the file is copied.
 TEST_F(RunFixture, AnAbortWithinALargeFileFinishesThatFileFirst) {
   List({"DIR=C:\\Data"});
-  const std::string big(std::size_t{3} << 20, 'b');
+  const std::string big(std::size_t{32} << 20, 'b');
   Source("Data/big.bin", big);
   Source("Data/c.txt", "charlie");
   testing_support::WriteHostFile(drives_.Host('e', "Data/big.bin"), "old copy");
-  // Pumps 1 and 2 list the folder; 3 comes within the copy of big.bin.
+  // Pumps 1 and 2 list the folder; 3 comes once big.bin is handed to a
+  // worker, and the view gets its turns while the run waits for it.
   EXPECT_EQ(Run(3), engine::RunOutcome::Aborted);
   EXPECT_EQ(Body(), (Lines{"C:\\Data << Dir >>", Copied(1, "big.bin")}));
-  EXPECT_GT(view_->pumps, 3);
+  EXPECT_EQ(view_->pumps, 3);
+  EXPECT_GT(view_->waitTurns, 0);
   EXPECT_EQ(Medium("Data/big.bin"), big);
   EXPECT_FALSE(TempLeftIn("e:\\Data"));
   EXPECT_FALSE(platform::Env::Default()->FileExists("e:\\Data\\c.txt"));

@@ -272,9 +272,10 @@ TEST_F(EntryProblemsTest, AFullMediumKeepsThePreviousCopyAndStopsTheRun) {
   EXPECT_FALSE(TempLeftIn("e:\\Data"));
   EXPECT_FALSE(platform::Env::Default()->FileExists("e:\\Data\\c.txt"));
   EXPECT_FALSE(platform::Env::Default()->DirectoryExists("e:\\More"));
-  // The entry in hand is finished as after an abort.
-  EXPECT_EQ(view_->pumps, 3 + 2);
-  EXPECT_EQ(view_->gaugeRefreshes, 2);
+  // The walk may have handled c.txt before it heard of b.bin's failure;
+  // each handled entry had its turn of the view.
+  EXPECT_GE(view_->pumps, 3 + 2);
+  EXPECT_EQ(view_->gaugeRefreshes, view_->pumps - 3);
 }
 
 }  // namespace

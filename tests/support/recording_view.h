@@ -1,5 +1,8 @@
 // A run view for tests: keeps every report line and what was last shown,
 // counts the calls, and can press the abort button at a chosen PumpEvents.
+// The turns while a run waits for its copies are counted apart (waitTurns),
+// so that the other counts follow the walk alone, whatever the copies'
+// pace.
 #pragma once
 
 #include <functional>
@@ -28,6 +31,7 @@ class RecordingView : public engine::RunView {
     if (++pumps == abortAtPump_) state_.AbortFlag = true;
     if (onPump) onPump(pumps);
   }
+  void WaitTurn() override { ++waitTurns; }
 
   // Runs at every PumpEvents with its number, for a test that changes the
   // world in the middle of a run.
@@ -39,6 +43,7 @@ class RecordingView : public engine::RunView {
   std::string fileName;
   int pumps = 0;
   int gaugeRefreshes = 0;
+  int waitTurns = 0;
 
  protected:
   void KeepReportLine(const std::string& line) override { lines.push_back(line); }

@@ -2,6 +2,7 @@
 
 #include "FileSub/FileSub.h"
 #include "engine/backup_run.h"
+#include "engine/copy_pool.h"
 #include "engine/folder_list.h"
 #include "engine/trusted_lists.h"
 #include "platform/dialogs.h"
@@ -27,7 +28,8 @@ void Inform(const std::string& text) {
 }  // namespace
 
 engine::RunContext ProgramContext() {
-  return {platform::Env::Default(), filesub::BackupDrive.Text(), engine::FolderList};
+  return {platform::Env::Default(), filesub::BackupDrive.Text(), engine::FolderList,
+          engine::CopyWorkersForMachine()};
 }
 
 bool LoadProgramFolderList() {

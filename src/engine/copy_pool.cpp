@@ -1,0 +1,139 @@
+#include "engine/copy_pool.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#if !defined(_WIN32)
+#include <signal.h>
+#endif
+
+namespace engine {
+
+namespace {
+
+// Enough copies handed in that no worker waits for the walk between two,
+// few enough that an abort, which lets them all finish, stays quick.
+constexpr std::size_t kSlotsPerWorker = 2;
+
+#if !defined(_WIN32)
+// While it lives, threads made on this thread get no signal sent to the
+// process: a stop signal must reach the run thread, which may be waiting
+// in a write to its terminal, not a worker. The faults a thread itself
+// causes still reach it.
+class SignalsKeptFromNewThreads {
+ public:
+  SignalsKeptFromNewThreads() {
+    sigset_t kept;
+    sigfillset(&kept);
+    for (const int own : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS})
+      sigdelset(&kept, own);
+    pthread_sigmask(SIG_BLOCK, &kept, &before_);
+  }
+  ~SignalsKeptFromNewThreads() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+
+ private:
+  sigset_t before_;
+};
+#else
+struct SignalsKeptFromNewThreads {};
+#endif
+
+}  // namespace
+
+CopyPool::CopyPool(platform::Env* env, int workers)
+    : slots_(kSlotsPerWorker * static_cast<std::size_t>(std::max(workers, 1))) {
+  const SignalsKeptFromNewThreads kept;
+  for (int i = 0; i < std::max(workers, 1); ++i) threads_.emplace_back([this, env] { Work(env); });
+}
+
+CopyPool::~CopyPool() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    StopLocked();
+    quit_ = true;
+  }
+  work_.notify_all();
+  for (std::thread& t : threads_) t.join();
+}
+
+bool CopyPool::HasRoom() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return dropFrom_ != UINT64_MAX || submitted_ - taken_ < slots_.size();
+}
+
+std::uint64_t CopyPool::Submit(const WalkedFile& file) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  const std::uint64_t ticket = submitted_++;
+  if (ticket >= dropFrom_) return ticket;  // never starts: needs no slot
+  Slot& slot = SlotOf(ticket);
+  // Assigned, not built anew, so that a slot's strings keep their room.
+  slot.job.source.assign(file.source);
+  slot.job.destination.assign(file.destination);
+  slot.job.entry = file.entry;
+  slot.job.mediumHasCopy = file.mediumHasCopy;
+  slot.done = false;
+  lock.unlock();
+  work_.notify_one();
+  return ticket;
+}
+
+CopyPool::Stage CopyPool::Take(std::uint64_t ticket, CopyOutcome* outcome, const CopyJob** job) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (ticket >= dropFrom_ && ticket >= started_) return Stage::Dropped;
+  Slot& slot = SlotOf(ticket);
+  if (!slot.done) return Stage::Pending;
+  *outcome = slot.outcome;
+  *job = &slot.job;
+  taken_ = ticket + 1;
+  return Stage::Done;
+}
+
+void CopyPool::Stop() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  StopLocked();
+}
+
+void CopyPool::StopLocked() { dropFrom_ = std::min(dropFrom_, started_); }
+
+bool CopyPool::MediumFailed() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return mediumFailed_;
+}
+
+void CopyPool::Wait(int milliseconds) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  ended_.wait_for(lock, std::chrono::milliseconds(milliseconds));
+}
+
+void CopyPool::Work(platform::Env* env) {
+  FileCopier copier(env);
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    work_.wait(lock, [&] { return quit_ || (started_ < submitted_ && started_ < dropFrom_); });
+    if (started_ >= submitted_ || started_ >= dropFrom_) return;  // quit, nothing to start
+    Slot& slot = SlotOf(started_++);
+    lock.unlock();
+    const WalkedFile file{slot.job.source, slot.job.destination, slot.job.entry,
+                          slot.job.mediumHasCopy};
+    const CopyOutcome outcome = copier.Copy(file);
+    lock.lock();
+    slot.outcome = outcome;
+    slot.done = true;
+    if (outcome.failure.kind == CopyFailure::Medium) {
+      mediumFailed_ = true;
+      StopLocked();
+    }
+    ended_.notify_all();
+  }
+}
+
+int CopyWorkersForMachine() {
+  if (const char* text = std::getenv("MURAVELT_WORKERS")) {
+    char* end = nullptr;
+    const long n = std::strtol(text, &end, 10);
+    if (end != text && *end == '\0' && n >= 1 && n <= 64) return static_cast<int>(n);
+  }
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+}  // namespace engine

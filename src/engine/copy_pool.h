@@ -1,0 +1,90 @@
+// The workers that make a run's copies while its walk goes on. The run
+// thread hands each copy in (Submit) in walk order and takes the outcomes
+// back (Take) in that same order; the workers start the copies in that
+// order too, each on a FileCopier of its own, so at most `workers` copies
+// are in hand at once and at most Capacity() are handed in and not yet
+// taken back.
+//
+// Stop() lets the copies in hand finish and starts no other: every copy
+// handed in and not started by then, or later, is dropped. A copy that
+// finds the medium failing (CopyFailure::Medium) stops the pool itself, so
+// that no copy after it starts; MediumFailed() tells the run thread.
+//
+// Only the run thread calls these; the workers call the Env alone.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/file_copier.h"
+#include "platform/env.h"
+
+namespace engine {
+
+// One copy as the walk handed it in.
+struct CopyJob {
+  std::string source;
+  std::string destination;
+  platform::FindData entry;
+  bool mediumHasCopy = false;
+};
+
+class CopyPool {
+ public:
+  // workers threads (at least one), over env.
+  CopyPool(platform::Env* env, int workers);
+  // Stops, and waits for the copies in hand.
+  ~CopyPool();
+  CopyPool(const CopyPool&) = delete;
+  CopyPool& operator=(const CopyPool&) = delete;
+
+  // Whether Submit may be called now: fewer than Capacity() copies are
+  // handed in and not taken back, or the pool is stopped.
+  bool HasRoom();
+  std::size_t Capacity() const { return slots_.size(); }
+  // Hands a copy in; its ticket, one above the last one's.
+  std::uint64_t Submit(const WalkedFile& file);
+
+  enum class Stage { Pending, Done, Dropped };
+  // The outcome of ticket, the oldest not taken back, once it is done:
+  // *job points at the copy as handed in until the next Submit.
+  Stage Take(std::uint64_t ticket, CopyOutcome* outcome, const CopyJob** job);
+
+  void Stop();
+  bool MediumFailed();
+  // Waits at most milliseconds for a copy to end.
+  void Wait(int milliseconds);
+
+ private:
+  struct Slot {
+    CopyJob job;
+    CopyOutcome outcome;
+    bool done = false;
+  };
+
+  void Work(platform::Env* env);
+  Slot& SlotOf(std::uint64_t ticket) { return slots_[ticket % slots_.size()]; }
+  void StopLocked();
+
+  std::mutex mutex_;
+  std::condition_variable work_;   // a copy handed in, or the end
+  std::condition_variable ended_;  // a copy done
+  std::vector<Slot> slots_;        // by ticket, in a ring
+  std::uint64_t submitted_ = 0;    // the next ticket
+  std::uint64_t started_ = 0;      // the next ticket to start
+  std::uint64_t taken_ = 0;        // the next ticket to take back
+  std::uint64_t dropFrom_ = UINT64_MAX;  // the first ticket never to start
+  bool mediumFailed_ = false;
+  bool quit_ = false;
+  std::vector<std::thread> threads_;
+};
+
+// The number of workers for this machine: MURAVELT_WORKERS when it is set
+// to a number from 1 to 64, else one per core.
+int CopyWorkersForMachine();
+
+}  // namespace engine

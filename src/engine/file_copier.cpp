@@ -1,0 +1,191 @@
+#include "engine/file_copier.h"
+
+#include <atomic>
+#include <cstdio>
+
+#if defined(_WIN32)
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
+
+#include "engine/move_data.h"
+#include "platform/drive_path.h"
+#include "platform/error_codes.h"
+
+namespace engine {
+
+using platform::Env;
+using platform::FindData;
+
+namespace {
+
+// Linux flushes the whole drive at the run's end, which covers new files;
+// a copy that replaces an older one is flushed before the rename in any
+// case, or a power cut could leave neither. Windows flushes a volume only
+// for an administrator, so there every copy is flushed.
+#if defined(_WIN32)
+constexpr bool kFlushEveryCopy = true;
+#else
+constexpr bool kFlushEveryCopy = false;
+#endif
+
+constexpr std::int32_t kDosBits =
+    platform::faReadOnly | platform::faHidden | platform::faSysFile | platform::faArchive;
+// What keeps a file from being replaced, on Windows as here.
+constexpr std::int32_t kBlocking = platform::faReadOnly | platform::faHidden | platform::faSysFile;
+
+bool IsMediumError(int code) {
+  return code == platform::kErrWriteProtect || code == platform::kErrNotReady ||
+         code == platform::kErrIoDevice || code == platform::kErrGenFailure ||
+         platform::IsDiskFull(code);
+}
+
+// Written to between the listing and the open.
+CopyFailure CheckAsListed(const MovedData& moved, const FindData& entry) {
+  const bool unchanged =
+      moved.time == entry.Time && moved.size == moved.bytes && moved.size == entry.Size;
+  return unchanged ? CopyFailure{} : CopyFailure{CopyFailure::Changed};
+}
+
+CopyFailure MediumFailure(Env* env) { return {CopyFailure::Medium, env->LastError()}; }
+
+std::string UniqueTempName() {
+  // Two copiers in one folder, from two processes or one, never share it.
+  static std::atomic<unsigned> counter{0};
+#if defined(_WIN32)
+  const unsigned pid = static_cast<unsigned>(_getpid());
+#else
+  const unsigned pid = static_cast<unsigned>(::getpid());
+#endif
+  char name[32];
+  std::snprintf(name, sizeof name, "~mv%06x%02x.tmp", pid & 0xFFFFFFu, counter++ & 0xFFu);
+  return name;
+}
+
+}  // namespace
+
+bool IsMediumWriteError(int code) {
+  return IsMediumError(code) || code == platform::kErrPathNotFound;
+}
+
+FileCopier::FileCopier(Env* env) : env_(env), tempName_(UniqueTempName()) {}
+
+CopyOutcome FileCopier::Copy(const WalkedFile& file) {
+  CopyOutcome outcome;
+  tempMade_ = false;
+  FileHandle in(env_, env_->FileOpen(file.source, platform::Access::Read,
+                                     platform::Share::Exclusive));
+  if (!in.IsOpen()) {
+    const int error = env_->LastError();
+    // Gone since the listing: the medium's copy, if any, stays untouched.
+    if (error == platform::kErrFileNotFound || error == platform::kErrPathNotFound)
+      outcome.sourceGone = true;
+    else  // held by another program, or no longer a file (a FIFO, a device)
+      outcome.failure = {CopyFailure::Open, error};
+    return outcome;
+  }
+  outcome.failure = CopyIntoPlace(in, file, outcome);
+  if (outcome.failure && tempMade_) RemoveTemp();
+  return outcome;
+}
+
+CopyFailure FileCopier::CopyIntoPlace(FileHandle& in, const WalkedFile& file,
+                                      CopyOutcome& outcome) {
+  platform::FileStamp before;
+  if (!env_->FileGetStamp(in.Get(), &before)) return {CopyFailure::Read, env_->LastError()};
+  CopyFailure failure;
+  FileHandle out(env_, CreateTemp(file.destination, failure));
+  if (failure) return failure;
+  if (!env_->FileLimitAccess(out.Get(), in.Get()))
+    failure = {CopyFailure::Access, env_->LastError()};
+  MovedData moved;
+  if (!failure) {
+    moved = MoveData(env_, in.Get(), out.Get(), buffer_.Bytes());
+    failure = moved.failure;
+  }
+  if (!failure) {
+    // A write of the same size within the DOS time's two seconds shows
+    // only in the stamp.
+    platform::FileStamp after;
+    if (!env_->FileGetStamp(in.Get(), &after)) {
+      failure = {CopyFailure::Read, env_->LastError()};
+    } else if (!(after == before)) {
+      failure = {CopyFailure::Changed};
+    }
+  }
+  if (!failure) failure = CheckAsListed(moved, file.entry);
+  if (!failure) failure = StampDate(out, file.entry.Time, outcome);
+  if (!failure && (kFlushEveryCopy || file.mediumHasCopy) && !env_->FileFlush(out.Get()))
+    failure = MediumFailure(env_);
+  // A failed close may mean the data never reached the medium.
+  if (!out.Close() && !failure) failure = MediumFailure(env_);
+  in.Close();
+  // All four bits of the open source: a listing may not give read-only
+  // as the source's file system keeps it.
+  outcome.attr = moved.attr & kDosBits;
+  if (!failure) failure = SetAttributes(outcome.attr);
+  if (!failure) failure = PutInPlace(file);
+  return failure;
+}
+
+CopyFailure FileCopier::StampDate(FileHandle& out, platform::DosDateTime time,
+                                  CopyOutcome& outcome) {
+  if (env_->FileSetDate(out.Get(), time)) return {};
+  const int error = env_->LastError();
+  // A medium that keeps no time: the copy is still better than none, and an
+  // undated copy on it is all it can ever hold.
+  if (error == platform::kErrNotSupported) {
+    outcome.undated = true;
+    return {};
+  }
+  // An undated copy would not match its source at the next run anyway, so
+  // it is not put in place: the old copy stays and the file is tried again.
+  return {CopyFailure::SetDate, error};
+}
+
+CopyFailure FileCopier::SetAttributes(std::int32_t attr) {
+  // A file created anew already has just the archive attribute.
+  if (attr == platform::faArchive || env_->FileSetAttr(temp_, attr)) return {};
+  return {CopyFailure::SetAttr, env_->LastError()};
+}
+
+std::int32_t FileCopier::CreateTemp(const std::string& destinationFile, CopyFailure& failure) {
+  // Not put through the 240-byte check: its folder with a name of at least
+  // one byte passed it, and the temporary name is short enough that the
+  // path also stays within Windows' 260 characters.
+  temp_.assign(platform::drive_path::FolderPart(destinationFile)).append(tempName_);
+  std::int32_t out = env_->FileCreate(temp_, platform::Share::Exclusive);
+  // A leftover of a broken copy may carry the attributes its source gave
+  // it, which a create-anew refuses.
+  if (out <= 0 && env_->LastError() == platform::kErrAccessDenied &&
+      env_->FileSetAttr(temp_, 0))
+    out = env_->FileCreate(temp_, platform::Share::Exclusive);
+  tempMade_ = out > 0;
+  if (out <= 0) {
+    const int error = env_->LastError();
+    failure = {IsMediumWriteError(error) ? CopyFailure::Medium : CopyFailure::Create, error};
+  }
+  return out;
+}
+
+CopyFailure FileCopier::PutInPlace(const WalkedFile& file) {
+  // The medium's own read-only, hidden or system copy: what blocks the
+  // rename is cleared first, and given back when the rename fails.
+  const std::int32_t old = file.mediumHasCopy ? env_->FileGetAttr(file.destination) : -1;
+  if (old >= 0 && (old & platform::faDirectory))
+    return {CopyFailure::Replace, platform::kErrAccessDenied};
+  const bool cleared =
+      old >= 0 && (old & kBlocking) && env_->FileSetAttr(file.destination, old & ~kBlocking);
+  if (env_->FileReplace(temp_, file.destination)) return {};
+  const int error = env_->LastError();
+  if (cleared) env_->FileSetAttr(file.destination, old);
+  return {IsMediumWriteError(error) ? CopyFailure::Medium : CopyFailure::Replace, error};
+}
+
+void FileCopier::RemoveTemp() {
+  // Read-only once it has its attributes.
+  if (!env_->DeleteFile(temp_) && env_->FileSetAttr(temp_, 0)) env_->DeleteFile(temp_);
+}
+
+}  // namespace engine

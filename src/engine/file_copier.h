@@ -1,0 +1,68 @@
+// One copy of a file onto the medium, made on a worker of the copy pool
+// (copy_pool.h): every call it makes goes to the Env, none to the view or
+// the run's state, so several copiers work at once.
+//
+// A copy is written under a temporary name of the copier's own (see
+// IsCopyTempName) and put in place of the medium's copy, by one rename,
+// only once it is whole, closed, stamped with the source's time and given
+// its attributes; until then the medium keeps the previous copy, also
+// through a crash. A copy that fails leaves no temporary file.
+//
+// A copy that replaces an older one is flushed before the rename (on
+// Windows every copy is); an older copy that is read-only, hidden or
+// system is replaced all the same.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/copy_buffer.h"
+#include "engine/copy_failure.h"
+#include "engine/file_handle.h"
+#include "engine/folder_walk.h"
+#include "platform/env.h"
+
+namespace engine {
+
+// What became of one copy.
+struct CopyOutcome {
+  bool sourceGone = false;  // gone since the listing: nothing was tried
+  CopyFailure failure;      // None: the copy is in place
+  bool undated = false;     // the medium kept no time for it
+  std::int32_t attr = 0;    // the DOS bits it was given
+};
+
+class FileCopier {
+ public:
+  explicit FileCopier(platform::Env* env);
+
+  // Puts a copy of file.source in place of file.destination.
+  CopyOutcome Copy(const WalkedFile& file);
+
+ private:
+  // One stage after the other: the temporary file, its access, its data
+  // (move_data.h), the test that the source did not change, its date, its
+  // flush and close, its attributes, the rename. Both files are closed
+  // when it returns.
+  CopyFailure CopyIntoPlace(FileHandle& in, const WalkedFile& file, CopyOutcome& outcome);
+  // Opens the temporary file in destinationFile's folder; failure is set
+  // when it cannot.
+  std::int32_t CreateTemp(const std::string& destinationFile, CopyFailure& failure);
+  CopyFailure StampDate(FileHandle& out, platform::DosDateTime time, CopyOutcome& outcome);
+  CopyFailure SetAttributes(std::int32_t attr);
+  CopyFailure PutInPlace(const WalkedFile& file);
+  void RemoveTemp();
+
+  platform::Env* const env_;
+  CopyBuffer buffer_;
+  const std::string tempName_;  // this copier's, in every folder
+  std::string temp_;            // the temporary file of the copy in hand
+  bool tempMade_ = false;
+};
+
+// The medium itself refuses writes (write-protected, failing, not ready,
+// full), or the folder the walk found or made on it has gone: every later
+// copy would fail the same way, or land elsewhere.
+bool IsMediumWriteError(int code);
+
+}  // namespace engine
