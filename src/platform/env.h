@@ -26,7 +26,9 @@
 //   were. The drive's root may itself be reached through links. Reads
 //   (FileOpen for Read, listings, FileGetAttr, the Exists calls,
 //   FolderIdentity) follow links.
-// - All calls are made from one thread.
+// - Calls may come from several threads at once, through one Env; a handle
+//   is used by one thread at a time. LastError() gives the error of the
+//   calling thread's own last failed call, as GetLastError() does.
 //
 // One implementation per system, chosen by the build (src/platform/posix/
 // on Linux, src/platform/win32/ on Windows); its header tells the codes and
@@ -322,11 +324,12 @@ class Env {
   // the one next to the "executable" (posix/program_folder.h).
   // Throws PlatformError when no drive holds it.
   virtual std::string ExePath() = 0;
-  // The error code of the last failed call.
+  // The error code of the calling thread's last failed call.
   virtual int LastError() = 0;
 };
 
-// Forwards every call to another Env. Tests subclass it to inject faults.
+// Forwards every call to another Env, from the calling thread. Tests
+// subclass it to inject faults.
 class EnvWrapper : public Env {
  public:
   explicit EnvWrapper(Env* target) : target_(target) {}

@@ -52,12 +52,43 @@ bool CaseNames::Stamp::operator==(const Stamp& other) const {
   return SameFolder(other) && SameTime(mtime, other.mtime) && SameTime(ctime, other.ctime);
 }
 
-bool CaseNames::Fit(HostPath* path, bool* folderThere) { return Fit(path, false, folderThere); }
+bool CaseNames::Fit(HostPath* path, bool* folderThere) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return Fit(path, false, folderThere);
+}
 
-bool CaseNames::FitToMake(HostPath* path) { return Fit(path, true, nullptr); }
+bool CaseNames::FitToMake(HostPath* path) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return Fit(path, true, nullptr);
+}
 
 void CaseNames::Settled(const HostPath& path) {
+  std::lock_guard<std::mutex> lock(mutex_);
   if (path.depth > 0 && checked_ == HostParentOf(path.host)) checked_.clear();
+}
+
+CaseNames::Changing::Changing(CaseNames& names, const HostPath& path) : names_(names) {
+  if (path.depth == 0) return;
+  folder_ = HostParentOf(path.host);
+  std::lock_guard<std::mutex> lock(names_.mutex_);
+  ++names_.changing_[folder_];
+}
+
+CaseNames::Changing::~Changing() {
+  if (folder_.empty()) return;
+  std::lock_guard<std::mutex> lock(names_.mutex_);
+  const auto it = names_.changing_.find(folder_);
+  if (it == names_.changing_.end()) return;
+  // The folder's new times are its own until they are taken again.
+  if (Folder* kept = names_.Kept(folder_)) kept->changedByUs = true;
+  if (--it->second == 0) names_.changing_.erase(it);
+}
+
+std::vector<std::string> CaseNames::KeptFolders() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::vector<std::string> folders;
+  for (const Folder& f : kept_) folders.push_back(f.host);
+  return folders;
 }
 
 bool CaseNames::Fit(HostPath* path, bool make, bool* folderThere) {
@@ -108,8 +139,10 @@ CaseNames::Folder* CaseNames::NamesOf(const HostPath& folder, bool make) {
   if (::stat(folder.host.c_str(), &st) != 0) return nullptr;
   // After a change of the Env's own, the folder's new times are taken at
   // its next use, which saves a call per change.
+  // One under way on another thread may have changed them already.
   if (kept != nullptr && (kept->stamp == Stamp(st) ||
-                          (kept->changedByUs && kept->stamp.SameFolder(Stamp(st))))) {
+                          ((kept->changedByUs || ChangingIn(folder.host)) &&
+                           kept->stamp.SameFolder(Stamp(st))))) {
     kept->stamp = Stamp(st);
     kept->changedByUs = false;
     checked_ = folder.host;
@@ -144,6 +177,7 @@ CaseNames::Folder* CaseNames::NamesOf(const HostPath& folder, bool make) {
 
 void CaseNames::Added(const HostPath& path, bool folder) {
   if (path.depth == 0) return;
+  std::lock_guard<std::mutex> lock(mutex_);
   const std::string parent = HostParentOf(path.host);
   if (Folder* kept = Kept(parent)) {
     Name n;
@@ -160,6 +194,7 @@ void CaseNames::Added(const HostPath& path, bool folder) {
 
 void CaseNames::Removed(const HostPath& path) {
   if (path.depth == 0) return;
+  std::lock_guard<std::mutex> lock(mutex_);
   Folder* kept = Kept(HostParentOf(path.host));
   if (kept == nullptr) return;
   kept->changedByUs = true;

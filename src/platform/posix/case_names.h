@@ -24,6 +24,13 @@
 //   folder made in that folder since (Settled): so a copy's existence test,
 //   its temporary file and its rename check the folder once. A change by
 //   another program while one file is copied can go unseen.
+// - Several threads may call at once. A change of the Env's own is marked
+//   under way in its folder (Changing) from before its system call until
+//   its bookkeeping is done, and a folder whose times changed while one was
+//   under way counts as changed by us: so threads that create and rename
+//   in one folder never have it listed again for each other's calls. A
+//   change by another program while one of ours is under way can go
+//   unseen, as between two of ours.
 // - What goes unseen is bounded: a name found here is checked with lstat()
 //   before it is given out, and a failed check drops the kept names. So a
 //   stale listing can only miss an entry made meanwhile, which then gets a
@@ -34,6 +41,8 @@
 #include <sys/stat.h>
 
 #include <ctime>
+#include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
@@ -64,6 +73,24 @@ class CaseNames {
   // A copy was put in place at path, or a folder made there: the next call
   // that makes a name in its folder checks the folder again.
   void Settled(const HostPath& path);
+
+  // Marks a change of the Env's own under way in path's folder for its
+  // life: made before the system call, ended after Added, Removed or
+  // Settled.
+  class Changing {
+   public:
+    Changing(CaseNames& names, const HostPath& path);
+    ~Changing();
+    Changing(const Changing&) = delete;
+    Changing& operator=(const Changing&) = delete;
+
+   private:
+    CaseNames& names_;
+    std::string folder_;  // empty for a drive's folder
+  };
+
+  // The folders whose names are kept now.
+  std::vector<std::string> KeptFolders();
 
  private:
   struct Name {
@@ -107,10 +134,13 @@ class CaseNames {
   Folder* Kept(const std::string& host);
   void Keep(Folder folder);
   void Forget(const std::string& host);
+  bool ChangingIn(const std::string& host) const { return changing_.count(host) != 0; }
 
   WritePaths& writePaths_;
+  std::mutex mutex_;          // guards what follows
   std::vector<Folder> kept_;  // each one holds the next
   std::string checked_;       // the kept folder checked last, until Settled
+  std::map<std::string, int> changing_;  // our changes under way, by folder
 };
 
 }  // namespace platform::posix

@@ -39,6 +39,11 @@ int WindowsCodeOf(int e) {
   }
 }
 
+ErrorState& ThreadErrors() {
+  thread_local ErrorState errors;
+  return errors;
+}
+
 void ErrorState::Set(int code) {
   code_ = code;
   missingHost_.clear();

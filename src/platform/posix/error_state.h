@@ -25,7 +25,7 @@ namespace platform::posix {
 // The Windows code of an errno value; 31 for 0 or an unknown one.
 int WindowsCodeOf(int errnoValue);
 
-// The last error of the calls of one Env. All calls come from one thread.
+// The last error of a thread's calls.
 class ErrorState {
  public:
   void Set(int code);
@@ -47,5 +47,9 @@ class ErrorState {
   std::string missingHost_;
   std::string missingDriveFolder_;
 };
+
+// The calling thread's: what LastError() reports is the error of that
+// thread's own last failed call, as on Windows, whichever Env it went through.
+ErrorState& ThreadErrors();
 
 }  // namespace platform::posix

@@ -75,19 +75,37 @@ bool HoldsCareMounts(const std::string& folder, const std::vector<MountEntry>& m
   return holder != nullptr && IsCareType(holder->type);
 }
 
+// The latest mount of device in mounts.
+const MountEntry* MountOf(const std::vector<MountEntry>& mounts, dev_t dev) {
+  for (auto it = mounts.rbegin(); it != mounts.rend(); ++it) {
+    if (it->device == dev) return &*it;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
-void Media::Forget() {
+void Media::Forget(std::vector<MountEntry> mounts) {
+  auto now = std::make_shared<const Mounts>(std::move(mounts));
+  std::lock_guard<std::mutex> lock(mutex_);
+  mounts_ = std::move(now);
+  ++generation_;
   devices_.clear();
   careFolders_.clear();
 }
 
-Media::Device& Media::Of(dev_t dev) {
+Media::Device Media::Of(dev_t dev, std::shared_ptr<const Mounts>* mounts) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (mounts != nullptr) *mounts = mounts_;
+  return OfLocked(dev);
+}
+
+Media::Device& Media::OfLocked(dev_t dev) {
   for (Device& d : devices_) {
     if (d.dev == dev) return d;
   }
-  Device d{dev, Store::Modes};
-  if (const MountEntry* m = mounts_.OfDevice(dev)) {
+  Device d{dev, generation_, Store::Modes};
+  if (const MountEntry* m = MountOf(*mounts_, dev)) {
     const std::string& type = m->type;
     d.windowsNames = IsFat(type) || type == "ntfs3" || type == "ntfs" || type == "exfat" ||
                      type == "fuseblk" || type.rfind("fuseblk.", 0) == 0;
@@ -111,6 +129,18 @@ Media::Device& Media::Of(dev_t dev) {
   return devices_.back();
 }
 
+void Media::Learned(const Device& d) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (d.generation != generation_) return;
+  Device& kept = OfLocked(d.dev);
+  // Each fact only ever goes one way, so answers of two threads merge.
+  if (kept.store == Store::Unknown) kept.store = d.store;
+  kept.userXattrs = kept.userXattrs && d.userXattrs;
+  kept.modesKept = kept.modesKept && d.modesKept;
+  kept.timesKept = kept.timesKept && d.timesKept;
+  if (kept.volume == 0) kept.volume = d.volume;
+}
+
 Media::Store Media::StoreOf(Device& d, const char* path, int fd) {
   if (d.store != Store::Unknown) return d.store;
   if (d.exfat) {
@@ -122,15 +152,17 @@ Media::Store Media::StoreOf(Device& d, const char* path, int fd) {
     if (ReadNtfsAttrib(path, fd, &value)) d.store = Store::Ntfs;
     else if (HasNone(errno)) d.store = Store::Modes;
   }
+  if (d.store != Store::Unknown) Learned(d);
   return d.store;
 }
 
 std::int32_t Media::AttrOf(const struct stat& st, const char* path, int fd, bool withFlags) {
   const std::int32_t base = BaseAttr(st);
   if (!withFlags) return base;
-  Device& d = Of(st.st_dev);
+  Device d = Of(st.st_dev);
+  const Store store = StoreOf(d, path, fd);
   std::uint32_t stored;
-  switch (StoreOf(d, path, fd)) {
+  switch (store) {
     case Store::Ntfs:
       return ReadNtfsAttrib(path, fd, &stored) ? WithStored(st, stored) : base;
     case Store::Fat:
@@ -142,12 +174,15 @@ std::int32_t Media::AttrOf(const struct stat& st, const char* path, int fd, bool
   if (!d.userXattrs) return base;
   bool unsupported = false;
   const std::int32_t flags = ReadDosAttrib(path, fd, &unsupported);
-  if (unsupported) d.userXattrs = false;
+  if (unsupported) {
+    d.userXattrs = false;
+    Learned(d);
+  }
   return base | flags;
 }
 
 bool Media::SetAttr(int fd, const struct stat& st, std::int32_t attr) {
-  Device& d = Of(st.st_dev);
+  Device d = Of(st.st_dev);
   std::uint32_t stored;
   switch (StoreOf(d, nullptr, fd)) {
     case Store::Ntfs: {
@@ -175,18 +210,23 @@ bool Media::SetModes(Device& d, int fd, const struct stat& st, std::int32_t attr
   if (wanted != mode && !makeReadOnly && ::fchmod(fd, wanted) != 0) return false;
   bool unsupported = false;
   if (d.userXattrs && !WriteDosAttrib(fd, attr, &unsupported)) return false;
-  if (unsupported) d.userXattrs = false;
+  if (unsupported) {
+    d.userXattrs = false;
+    Learned(d);
+  }
   if (wanted != mode && makeReadOnly && ::fchmod(fd, wanted) != 0) return false;
   if (wanted != mode && d.fuse && d.modesKept) {
     struct stat now;
-    if (::fstat(fd, &now) == 0 && HasWriteBit(now.st_mode) != HasWriteBit(wanted))
+    if (::fstat(fd, &now) == 0 && HasWriteBit(now.st_mode) != HasWriteBit(wanted)) {
       d.modesKept = false;
+      Learned(d);
+    }
   }
   return true;
 }
 
 DosDateTime Media::TimeOf(const struct stat& st) {
-  const Device& d = Of(st.st_dev);
+  const Device d = Of(st.st_dev);
   return d.fatTime ? FatDosTimeOf(st.st_mtim.tv_sec, d.minutesEast) : DosTimeOf(st.st_mtim.tv_sec);
 }
 
@@ -196,7 +236,7 @@ bool Media::SetTime(int fd, DosDateTime time, int* error) {
     *error = WindowsCodeOf(errno);
     return false;
   }
-  Device& d = Of(st.st_dev);
+  Device d = Of(st.st_dev);
   const std::optional<time_t> stamp =
       d.fatTime ? FatStampOf(FromDos(time), d.minutesEast) : TimeOfLocal(FromDos(time));
   if (!stamp) {
@@ -219,37 +259,47 @@ bool Media::SetTime(int fd, DosDateTime time, int* error) {
   }
   if (TimeOf(st) == time) return true;
   d.timesKept = false;
+  Learned(d);
   *error = kErrNotSupported;
   return false;
 }
 
 bool Media::TimesNeedCare(const std::string& hostFolder) {
-  for (const auto& [folder, care] : careFolders_) {
-    if (folder == hostFolder) return care;
+  std::shared_ptr<const Mounts> mounts;
+  std::uint64_t generation;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& [folder, care] : careFolders_) {
+      if (folder == hostFolder) return care;
+    }
+    mounts = mounts_;
+    generation = generation_;
   }
   // The mounts name real paths; a folder that is not there is asked again.
   char real[PATH_MAX];
-  if (::realpath(hostFolder.c_str(), real) == nullptr)
-    return HoldsCareMounts(hostFolder, mounts_.Entries());
-  const bool care = HoldsCareMounts(real, mounts_.Entries());
-  careFolders_.emplace_back(hostFolder, care);
+  if (::realpath(hostFolder.c_str(), real) == nullptr) return HoldsCareMounts(hostFolder, *mounts);
+  const bool care = HoldsCareMounts(real, *mounts);
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (generation == generation_) careFolders_.emplace_back(hostFolder, care);
   return care;
 }
 
 bool Media::HoldsWindowsNamesOnly(dev_t dev) { return Of(dev).windowsNames; }
 
 std::uint64_t Media::VolumeOf(dev_t dev) {
-  Device& d = Of(dev);
+  std::shared_ptr<const Mounts> mounts;
+  Device d = Of(dev, &mounts);
   if (d.volume == 0) {
-    const MountEntry* m = mounts_.OfDevice(dev);
+    const MountEntry* m = MountOf(*mounts, dev);
     d.volume = m ? VolumeNumber(VolumeIdentity(*m, UuidFromUdevLinks))
                  : static_cast<std::uint64_t>(dev);
+    Learned(d);
   }
   return d.volume;
 }
 
 DriveKeeps Media::Keeps(const struct stat& st, const char* folder) {
-  Device& d = Of(st.st_dev);
+  Device d = Of(st.st_dev);
   DriveKeeps keeps;
   keeps.times = d.timesKept;
   const Store store = StoreOf(d, folder, -1);
@@ -257,7 +307,10 @@ DriveKeeps Media::Keeps(const struct stat& st, const char* folder) {
   if (d.userXattrs) {
     bool unsupported = false;
     ReadDosAttrib(folder, -1, &unsupported);
-    if (unsupported) d.userXattrs = false;
+    if (unsupported) {
+      d.userXattrs = false;
+      Learned(d);
+    }
   }
   keeps.attributes = (d.modesKept ? faReadOnly : 0) | (d.userXattrs ? faHidden | faSysFile : 0);
   return keeps;

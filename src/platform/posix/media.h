@@ -20,11 +20,18 @@
 // A device's form comes from its mount (mount_table.h): the type, and for
 // FUSE and exFAT a look at the file in hand. Everything is found again when
 // the mounts change (Forget). The media also tell what volume a device is.
+//
+// Safe to call from several threads at once: the records are copied out
+// under a lock, the file system asked without it, and what was learned put
+// back unless the mounts changed meanwhile. Two threads may then both ask
+// about a new device; their answers agree.
 #pragma once
 
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -37,10 +44,10 @@ namespace platform::posix {
 
 class Media {
  public:
-  // mounts must outlive this.
-  Media(const MountWatch& mounts, FatAttributeCalls fat) : mounts_(mounts), fat_(fat) {}
+  explicit Media(FatAttributeCalls fat) : fat_(fat) {}
 
-  void Forget();
+  // Drops what was found, for the mounts that now hold.
+  void Forget(std::vector<MountEntry> mounts);
 
   // The DOS attributes of the file or folder that st describes, at path or
   // open as fd (-1 when not open). Without withFlags (faSkipDosFlags),
@@ -75,8 +82,10 @@ class Media {
 
  private:
   enum class Store : std::uint8_t { Unknown, Modes, Ntfs, Fat };
+  using Mounts = std::vector<MountEntry>;
   struct Device {
     dev_t dev;
+    std::uint64_t generation = 0;  // of the mounts it was found with
     Store store;
     bool fatTime = false;  // local date-times at minutesEast (fat_time.h)
     int minutesEast = 0;
@@ -89,13 +98,20 @@ class Media {
     std::uint64_t volume = 0;  // VolumeOf, 0 until asked
   };
 
-  Device& Of(dev_t dev);
+  // A copy of dev's record, made when new; *mounts, when given, gets the
+  // mounts it was found with.
+  Device Of(dev_t dev, std::shared_ptr<const Mounts>* mounts = nullptr);
+  Device& OfLocked(dev_t dev);
+  // Puts back what a call learned of d.
+  void Learned(const Device& d);
   // d's store, found with the file at path or fd when still unknown.
   Store StoreOf(Device& d, const char* path, int fd);
   bool SetModes(Device& d, int fd, const struct stat& st, std::int32_t attr);
 
-  const MountWatch& mounts_;
   FatAttributeCalls fat_;
+  std::mutex mutex_;  // guards what follows
+  std::shared_ptr<const Mounts> mounts_ = std::make_shared<const Mounts>();
+  std::uint64_t generation_ = 0;  // of mounts_
   std::vector<Device> devices_;
   std::vector<std::pair<std::string, bool>> careFolders_;  // TimesNeedCare
 };

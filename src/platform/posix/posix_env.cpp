@@ -3,9 +3,12 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
+#include <mutex>
 
 #include "platform/cp932.h"
 #include "platform/env_default.h"
@@ -35,6 +38,11 @@ namespace {
 
 using posix::HostPath;
 
+// The calling thread's OnHost calls under way.
+thread_local int resolving = 0;
+
+posix::ErrorState& Errors() { return posix::ThreadErrors(); }
+
 std::string ReadLinkSelfExe() {
   char buf[PATH_MAX + 1];
   ssize_t n = ::readlink("/proc/self/exe", buf, PATH_MAX);
@@ -61,11 +69,11 @@ DiskSpace DiskSpaceOf(const struct statvfs& vfs) {
 class PosixEnvImpl final : public PosixEnv {
  public:
   explicit PosixEnvImpl(PosixEnvOptions options)
-      : drives_(std::move(options.drives)),
+      : drives_(std::make_shared<const posix::DriveTable>(std::move(options.drives))),
         exeHostPath_(std::move(options.exeHostPath)),
         clock_(std::move(options.clock)),
         mounts_(std::move(options.mountTable)),
-        media_(mounts_, options.fatCalls),
+        media_(options.fatCalls),
         writePaths_(options.useOpenat2) {
     if (options.letterFile) {
       detected_.emplace(std::move(*options.letterFile), posix::SystemVolumeProbes());
@@ -76,22 +84,23 @@ class PosixEnvImpl final : public PosixEnv {
   // --- drives
   std::vector<DriveInfo> Drives() override {
     LookAtMounts(true);
-    return drives_.Drives();
+    return Table()->Drives();
   }
 
   DriveKind KindOfDrive(char letter) override {
     LookAtMounts(true);
-    const DriveMapping* d = drives_.DriveOf(letter);
+    const DriveMapping* d = Table()->DriveOf(letter);
     return d ? d->kind : DriveKind::Unknown;
   }
 
   bool GetDiskSpace(char letter, DiskSpace* space) override {
     // The gauge asks after every entry of a run.
     LookAtMounts(false);
-    const DriveMapping* d = drives_.DriveOf(letter);
+    const auto table = Table();
+    const DriveMapping* d = table->DriveOf(letter);
     struct statvfs vfs;
     if (d == nullptr || ::statvfs(d->hostFolder.c_str(), &vfs) != 0) {
-      errors_.Set(kErrNotReady);
+      Errors().Set(kErrNotReady);
       return false;
     }
     if (space) *space = DiskSpaceOf(vfs);
@@ -100,41 +109,45 @@ class PosixEnvImpl final : public PosixEnv {
 
   DriveKeeps WhatDriveKeeps(char letter) override {
     LookAtMounts(true);
-    const DriveMapping* d = drives_.DriveOf(letter);
+    const auto table = Table();
+    const DriveMapping* d = table->DriveOf(letter);
     struct stat st;
     if (d == nullptr || ::stat(d->hostFolder.c_str(), &st) != 0) return DriveKeeps{0, false};
     return media_.Keeps(st, d->hostFolder.c_str());
   }
 
   bool FlushDrive(char letter) override {
-    const DriveMapping* d = drives_.DriveOf(letter);
+    const auto table = Table();
+    const DriveMapping* d = table->DriveOf(letter);
     if (d == nullptr) {
-      errors_.Set(kErrNotReady);
+      Errors().Set(kErrNotReady);
       return false;
     }
-    return posix::FlushDriveFolder(*d, errors_);
+    return posix::FlushDriveFolder(*d, Errors());
   }
 
   std::unique_ptr<DriveLock> LockDrive(char letter) override {
-    const DriveMapping* d = drives_.DriveOf(letter);
+    const auto table = Table();
+    const DriveMapping* d = table->DriveOf(letter);
     if (d == nullptr) {
-      errors_.Set(kErrNotReady);
+      Errors().Set(kErrNotReady);
       return nullptr;
     }
-    return posix::LockDriveFolder(*d, errors_);
+    return posix::LockDriveFolder(*d, Errors());
   }
 
   // --- files
   std::int32_t FileOpen(const std::string& path, Access access, Share share) override {
     return OnFound(path, -1, [&](const HostPath& h) {
-      const std::int32_t handle = posix::OpenHostFile(h, access, share, writePaths_, errors_);
+      const std::int32_t handle = posix::OpenHostFile(h, access, share, writePaths_, Errors());
       if (handle > 0 && access == Access::ReadWrite) TagHandle(handle, h);
       return handle;
     });
   }
   std::int32_t FileCreate(const std::string& path, Share /*share*/) override {
     return OnFitted(path, -1, [&](const HostPath& h) {
-      const std::int32_t handle = posix::CreateHostFile(h, writePaths_, media_, errors_);
+      posix::CaseNames::Changing changing(caseNames_, h);
+      const std::int32_t handle = posix::CreateHostFile(h, writePaths_, media_, Errors());
       if (handle >= 0) {
         caseNames_.Added(h, false);
         TagHandle(handle, h);
@@ -144,45 +157,45 @@ class PosixEnvImpl final : public PosixEnv {
   }
   std::int32_t FileOpenOrCreate(const std::string& path, Share /*share*/) override {
     return OnFitted(path, -1, [&](const HostPath& h) {
+      posix::CaseNames::Changing changing(caseNames_, h);
       bool created = false;
-      const std::int32_t handle = posix::OpenOrCreateHostFile(h, writePaths_, &created, errors_);
+      const std::int32_t handle = posix::OpenOrCreateHostFile(h, writePaths_, &created, Errors());
       if (created) caseNames_.Added(h, false);
       return handle;
     });
   }
   std::int32_t FileRead(std::int32_t handle, void* buffer, std::int32_t count) override {
-    return posix::ReadHandle(handle, buffer, count, errors_);
+    return posix::ReadHandle(handle, buffer, count, Errors());
   }
   std::int32_t FileWrite(std::int32_t handle, const void* buffer, std::int32_t count) override {
-    return posix::WriteHandle(handle, buffer, count, errors_);
+    return posix::WriteHandle(handle, buffer, count, Errors());
   }
   std::int64_t FileSeek(std::int64_t offset, std::int32_t handle, SeekOrigin origin) override {
-    return posix::SeekHandle(offset, handle, origin, errors_);
+    return posix::SeekHandle(offset, handle, origin, Errors());
   }
-  bool FileTruncate(std::int32_t handle) override { return posix::TruncateHandle(handle, errors_); }
+  bool FileTruncate(std::int32_t handle) override { return posix::TruncateHandle(handle, Errors()); }
   bool FileSetDate(std::int32_t handle, DosDateTime time) override {
-    if (TagOf(handle) == kPlainTimes) return posix::SetHandleDate(handle, time, errors_);
+    if (TagOf(handle) == kPlainTimes) return posix::SetHandleDate(handle, time, Errors());
     int error = 0;
     if (!posix::IsOurHandle(handle)) error = kErrInvalidHandle;
     else if (media_.SetTime(handle, time, &error)) return true;
-    errors_.Set(error);
+    Errors().Set(error);
     return false;
   }
   bool FileClose(std::int32_t handle) override {
-    if (handle > 0 && static_cast<std::size_t>(handle) < timeTags_.size())
-      timeTags_[static_cast<std::size_t>(handle)] = kUntagged;
-    return posix::CloseHandle(handle, errors_);
+    // Its tag goes with the handle.
+    return posix::CloseHandle(handle, Errors());
   }
-  bool FileFlush(std::int32_t handle) override { return posix::FlushHandle(handle, errors_); }
+  bool FileFlush(std::int32_t handle) override { return posix::FlushHandle(handle, Errors()); }
   bool FileGetInfo(std::int32_t handle, DosDateTime* time, std::int64_t* size,
                    std::int32_t* attr) override {
-    return posix::HandleInfo(handle, time, size, attr, media_, errors_);
+    return posix::HandleInfo(handle, time, size, attr, media_, Errors());
   }
   bool FileGetStamp(std::int32_t handle, FileStamp* stamp) override {
-    return posix::HandleStamp(handle, stamp, errors_);
+    return posix::HandleStamp(handle, stamp, Errors());
   }
   bool FileLimitAccess(std::int32_t out, std::int32_t in) override {
-    return posix::LimitHandleAccess(out, in, errors_);
+    return posix::LimitHandleAccess(out, in, Errors());
   }
   std::int64_t FileCopyData(std::int32_t in, std::int32_t out, std::int64_t count) override {
     return posix::CopyHandleData(in, out, count);
@@ -191,15 +204,16 @@ class PosixEnvImpl final : public PosixEnv {
   // --- names
   bool FileExists(const std::string& path) override {
     return OnFound(path, false,
-                   [&](const HostPath& h) { return posix::HostFileExists(h, errors_); });
+                   [&](const HostPath& h) { return posix::HostFileExists(h, Errors()); });
   }
   bool DirectoryExists(const std::string& path) override {
     return OnFound(path, false,
-                   [&](const HostPath& h) { return posix::HostDirectoryExists(h, errors_); });
+                   [&](const HostPath& h) { return posix::HostDirectoryExists(h, Errors()); });
   }
   bool CreateDir(const std::string& path) override {
     return OnFitted(path, false, [&](const HostPath& h) {
-      const bool made = posix::CreateHostDir(h, writePaths_, errors_);
+      posix::CaseNames::Changing changing(caseNames_, h);
+      const bool made = posix::CreateHostDir(h, writePaths_, Errors());
       caseNames_.Settled(h);
       if (!made) return false;
       caseNames_.Added(h, true);
@@ -208,7 +222,8 @@ class PosixEnvImpl final : public PosixEnv {
   }
   bool DeleteFile(const std::string& path) override {
     return OnFound(path, false, [&](const HostPath& h) {
-      if (!posix::DeleteHostFile(h, writePaths_, errors_)) return false;
+      posix::CaseNames::Changing changing(caseNames_, h);
+      if (!posix::DeleteHostFile(h, writePaths_, Errors())) return false;
       caseNames_.Removed(h);
       return true;
     });
@@ -216,7 +231,9 @@ class PosixEnvImpl final : public PosixEnv {
   bool FileReplace(const std::string& from, const std::string& to) override {
     return OnFound(from, false, [&](const HostPath& f) {
       return OnFitted(to, false, [&](const HostPath& t) {
-        const bool replaced = posix::ReplaceHostFile(f, t, writePaths_, errors_);
+        posix::CaseNames::Changing changingFrom(caseNames_, f);
+        posix::CaseNames::Changing changingTo(caseNames_, t);
+        const bool replaced = posix::ReplaceHostFile(f, t, writePaths_, Errors());
         caseNames_.Settled(t);
         if (!replaced) return false;
         caseNames_.Removed(f);
@@ -227,21 +244,21 @@ class PosixEnvImpl final : public PosixEnv {
   }
   bool FolderIdentity(const std::string& path, FolderId* id) override {
     return OnFound(path, false,
-                   [&](const HostPath& h) { return posix::HostFolderIdentity(h, id, media_, errors_); });
+                   [&](const HostPath& h) { return posix::HostFolderIdentity(h, id, media_, Errors()); });
   }
   std::int32_t FileGetAttr(const std::string& path) override {
     return OnFound(path, -1, [&](const HostPath& h) {
-      return posix::HostFileAttr(h, media_, errors_);
+      return posix::HostFileAttr(h, media_, Errors());
     });
   }
   bool FileSetAttr(const std::string& path, std::int32_t attr) override {
     return OnFound(path, false, [&](const HostPath& h) {
-      return posix::SetHostFileAttr(h, attr, media_, writePaths_, errors_);
+      return posix::SetHostFileAttr(h, attr, media_, writePaths_, Errors());
     });
   }
   std::unique_ptr<Listing> FindFirst(const std::string& pattern, std::int32_t mask) override {
     LookAtMounts(false);
-    return posix::FindEntries(drives_, caseNames_, pattern, mask, media_, errors_);
+    return posix::FindEntries(*Table(), caseNames_, pattern, mask, media_, Errors());
   }
 
   // --- the rest
@@ -259,7 +276,7 @@ class PosixEnvImpl final : public PosixEnv {
 
   std::string ExePath() override {
     std::string host = exeHostPath_.empty() ? ReadLinkSelfExe() : exeHostPath_;
-    std::optional<std::string> drivePath = drives_.ToDrivePath(host);
+    std::optional<std::string> drivePath = Table()->ToDrivePath(host);
     if (!drivePath) {
       throw PlatformError("プログラムのフォルダ " + cp932::FromUtf8Lossy(posix::HostParentOf(host)) +
                           " を収めるドライブがありません (drives.conf を確かめてください)");
@@ -267,7 +284,7 @@ class PosixEnvImpl final : public PosixEnv {
     return *drivePath;
   }
 
-  int LastError() override { return errors_.Get(); }
+  int LastError() override { return Errors().Get(); }
 
   // --- PosixEnv
   std::optional<std::string> ToHostPath(const std::string& path) override {
@@ -276,7 +293,7 @@ class PosixEnvImpl final : public PosixEnv {
   }
 
   std::optional<std::string> ToDrivePath(const std::string& hostPath) override {
-    return drives_.ToDrivePath(hostPath);
+    return Table()->ToDrivePath(hostPath);
   }
 
  private:
@@ -284,24 +301,25 @@ class PosixEnvImpl final : public PosixEnv {
   // when it has none.
   template <typename Result, typename Call>
   Result OnHost(const std::string& path, Result failure, Call call) {
-    // Not within a call on another path (FileReplace): its drive would go
-    // with the table.
-    if (resolving_ == 0) LookAtMounts(false);
+    // Not within a call on another path (FileReplace): one look a call.
+    if (resolving == 0) LookAtMounts(false);
+    // host.drive points into it: held for the call.
+    const auto table = Table();
     HostPath host;
     int error = 0;
-    if (!drives_.Resolve(path, &host, &error)) {
-      errors_.Set(error);
+    if (!table->Resolve(path, &host, &error)) {
+      Errors().Set(error);
       return failure;
     }
     if (!posix::MediumHoldsNames(host, media_)) {
-      errors_.Set(kErrInvalidName);
+      Errors().Set(kErrInvalidName);
       return failure;
     }
     struct Resolving {
       int& depth;
       explicit Resolving(int& d) : depth(++d) {}
       ~Resolving() { --depth; }
-    } resolving(resolving_);
+    } depth(resolving);
     return call(host);
   }
 
@@ -311,7 +329,7 @@ class PosixEnvImpl final : public PosixEnv {
   Result OnFound(const std::string& path, Result failure, Call call) {
     return OnHost(path, failure, [&](const HostPath& h) {
       Result r = call(h);
-      if (r != failure || !errors_.Missing()) return r;
+      if (r != failure || !Errors().Missing()) return r;
       HostPath fitted = h;
       return caseNames_.Fit(&fitted) ? call(fitted) : r;
     });
@@ -331,42 +349,61 @@ class PosixEnvImpl final : public PosixEnv {
   // Takes in a change of the mounts, the detected drives with it: at once
   // for the calls that list or tell drives, at most every tenth of a second
   // for the others, whose pace a look at every call would slow.
+  //
+  // One thread looks at a time; the others' calls go on with the table
+  // they took (Table), which stays whole while they hold it.
   void LookAtMounts(bool now) {
     if (!now) {
       struct timespec t;
       ::clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
       const std::int64_t ms = std::int64_t{t.tv_sec} * 1000 + t.tv_nsec / 1000000;
-      if (ms - lastLook_ < 100 && lastLook_ != 0) return;
-      lastLook_ = ms;
+      const std::int64_t last = lastLook_.load(std::memory_order_relaxed);
+      if (ms - last < 100 && last != 0) return;
+      // Another thread's look in hand serves this call too.
+      std::unique_lock<std::mutex> looking(lookMutex_, std::try_to_lock);
+      if (!looking.owns_lock()) return;
+      lastLook_.store(ms, std::memory_order_relaxed);
+      Look();
+      return;
     }
+    std::lock_guard<std::mutex> looking(lookMutex_);
+    Look();
+  }
+  void Look() {
     if (!mounts_.Look()) return;
-    media_.Forget();
-    if (detected_) drives_ = posix::DriveTable(detected_->Update(mounts_.Entries()));
+    media_.Forget(mounts_.Entries());
+    if (!detected_) return;
+    auto table = std::make_shared<const posix::DriveTable>(detected_->Update(mounts_.Entries()));
+    std::lock_guard<std::mutex> lock(tableMutex_);
+    drives_ = std::move(table);
+  }
+
+  std::shared_ptr<const posix::DriveTable> Table() {
+    std::lock_guard<std::mutex> lock(tableMutex_);
+    return drives_;
   }
 
   // How FileSetDate stamps a handle: directly where its drive holds no
   // medium that needs care (media.h), else through the medium's rules.
+  // Kept in the handle table, so that it goes with the handle.
   enum TimeTag : unsigned char { kUntagged, kPlainTimes, kMediumTimes };
   void TagHandle(std::int32_t handle, const HostPath& path) {
-    const auto i = static_cast<std::size_t>(handle);
-    if (i >= timeTags_.size()) timeTags_.resize(i + 64, kUntagged);
-    timeTags_[i] = media_.TimesNeedCare(path.drive->hostFolder) ? kMediumTimes : kPlainTimes;
+    posix::SetHandleTag(handle, media_.TimesNeedCare(path.drive->hostFolder) ? kMediumTimes
+                                                                             : kPlainTimes);
   }
-  TimeTag TagOf(std::int32_t handle) const {
-    const auto i = static_cast<std::size_t>(handle);
-    return handle > 0 && i < timeTags_.size() ? timeTags_[i] : kUntagged;
+  static TimeTag TagOf(std::int32_t handle) {
+    return static_cast<TimeTag>(posix::HandleTag(handle));
   }
 
-  posix::DriveTable drives_;
+  std::mutex tableMutex_;  // guards drives_, not what it points to
+  std::shared_ptr<const posix::DriveTable> drives_;
   std::string exeHostPath_;
   std::function<DateTime()> clock_;
-  posix::ErrorState errors_;
+  std::mutex lookMutex_;  // guards mounts_ and detected_
   posix::MountWatch mounts_;
   posix::Media media_;
   std::optional<posix::DetectedDrives> detected_;  // without a fixed table
-  std::int64_t lastLook_ = 0;
-  int resolving_ = 0;  // OnHost calls under way
-  std::vector<TimeTag> timeTags_;  // by handle
+  std::atomic<std::int64_t> lastLook_{0};
   posix::WritePaths writePaths_;
   posix::CaseNames caseNames_{writePaths_};
 };

@@ -1,3 +1,4 @@
+#include <optional>
 #include "platform/win32/files.h"
 
 #include <windows.h>
@@ -22,16 +23,16 @@ std::int32_t Register(HANDLE h, const std::string& path) {
   return AddHandle(HeldFile{h, static_cast<char>(path[0] | 0x20)});
 }
 
-const HeldFile* Lookup(std::int32_t handle) {
-  const HeldFile* f = FindHandle(handle);
-  if (f == nullptr) SetError(kErrInvalidHandle);
+std::optional<HeldFile> Lookup(std::int32_t handle) {
+  std::optional<HeldFile> f = FindHandle(handle);
+  if (!f) SetError(kErrInvalidHandle);
   return f;
 }
 
 bool ValidTransfer(std::int32_t handle, const void* buffer, std::int32_t count,
-                   const HeldFile** file) {
+                   std::optional<HeldFile>* file) {
   *file = Lookup(handle);
-  if (*file == nullptr) return false;
+  if (!*file) return false;
   if (count < 0 || (buffer == nullptr && count > 0)) {
     SetError(kErrInvalidParameter);
     return false;
@@ -112,7 +113,7 @@ std::int32_t FileOpenOrCreate(const std::string& path, Share share) {
 }
 
 std::int32_t FileRead(std::int32_t handle, void* buffer, std::int32_t count) {
-  const HeldFile* f;
+  std::optional<HeldFile> f;
   if (!ValidTransfer(handle, buffer, count, &f)) return -1;
   DWORD done = 0;
   if (!::ReadFile(f->handle, buffer, static_cast<DWORD>(count), &done, nullptr)) {
@@ -123,7 +124,7 @@ std::int32_t FileRead(std::int32_t handle, void* buffer, std::int32_t count) {
 }
 
 std::int32_t FileWrite(std::int32_t handle, const void* buffer, std::int32_t count) {
-  const HeldFile* f;
+  std::optional<HeldFile> f;
   if (!ValidTransfer(handle, buffer, count, &f)) return -1;
   const char* p = static_cast<const char*>(buffer);
   std::int32_t total = 0;
@@ -145,8 +146,8 @@ std::int32_t FileWrite(std::int32_t handle, const void* buffer, std::int32_t cou
 }
 
 std::int64_t FileSeek(std::int64_t offset, std::int32_t handle, SeekOrigin origin) {
-  const HeldFile* f = Lookup(handle);
-  if (f == nullptr) return -1;
+  const std::optional<HeldFile> f = Lookup(handle);
+  if (!f) return -1;
   const DWORD method = origin == SeekOrigin::Begin     ? FILE_BEGIN
                        : origin == SeekOrigin::Current ? FILE_CURRENT
                                                        : FILE_END;
@@ -160,8 +161,8 @@ std::int64_t FileSeek(std::int64_t offset, std::int32_t handle, SeekOrigin origi
 }
 
 bool FileTruncate(std::int32_t handle) {
-  const HeldFile* f = Lookup(handle);
-  if (f == nullptr) return false;
+  const std::optional<HeldFile> f = Lookup(handle);
+  if (!f) return false;
   if (!SetEndOfFile(f->handle)) {
     SetErrorFromLastCall();
     return false;
@@ -170,8 +171,8 @@ bool FileTruncate(std::int32_t handle) {
 }
 
 bool FileSetDate(std::int32_t handle, DosDateTime time) {
-  const HeldFile* f = Lookup(handle);
-  if (f == nullptr) return false;
+  const std::optional<HeldFile> f = Lookup(handle);
+  if (!f) return false;
   std::uint64_t t = 0;
   if (!FileTimeOf(time, TimeKeepingOf(f->letter), &t)) {
     SetError(kErrInvalidParameter);
@@ -188,8 +189,8 @@ bool FileSetDate(std::int32_t handle, DosDateTime time) {
 }
 
 bool FileGetInfo(std::int32_t handle, DosDateTime* time, std::int64_t* size, std::int32_t* attr) {
-  const HeldFile* f = Lookup(handle);
-  if (f == nullptr) return false;
+  const std::optional<HeldFile> f = Lookup(handle);
+  if (!f) return false;
   BY_HANDLE_FILE_INFORMATION info;
   if (!GetFileInformationByHandle(f->handle, &info)) {
     SetErrorFromLastCall();
@@ -208,8 +209,8 @@ bool FileGetInfo(std::int32_t handle, DosDateTime* time, std::int64_t* size, std
 }
 
 bool FileGetStamp(std::int32_t handle, FileStamp* stamp) {
-  const HeldFile* f = Lookup(handle);
-  if (f == nullptr) return false;
+  const std::optional<HeldFile> f = Lookup(handle);
+  if (!f) return false;
   // The identity and the size from one call, the change time (which
   // BY_HANDLE_FILE_INFORMATION lacks) from the other.
   BY_HANDLE_FILE_INFORMATION info;
@@ -233,8 +234,8 @@ bool FileLimitAccess(std::int32_t out, std::int32_t in) {
 }
 
 bool FileFlush(std::int32_t handle) {
-  const HeldFile* f = Lookup(handle);
-  if (f == nullptr) return false;
+  const std::optional<HeldFile> f = Lookup(handle);
+  if (!f) return false;
   if (!FlushFileBuffers(f->handle)) {
     SetErrorFromLastCall();
     return false;
@@ -243,8 +244,8 @@ bool FileFlush(std::int32_t handle) {
 }
 
 bool FileClose(std::int32_t handle) {
-  const HeldFile* f = Lookup(handle);
-  if (f == nullptr) return false;
+  const std::optional<HeldFile> f = Lookup(handle);
+  if (!f) return false;
   HANDLE h = f->handle;
   RemoveHandle(handle);
   if (!CloseHandle(h)) {

@@ -1,5 +1,6 @@
 #include "platform/win32/handles.h"
 
+#include <mutex>
 #include <vector>
 
 namespace platform::win32 {
@@ -8,34 +9,45 @@ namespace {
 
 // Slot i holds handle i + 1; never freed, so that it outlives static
 // objects that close files at process end.
-std::vector<HeldFile>& Table() {
-  static auto* table = new std::vector<HeldFile>();
+struct Table {
+  std::mutex mutex;
+  std::vector<HeldFile> slots;
+};
+
+Table& TheTable() {
+  static auto* table = new Table();
   return *table;
 }
 
 }  // namespace
 
 std::int32_t AddHandle(const HeldFile& file) {
-  auto& t = Table();
-  for (std::size_t i = 0; i < t.size(); ++i) {
-    if (t[i].handle == nullptr) {
-      t[i] = file;
+  Table& t = TheTable();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  for (std::size_t i = 0; i < t.slots.size(); ++i) {
+    if (t.slots[i].handle == nullptr) {
+      t.slots[i] = file;
       return static_cast<std::int32_t>(i + 1);
     }
   }
-  t.push_back(file);
-  return static_cast<std::int32_t>(t.size());
+  t.slots.push_back(file);
+  return static_cast<std::int32_t>(t.slots.size());
 }
 
-const HeldFile* FindHandle(std::int32_t handle) {
-  auto& t = Table();
-  if (handle <= 0 || static_cast<std::size_t>(handle) > t.size()) return nullptr;
-  const HeldFile& f = t[static_cast<std::size_t>(handle) - 1];
-  return f.handle != nullptr ? &f : nullptr;
+std::optional<HeldFile> FindHandle(std::int32_t handle) {
+  Table& t = TheTable();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  if (handle <= 0 || static_cast<std::size_t>(handle) > t.slots.size()) return std::nullopt;
+  const HeldFile& f = t.slots[static_cast<std::size_t>(handle) - 1];
+  if (f.handle == nullptr) return std::nullopt;
+  return f;
 }
 
 void RemoveHandle(std::int32_t handle) {
-  if (FindHandle(handle) != nullptr) Table()[static_cast<std::size_t>(handle) - 1] = HeldFile{};
+  Table& t = TheTable();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  if (handle > 0 && static_cast<std::size_t>(handle) <= t.slots.size())
+    t.slots[static_cast<std::size_t>(handle) - 1] = HeldFile{};
 }
 
 }  // namespace platform::win32

@@ -1,8 +1,10 @@
 // The handles this layer gives out: small numbers above 0 for the Win32
-// handles of open files, shared by every Win32 Env of the process.
+// handles of open files, shared by every Win32 Env of the process. Safe to
+// call from several threads at once.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace platform::win32 {
 
@@ -12,8 +14,9 @@ struct HeldFile {
 };
 
 std::int32_t AddHandle(const HeldFile& file);
-// Null for a number this layer did not give out or has closed.
-const HeldFile* FindHandle(std::int32_t handle);
+// A copy, so that another thread's AddHandle may grow the table; none for
+// a number this layer did not give out or has closed.
+std::optional<HeldFile> FindHandle(std::int32_t handle);
 void RemoveHandle(std::int32_t handle);
 
 }  // namespace platform::win32
