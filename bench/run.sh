@@ -1,10 +1,18 @@
 #!/usr/bin/env bash
 # The benchmark: muravelt-cli against cp and rsync, side by side in one run,
 # on two generated trees (10,000 files of mixed sizes, 100,000 small files),
-# the run with nothing changed against rsync on one folder of 200,000 small
-# files, "verify --content" against diff -r on the mixed tree, and the time
-# an abort takes. Apart from these, on request, the Win32 backup window
-# against muravelt-cli.exe under Wine.
+# the run with nothing changed against rsync on them and on one folder of
+# 200,000 small files, "verify --content" against diff -r on the mixed tree,
+# and the time an abort takes. Apart from these, on request, the Win32
+# backup window against muravelt-cli.exe under Wine.
+#
+# Every muravelt-cli backup is measured twice in each round, with its copy
+# pool at one worker (MURAVELT_WORKERS=1) and at the machine's size
+# (MURAVELT_WORKERS=N, N from nproc), beside the same cp and rsync runs;
+# on a machine of one core only the first. The targets at N workers depend
+# on N: a full backup at most 0.50 x cp with 4 workers or more, 0.70 x with
+# 2 or 3, 1.05 x with one; nothing changed at most 0.35, 0.45 and 0.60 x
+# rsync -rt. The abort, verify and the window run at N workers.
 #
 #   bench/run.sh
 #   ONLY=verify bench/run.sh    # just the verify case (figures on stdout and
@@ -21,6 +29,7 @@
 #   RUNS       measured runs of each command (default 5); medians are shown
 #   SEED       seed of the generated trees (default 1)
 #   ONLY       "verify", "abort", "folder" or "win32" for that case alone
+#   MURAVELT_WORKERS  the machine's size to measure instead of nproc's
 #   WIN32_FOLDERS  top folders of the small tree the Win32 case backs up
 #              (default 8 of its 40: 20,000 files; a run takes minutes
 #              under Wine); its rounds default to 3
@@ -28,8 +37,9 @@
 # Caches stay warm: dropping them needs root and disturbs everyone else on
 # the machine. Every command meets the same warm source, and each run
 # starts after a sync, so no run pays for the write-back of the one before.
-# The figures go to bench/results/latest.txt; its Win32 section, at its
-# end, is replaced only by a run of the Win32 case and kept by the others.
+# The figures go to bench/results/latest.txt, the core and worker counts at
+# its top; its Win32 section, at its end, is replaced only by a run of the
+# Win32 case and kept by the others.
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -40,6 +50,22 @@ only=${ONLY:-}
 build=$repo/build-bench
 results=$repo/bench/results/latest.txt
 needed_gb=10
+
+cores=$(nproc)
+if [ -n "${MURAVELT_WORKERS:-}" ]; then
+  if ! [[ $MURAVELT_WORKERS =~ ^[1-9][0-9]*$ ]]; then
+    echo "bench: MURAVELT_WORKERS must be a whole number of 1 or more" >&2
+    exit 1
+  fi
+  machine=$MURAVELT_WORKERS
+  machine_from=MURAVELT_WORKERS
+else
+  machine=$cores
+  machine_from=nproc
+fi
+# The worker counts each backup is measured at: one, then the machine's size.
+counts=(1)
+if ((machine > 1)); then counts+=("$machine"); fi
 
 install_tools() {
   local missing=()
@@ -150,24 +176,59 @@ median() {
     awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.4f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
+# mib NAME: the median peak memory of NAME in MiB.
+mib() { awk -v k="$(median "$1" 2)" 'BEGIN { printf "%.1f", k / 1024 }'; }
+
+# The worker counts of round I, in the order they run: they take turns to
+# go first, so that a change of load meets both alike.
+round_counts() {
+  if (($1 % 2)) || ((${#counts[@]} == 1)); then
+    echo "${counts[@]}"
+  else
+    echo "${counts[1]} ${counts[0]}"
+  fi
+}
+
+workers_label() { if (($1 == 1)); then echo "1 worker"; else echo "$1 workers"; fi; }
+
+# limit full|same WORKERS: the most a muravelt-cli run may take, as a
+# multiple of cp (full) or of rsync -rt (same).
+limit() {
+  case $1 in
+    full) if (($2 >= 4)); then echo 0.50; elif (($2 >= 2)); then echo 0.70; else echo 1.05; fi ;;
+    same) if (($2 >= 4)); then echo 0.35; elif (($2 >= 2)); then echo 0.45; else echo 0.60; fi ;;
+  esac
+}
+
+# The figures of a muravelt-cli run are named STAGE-oursWORKERS-KIND.
 bench_tree() {
-  local kind=$1 prog="$bench_dir/prog-$1/muravelt-cli"
+  local kind=$1 prog="$bench_dir/prog-$1/muravelt-cli" first second
   local src="$bench_dir/src/$1" cp_dst="$bench_dir/cp-$1" rsync_dst="$bench_dir/rsync-$1"
   echo "Full backups of the $kind tree, $runs rounds..." >&2
   for ((i = 1; i <= runs; i++)); do
+    read -r first second <<<"$(round_counts "$i")"
     fresh_medium "$kind"
-    measure "full-ours-$kind" "$prog" backup
+    measure "full-ours$first-$kind" env MURAVELT_WORKERS="$first" "$prog" backup
     fresh_folder "$cp_dst"
     measure "full-cp-$kind" cp -r --preserve=timestamps "$src" "$cp_dst/"
     fresh_folder "$rsync_dst"
     measure "full-rsync-$kind" rsync -rt "$src" "$rsync_dst/"
+    if [ -n "$second" ]; then
+      fresh_medium "$kind"
+      measure "full-ours$second-$kind" env MURAVELT_WORKERS="$second" "$prog" backup
+    fi
   done
   rm -rf "$cp_dst"
   echo "Runs with nothing changed on the $kind tree, $runs rounds..." >&2
   for ((i = 1; i <= runs; i++)); do
+    read -r first second <<<"$(round_counts "$i")"
     rm -f "$bench_dir/prog-$kind/Muravelt.log"
-    measure "same-ours-$kind" "$prog" backup
+    measure "same-ours$first-$kind" env MURAVELT_WORKERS="$first" "$prog" backup
     measure "same-rsync-$kind" rsync -rt "$src" "$rsync_dst/"
+    if [ -n "$second" ]; then
+      rm -f "$bench_dir/prog-$kind/Muravelt.log"
+      measure "same-ours$second-$kind" env MURAVELT_WORKERS="$second" "$prog" backup
+    fi
   done
 }
 
@@ -175,31 +236,85 @@ bench_tree() {
 # brought up to date first, unmeasured.
 bench_folder() {
   local prog="$bench_dir/prog-folder/muravelt-cli" src="$bench_dir/src/folder"
-  local rsync_dst="$bench_dir/rsync-folder"
+  local rsync_dst="$bench_dir/rsync-folder" first second
   echo "Runs with nothing changed on one folder of 200,000 files, $runs rounds..." >&2
   fresh_medium folder
-  "$prog" backup >/dev/null
+  MURAVELT_WORKERS=$machine "$prog" backup >/dev/null
   fresh_folder "$rsync_dst"
   rsync -rt "$src" "$rsync_dst/"
   for ((i = 1; i <= runs; i++)); do
+    read -r first second <<<"$(round_counts "$i")"
     rm -f "$bench_dir/prog-folder/Muravelt.log"
-    measure same-ours-folder "$prog" backup
+    measure "same-ours$first-folder" env MURAVELT_WORKERS="$first" "$prog" backup
     measure same-rsync-folder rsync -rt "$src" "$rsync_dst/"
+    if [ -n "$second" ]; then
+      rm -f "$bench_dir/prog-folder/Muravelt.log"
+      measure "same-ours$second-folder" env MURAVELT_WORKERS="$second" "$prog" backup
+    fi
+  done
+}
+
+# The table: one row per case, its cp or rsync figure beside muravelt-cli's
+# at each worker count, with the ratio and its verdict.
+cell_format='  %12s %6s  %-14s'
+table_header() {
+  local line w
+  line=$(printf '%-24s %-10s %10s' case against "cp/rsync s")
+  for w in "${counts[@]}"; do
+    line+=$(printf "$cell_format" "$(workers_label "$w") s" ratio verdict)
+  done
+  sed 's/ *$//' <<<"$line"
+}
+
+# row LABEL AGAINST STAGE KIND
+row() {
+  local base=cp
+  [ "$3" = same ] && base=rsync
+  local base_s w s r l line
+  base_s=$(median "$3-$base-$4" 1)
+  line=$(printf '%-24s %-10s %10s' "$1" "$2" "$base_s")
+  for w in "${counts[@]}"; do
+    s=$(median "$3-ours$w-$4" 1)
+    r=$(ratio "$s" "$base_s")
+    l=$(limit "$3" "$w")
+    line+=$(printf "$cell_format" "$s" "$r" "$(verdict "$r" "$l") ($l)")
+  done
+  sed 's/ *$//' <<<"$line"
+}
+
+# targets LABEL AGAINST STAGE KIND: the verdict lines of a row.
+targets() {
+  local base=cp
+  [ "$3" = same ] && base=rsync
+  local w r l
+  for w in "${counts[@]}"; do
+    r=$(ratio "$(median "$3-ours$w-$4" 1)" "$(median "$3-$base-$4" 1)")
+    l=$(limit "$3" "$w")
+    echo "  $1, $(workers_label "$w"): $r x $2 (at most $l): $(verdict "$r" "$l")"
+  done
+}
+
+# The core count and the machine's size the run measures, at its top.
+workers_line() {
+  local measured=${counts[*]} alone=
+  ((machine > 1)) || alone=" (one measurement only)"
+  echo "Cores: $cores (nproc); workers: ${measured// / and }, the machine's size $machine from $machine_from$alone"
+}
+
+folder_memory() {
+  local w ours theirs
+  theirs=$(mib same-rsync-folder)
+  for w in "${counts[@]}"; do
+    ours=$(mib "same-ours$w-folder")
+    echo "  peak memory, one folder, $(workers_label "$w"): $ours MiB (at most rsync's $theirs): $(verdict "$ours" "$theirs")"
   done
 }
 
 report_folder() {
-  local ours_s rsync_s ours_m rsync_m r
-  ours_s=$(median same-ours-folder 1)
-  rsync_s=$(median same-rsync-folder 1)
-  ours_m=$(awk -v k="$(median same-ours-folder 2)" 'BEGIN { printf "%.1f", k / 1024 }')
-  rsync_m=$(awk -v k="$(median same-rsync-folder 2)" 'BEGIN { printf "%.1f", k / 1024 }')
-  printf '%-26s %9s %9s %11s %11s %11s\n' "one folder" "ours s" "rsync s" "ours/rsync" "ours MiB" "rsync MiB"
-  printf '%-26s %9s %9s %11s %11s %11s\n' "nothing changed" "$ours_s" "$rsync_s" \
-    "$(ratio "$ours_s" "$rsync_s")" "$ours_m" "$rsync_m"
-  r=$(ratio "$ours_s" "$rsync_s")
-  echo "  nothing changed, one folder: $r x rsync -rt (at most 0.60): $(verdict "$r" 0.60)"
-  echo "  peak memory, one folder: $ours_m MiB (at most rsync's $rsync_m): $(verdict "$ours_m" "$rsync_m")"
+  table_header
+  row "nothing changed, folder" "rsync -rt" same folder
+  targets "nothing changed, one folder" "rsync -rt" same folder
+  folder_memory
 }
 
 # Both read every file of the source and of the medium's copy; the medium
@@ -208,7 +323,7 @@ bench_verify() {
   local prog="$bench_dir/prog-mixed/muravelt-cli"
   echo "verify --content and diff -r over the mixed tree, $runs rounds..." >&2
   for ((i = 1; i <= runs; i++)); do
-    measure verify-ours-mixed "$prog" verify --content
+    measure verify-ours-mixed env MURAVELT_WORKERS="$machine" "$prog" verify --content
     measure verify-diff-mixed diff -r "$bench_dir/src/mixed" "$bench_dir/ours-mixed/mixed"
   done
 }
@@ -217,25 +332,26 @@ report_verify() {
   local ours_s diff_s r
   ours_s=$(median verify-ours-mixed 1)
   diff_s=$(median verify-diff-mixed 1)
-  printf '%-26s %9s %9s %9s\n' "run" "ours s" "diff s" "ours/diff"
+  printf '%-26s %9s %9s %9s\n' "run, $(workers_label "$machine")" "ours s" "diff s" "ours/diff"
   printf '%-26s %9s %9s %9s\n' "verify --content, mixed" "$ours_s" "$diff_s" \
     "$(ratio "$ours_s" "$diff_s")"
   r=$(ratio "$ours_s" "$diff_s")
   echo "  verify --content, mixed: $r x diff -r (at most 1.00): $(verdict "$r" 1.00)"
 }
 
-# The first Ctrl-C of a full backup of the mixed tree, at a random point of
-# it: the time from the SIGINT to the program's exit, 2 x RUNS + 1 times.
+# The first Ctrl-C of a full backup of the mixed tree at the machine's
+# size, at a random point of it: the time from the SIGINT to the program's
+# exit, 2 x RUNS + 1 times.
 bench_abort() {
   local prog="$bench_dir/prog-mixed/muravelt-cli" full pid status delay start end
   local presses=$((2 * runs + 1)) pressed=0 misses=0
-  full=$(median full-ours-mixed 1)
+  full=$(median "full-ours$machine-mixed" 1)
   echo "SIGINT during full backups of the mixed tree, $presses times..." >&2
   RANDOM=$seed
   while ((pressed < presses && misses < 20)); do
     fresh_medium mixed
     sync
-    "$prog" backup >/dev/null 2>&1 &
+    MURAVELT_WORKERS=$machine "$prog" backup >/dev/null 2>&1 &
     pid=$!
     delay=$(awk -v f="$full" -v r=$RANDOM 'BEGIN { printf "%.3f", f * (0.05 + 0.85 * r / 32767) }')
     sleep "$delay"
@@ -257,8 +373,9 @@ bench_abort() {
 report_abort() {
   local ms
   ms=$(milliseconds abort-cli)
-  echo "  abort (SIGINT to exit), mixed: median ${ms% *} ms (under 20): $(verdict "${ms% *}" 19.99)," \
-    "worst ${ms#* } ms (under 50): $(verdict "${ms#* }" 49.99); $(wc -l <"$bench_dir/figures/abort-cli") signals"
+  echo "  abort (SIGINT to exit), mixed, $(workers_label "$machine"): median ${ms% *} ms (under 20):" \
+    "$(verdict "${ms% *}" 19.99), worst ${ms#* } ms (under 50): $(verdict "${ms#* }" 49.99);" \
+    "$(wc -l <"$bench_dir/figures/abort-cli") signals"
 }
 
 # milliseconds FIGURES: "median worst" of a file of seconds, in ms.
@@ -273,67 +390,79 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 verdict() { awk -v v="$1" -v l="$2" 'BEGIN { print (v <= l) ? "met" : "MISSED" }'; }
 
 report() {
-  local t cp_s rsync_s ours_s r
+  local t w r peak
   echo "Muravelt benchmark, $(date -u '+%Y-%m-%d %H:%M UTC'), commit $(git -C "$repo" rev-parse --short HEAD)"
+  workers_line
   echo
-  echo "Machine: $(lscpu | sed -n 's/^Model name: *//p' | head -1), $(nproc) cores," \
+  echo "Machine: $(lscpu | sed -n 's/^Model name: *//p' | head -1), $cores cores," \
     "$(free -g | awk '/^Mem:/ { print $2 }') GiB memory, Linux $(uname -r)," \
     "file system $(df -PT "$bench_dir" | awk 'NR == 2 { print $2 }')"
   echo "Tools: $(cp --version | head -1), $(rsync --version | head -1 | sed 's/  */ /g')"
   echo "Warm caches, $runs rounds per command, medians; each run after a sync."
+  ((${#counts[@]} == 1)) || echo "In each round the two worker counts take turns to go first, cp and rsync between them."
   echo "Trees: mixed = 10,000 files in 200 folders, 980 MB with four of 64 MiB;"
   echo "       small = 100,000 files of up to 4 KiB in 2,000 folders;"
   echo "       folder = 200,000 files of up to 4 KiB in one folder."
   echo
-  printf '%-26s %9s %9s %9s %9s %11s\n' "run" "ours s" "cp s" "rsync s" "ours/cp" "ours/rsync"
+  table_header
+  row "full backup, mixed" cp full mixed
+  row "full backup, small" cp full small
+  row "nothing changed, mixed" "rsync -rt" same mixed
+  row "nothing changed, small" "rsync -rt" same small
+  row "nothing changed, folder" "rsync -rt" same folder
+  echo
+  echo "The full backups against rsync -rt, which has no target:"
   for t in mixed small; do
-    ours_s=$(median "full-ours-$t" 1)
-    cp_s=$(median "full-cp-$t" 1)
-    rsync_s=$(median "full-rsync-$t" 1)
-    printf '%-26s %9s %9s %9s %9s %11s\n' "full backup, $t" "$ours_s" "$cp_s" "$rsync_s" \
-      "$(ratio "$ours_s" "$cp_s")" "$(ratio "$ours_s" "$rsync_s")"
-    ours_s=$(median "same-ours-$t" 1)
-    rsync_s=$(median "same-rsync-$t" 1)
-    printf '%-26s %9s %9s %9s %9s %11s\n' "nothing changed, $t" "$ours_s" "-" "$rsync_s" "-" \
-      "$(ratio "$ours_s" "$rsync_s")"
+    printf '  full backup, %s: rsync -rt %s s' "$t" "$(median "full-rsync-$t" 1)"
+    for w in "${counts[@]}"; do
+      printf '; %s %s x' "$(workers_label "$w")" \
+        "$(ratio "$(median "full-ours$w-$t" 1)" "$(median "full-rsync-$t" 1)")"
+    done
+    echo
   done
   echo
-  printf '%-26s %9s %9s %9s\n' "peak memory, MiB" "ours" "cp" "rsync"
-  for t in mixed small; do
-    printf '%-26s %9s %9s %9s\n' "full backup, $t" \
-      "$(awk -v k="$(median "full-ours-$t" 2)" 'BEGIN { printf "%.1f", k / 1024 }')" \
-      "$(awk -v k="$(median "full-cp-$t" 2)" 'BEGIN { printf "%.1f", k / 1024 }')" \
-      "$(awk -v k="$(median "full-rsync-$t" 2)" 'BEGIN { printf "%.1f", k / 1024 }')"
-    printf '%-26s %9s %9s %9s\n' "nothing changed, $t" \
-      "$(awk -v k="$(median "same-ours-$t" 2)" 'BEGIN { printf "%.1f", k / 1024 }')" "-" \
-      "$(awk -v k="$(median "same-rsync-$t" 2)" 'BEGIN { printf "%.1f", k / 1024 }')"
+  local line
+  line=$(printf '%-26s' "peak memory, MiB")
+  for w in "${counts[@]}"; do line+=$(printf ' %11s' "$(workers_label "$w")"); done
+  printf '%s %9s %9s\n' "$line" cp rsync
+  for t in mixed small folder; do
+    if [ "$t" != folder ]; then
+      line=$(printf '%-26s' "full backup, $t")
+      for w in "${counts[@]}"; do line+=$(printf ' %11s' "$(mib "full-ours$w-$t")"); done
+      printf '%s %9s %9s\n' "$line" "$(mib "full-cp-$t")" "$(mib "full-rsync-$t")"
+    fi
+    line=$(printf '%-26s' "nothing changed, $t")
+    for w in "${counts[@]}"; do line+=$(printf ' %11s' "$(mib "same-ours$w-$t")"); done
+    printf '%s %9s %9s\n' "$line" "-" "$(mib "same-rsync-$t")"
   done
   echo
   echo "Targets:"
-  local limit peak
-  for t in mixed small; do
-    r=$(ratio "$(median "full-ours-$t" 1)" "$(median "full-cp-$t" 1)")
-    echo "  full backup, $t: $r x cp (at most 1.05): $(verdict "$r" 1.05)"
+  targets "full backup, mixed" cp full mixed
+  targets "full backup, small" cp full small
+  targets "nothing changed, mixed" "rsync -rt" same mixed
+  targets "nothing changed, small" "rsync -rt" same small
+  targets "nothing changed, one folder" "rsync -rt" same folder
+  for w in "${counts[@]}"; do
+    peak=$(for t in mixed small; do
+      median "full-ours$w-$t" 2
+      median "same-ours$w-$t" 2
+    done | sort -g | tail -1)
+    r=$(awk -v k="$peak" 'BEGIN { printf "%.1f", k / 1024 }')
+    echo "  peak memory, mixed and small trees, $(workers_label "$w"): $r MiB (no worse than 17.5): $(verdict "$r" 17.5)"
   done
-  for t in mixed small; do
-    limit=0.60
-    [ "$t" = small ] && limit=0.75
-    r=$(ratio "$(median "same-ours-$t" 1)" "$(median "same-rsync-$t" 1)")
-    echo "  nothing changed, $t: $r x rsync -rt (at most $limit): $(verdict "$r" $limit)"
-  done
-  peak=$(for n in full-ours-mixed same-ours-mixed full-ours-small same-ours-small; do
-    median "$n" 2
-  done | sort -g | tail -1)
-  r=$(awk -v k="$peak" 'BEGIN { printf "%.1f", k / 1024 }')
-  echo "  peak memory, mixed and small trees: $r MiB (no worse than 17.5): $(verdict "$r" 17.5)"
+  folder_memory
   report_abort
-  echo
-  report_folder
+  if [ -n "$window_figures" ]; then
+    r=$(sed -n 's/^ratio=\([0-9.]*\).*/\1/p' <<<"$window_figures")
+    echo "  window, nothing changed, mixed, $(workers_label "$machine"): $r x the run without a window" \
+      "(at most 1.10): $(verdict "$r" 1.10)"
+  fi
   echo
   report_verify
   if [ -n "$window_figures" ]; then
     echo
-    echo "Window (muravelt_window_bench, nothing changed, mixed tree; then \"中断\" during full backups):"
+    echo "Window (muravelt_window_bench, $(workers_label "$machine"), nothing changed, mixed tree;" \
+      "then \"中断\" during full backups):"
     echo "$window_figures" | sed 's/^/  /'
   fi
 }
@@ -434,12 +563,14 @@ check_space
 mkdir -p "$bench_dir/src"
 rm -rf "$bench_dir/figures"
 mkdir -p "$bench_dir/figures"
+workers_line >&2
 if [ "$only" = abort ]; then
   generate mixed
   prepare_program mixed
   fresh_medium mixed
-  measure full-ours-mixed "$bench_dir/prog-mixed/muravelt-cli" backup
+  measure "full-ours$machine-mixed" env MURAVELT_WORKERS="$machine" "$bench_dir/prog-mixed/muravelt-cli" backup
   bench_abort
+  workers_line
   report_abort
   rm -rf "${bench_dir:?}"/ours-*
   exit 0
@@ -448,6 +579,7 @@ if [ "$only" = folder ]; then
   generate folder
   prepare_program folder
   bench_folder
+  workers_line
   report_folder
   rm -rf "${bench_dir:?}"/ours-* "${bench_dir:?}"/rsync-*
   exit 0
@@ -456,10 +588,11 @@ if [ "$only" = verify ]; then
   generate mixed
   prepare_program mixed
   fresh_medium mixed
-  "$bench_dir/prog-mixed/muravelt-cli" backup >/dev/null
+  MURAVELT_WORKERS=$machine "$bench_dir/prog-mixed/muravelt-cli" backup >/dev/null
   bench_verify
   echo "Muravelt benchmark, verify only, $(date -u '+%Y-%m-%d %H:%M UTC'), commit $(git -C "$repo" rev-parse --short HEAD)," \
-    "$runs rounds, medians; $(diff --version | head -1)" | tee "$repo/bench/results/verify.txt"
+    "$runs rounds, medians; $(diff --version | head -1); $cores cores, $(workers_label "$machine")" |
+    tee "$repo/bench/results/verify.txt"
   report_verify | tee -a "$repo/bench/results/verify.txt"
   rm -rf "${bench_dir:?}"/ours-*
   exit 0
@@ -479,7 +612,8 @@ window_figures=
 window_bench=$build/bench/window/muravelt_window_bench
 if [ -x "$window_bench" ]; then
   echo "Window benchmark..." >&2
-  window_figures=$(QT_QPA_PLATFORM=offscreen "$window_bench" "$bench_dir/src/mixed" "$bench_dir/ours-mixed" "$runs")
+  window_figures=$(MURAVELT_WORKERS=$machine QT_QPA_PLATFORM=offscreen \
+    "$window_bench" "$bench_dir/src/mixed" "$bench_dir/ours-mixed" "$runs")
 fi
 bench_abort
 

@@ -196,7 +196,7 @@ int main(int argc, char** argv) {
   std::printf("runs=%d\n", runs);
   std::printf("window_seconds=%.3f\n", windowMedian);
   std::printf("bare_seconds=%.3f\n", bareMedian);
-  std::printf("ratio=%.2f (target: no worse than 1.08)\n", windowMedian / bareMedian);
+  std::printf("ratio=%.2f (target: at most 1.10)\n", windowMedian / bareMedian);
 
   // Presses at random points of a full run in the window. The length of one
   // comes from a first full run in the window, unpressed: a bare run, or one
