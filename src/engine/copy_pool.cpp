@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #if !defined(_WIN32)
 #include <signal.h>
@@ -82,9 +83,10 @@ CopyPool::Stage CopyPool::Take(std::uint64_t ticket, CopyOutcome* outcome, const
   if (ticket >= dropFrom_ && ticket >= started_) return Stage::Dropped;
   Slot& slot = SlotOf(ticket);
   if (!slot.done) return Stage::Pending;
+  taken_ = ticket + 1;
+  if (slot.raised) std::rethrow_exception(std::exchange(slot.raised, nullptr));
   *outcome = slot.outcome;
   *job = &slot.job;
-  taken_ = ticket + 1;
   return Stage::Done;
 }
 
@@ -115,10 +117,18 @@ void CopyPool::Work(platform::Env* env) {
     lock.unlock();
     const WalkedFile file{slot.job.source, slot.job.destination, slot.job.entry,
                           slot.job.mediumHasCopy};
-    const CopyOutcome outcome = copier.Copy(file);
+    CopyOutcome outcome;
+    std::exception_ptr raised;
+    try {
+      outcome = copier.Copy(file);
+    } catch (...) {
+      raised = std::current_exception();
+    }
     lock.lock();
     slot.outcome = outcome;
+    slot.raised = raised;
     slot.done = true;
+    if (raised) StopLocked();
     if (outcome.failure.kind == CopyFailure::Medium) {
       mediumFailed_ = true;
       StopLocked();

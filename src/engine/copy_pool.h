@@ -10,10 +10,15 @@
 // finds the medium failing (CopyFailure::Medium) stops the pool itself, so
 // that no copy after it starts; MediumFailed() tells the run thread.
 //
+// An exception a copy raises (a platform::PlatformError of the Env) stops
+// the pool too, and Take raises it again on the run thread, in the copy's
+// place, so that it ends the run there as it would without workers.
+//
 // Only the run thread calls these; the workers call the Env alone.
 #pragma once
 
 #include <condition_variable>
+#include <exception>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -63,6 +68,7 @@ class CopyPool {
   struct Slot {
     CopyJob job;
     CopyOutcome outcome;
+    std::exception_ptr raised;
     bool done = false;
   };
 
