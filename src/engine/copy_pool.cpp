@@ -62,7 +62,7 @@ bool CopyPool::HasRoom() {
   return dropFrom_ != UINT64_MAX || submitted_ - taken_ < slots_.size();
 }
 
-std::uint64_t CopyPool::Submit(const WalkedFile& file) {
+std::uint64_t CopyPool::Submit(const WalkedFile& file, bool unlisted) {
   std::unique_lock<std::mutex> lock(mutex_);
   const std::uint64_t ticket = submitted_++;
   if (ticket >= dropFrom_) return ticket;  // never starts: needs no slot
@@ -72,6 +72,7 @@ std::uint64_t CopyPool::Submit(const WalkedFile& file) {
   slot.job.destination.assign(file.destination);
   slot.job.entry = file.entry;
   slot.job.mediumHasCopy = file.mediumHasCopy;
+  slot.job.unlisted = unlisted;
   slot.done = false;
   lock.unlock();
   work_.notify_one();
@@ -120,7 +121,7 @@ void CopyPool::Work(platform::Env* env) {
     CopyOutcome outcome;
     std::exception_ptr raised;
     try {
-      outcome = copier.Copy(file);
+      outcome = copier.Copy(file, slot.job.unlisted);
     } catch (...) {
       raised = std::current_exception();
     }

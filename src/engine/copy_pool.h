@@ -36,6 +36,7 @@ struct CopyJob {
   std::string destination;
   platform::FindData entry;
   bool mediumHasCopy = false;
+  bool unlisted = false;  // FileCopier::Copy
 };
 
 class CopyPool {
@@ -52,7 +53,7 @@ class CopyPool {
   bool HasRoom();
   std::size_t Capacity() const { return slots_.size(); }
   // Hands a copy in; its ticket, one above the last one's.
-  std::uint64_t Submit(const WalkedFile& file);
+  std::uint64_t Submit(const WalkedFile& file, bool unlisted);
 
   enum class Stage { Pending, Done, Dropped };
   // The outcome of ticket, the oldest not taken back, once it is done:

@@ -77,6 +77,29 @@ void CopyStep::OnMissingFolder(const std::string& destinationFolder) {
 }
 
 void CopyStep::OnFileDiffers(const WalkedFile& file, ReportWriter& report) {
+  Hand(file, false, report);
+}
+
+void CopyStep::OnFileUnlisted(const WalkedFile& file, ReportWriter& report) {
+  if (NameProblem(file.source) == nullptr && NameProblem(file.destination) == nullptr) {
+    Hand(file, true, report);
+    return;
+  }
+  // Rare enough to be looked up here, as the walk would.
+  platform::FindData found;
+  const CopyOnMedium copy = LookUpCopyOnMedium(env_, file.destination, file.entry, found);
+  if (copy == CopyOnMedium::NameNotHeld) {
+    report.NotCopied(file.entry.Name, kNameNotHeldText);
+    return;
+  }
+  if (copy != CopyOnMedium::Same) {
+    Hand(WalkedFile{file.source, file.destination, file.entry, copy == CopyOnMedium::Differs},
+         false, report);
+  }
+  report.FileHandled(file.entry.Name, file.entry.Size, copy == CopyOnMedium::Same);
+}
+
+void CopyStep::Hand(const WalkedFile& file, bool unlisted, ReportWriter& report) {
   for (const std::string* name : {&file.source, &file.destination}) {
     if (const char* problem = NameProblem(*name)) {
       std::string reason = problem;
@@ -87,7 +110,7 @@ void CopyStep::OnFileDiffers(const WalkedFile& file, ReportWriter& report) {
   }
   if (!pool_) pool_.emplace(env_, workers_);
   Await(report, [&] { return pool_->HasRoom(); });
-  report.Hold(*this, pool_->Submit(file));
+  report.Hold(*this, pool_->Submit(file, unlisted), !unlisted);
 }
 
 void CopyStep::OnFileMatches(const WalkedFile&, ReportWriter& report) {
@@ -131,16 +154,26 @@ HeldLines::Held CopyStep::WriteHeld(std::uint64_t ticket, ReportWriter& report) 
 
 void CopyStep::WriteOutcome(const CopyOutcome& outcome, const CopyJob& job,
                             ReportWriter& report) {
+  const std::string& name = job.entry.Name;
+  if (outcome.found == CopyOnMedium::NameNotHeld) {
+    report.NotCopied(name, kNameNotHeldText);
+    return;
+  }
+  if (outcome.found == CopyOnMedium::Same) {
+    report.FileHandled(name, job.entry.Size, true);
+    return;
+  }
   if (outcome.sourceGone) {
     // The medium's copy, if any, stays untouched.
     report.NotCopied(job.entry.Name, "コピー元が無い");
   } else if (outcome.failure) {
-    ReportFailure(outcome.failure, job, report);
+    ReportFailure(outcome.failure, job, outcome.found == CopyOnMedium::Differs, report);
   } else {
-    report.Copied(job.entry.Name, platform::FormatDateTime("yyyy-mm-dd hh:mm:ss",
-                                                           platform::FromDos(job.entry.Time)));
+    report.Copied(name, platform::FormatDateTime("yyyy-mm-dd hh:mm:ss",
+                                                 platform::FromDos(job.entry.Time)));
     TellWhatMediumDrops(outcome, job, report);
   }
+  report.FileHandled(name, job.entry.Size, false);
 }
 
 void CopyStep::TellWhatMediumDrops(const CopyOutcome& outcome, const CopyJob& job,
@@ -160,10 +193,10 @@ void CopyStep::TellWhatMediumDrops(const CopyOutcome& outcome, const CopyJob& jo
   }
 }
 
-void CopyStep::ReportFailure(const CopyFailure& failure, const CopyJob& job,
+void CopyStep::ReportFailure(const CopyFailure& failure, const CopyJob& job, bool hadCopy,
                              ReportWriter& report) {
   std::string reason = FailureText(failure);
-  if (job.mediumHasCopy) reason += " 前のコピーを残した";
+  if (hadCopy) reason += " 前のコピーを残した";
   report.NotCopied(job.entry.Name, reason, failure.kind == CopyFailure::Medium);
 }
 

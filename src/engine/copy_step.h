@@ -64,6 +64,10 @@ class CopyStep final : public HeldLines {
   void OnMissingFolder(const std::string& destinationFolder);
   // Hands the file to the pool; its lines come in its place.
   void OnFileDiffers(const WalkedFile& file, ReportWriter& report);
+  // Hands the file to the pool, which looks up its copy first: so the
+  // look-ups of a folder the medium's listing does not answer are made
+  // by the workers too.
+  void OnFileUnlisted(const WalkedFile& file, ReportWriter& report);
   void OnFileMatches(const WalkedFile&, ReportWriter& report);
   // After each entry: writes the lines of the copies done, and stops the
   // walk when the pool found the medium failing.
@@ -79,12 +83,14 @@ class CopyStep final : public HeldLines {
   // Writes what it can and pumps the view until done() holds.
   template <class Done>
   void Await(ReportWriter& report, Done done);
+  void Hand(const WalkedFile& file, bool unlisted, ReportWriter& report);
   void WriteOutcome(const CopyOutcome& outcome, const CopyJob& job, ReportWriter& report);
   void TellWhatMediumDrops(const CopyOutcome& outcome, const CopyJob& job,
                            ReportWriter& report);
   // The line of a file not copied; a copy that could not be written stops
   // the run there.
-  void ReportFailure(const CopyFailure& failure, const CopyJob& job, ReportWriter& report);
+  void ReportFailure(const CopyFailure& failure, const CopyJob& job, bool hadCopy,
+                     ReportWriter& report);
 
   platform::Env* const env_;
   const int workers_;

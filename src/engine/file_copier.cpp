@@ -71,8 +71,17 @@ bool IsMediumWriteError(int code) {
 
 FileCopier::FileCopier(Env* env) : env_(env), tempName_(UniqueTempName()) {}
 
-CopyOutcome FileCopier::Copy(const WalkedFile& file) {
+CopyOutcome FileCopier::Copy(const WalkedFile& file, bool unlisted) {
   CopyOutcome outcome;
+  if (unlisted) {
+    outcome.found = LookUpCopyOnMedium(env_, file.destination, file.entry, found_);
+    if (outcome.found == CopyOnMedium::Same || outcome.found == CopyOnMedium::NameNotHeld)
+      return outcome;
+    const WalkedFile looked{file.source, file.destination, file.entry,
+                            outcome.found == CopyOnMedium::Differs};
+    return Copy(looked, false);
+  }
+  outcome.found = file.mediumHasCopy ? CopyOnMedium::Differs : CopyOnMedium::Missing;
   tempMade_ = false;
   FileHandle in(env_, env_->FileOpen(file.source, platform::Access::Read,
                                      platform::Share::Exclusive));

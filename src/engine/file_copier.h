@@ -26,6 +26,9 @@ namespace engine {
 
 // What became of one copy.
 struct CopyOutcome {
+  // Of a file handed in unlisted: what the medium held (CopyOnMedium).
+  // Same and NameNotHeld: nothing was tried.
+  CopyOnMedium found = CopyOnMedium::Missing;
   bool sourceGone = false;  // gone since the listing: nothing was tried
   CopyFailure failure;      // None: the copy is in place
   bool undated = false;     // the medium kept no time for it
@@ -36,8 +39,9 @@ class FileCopier {
  public:
   explicit FileCopier(platform::Env* env);
 
-  // Puts a copy of file.source in place of file.destination.
-  CopyOutcome Copy(const WalkedFile& file);
+  // Puts a copy of file.source in place of file.destination; unlisted,
+  // the medium is asked first what it holds there (folder_walk.h).
+  CopyOutcome Copy(const WalkedFile& file, bool unlisted);
 
  private:
   // One stage after the other: the temporary file, its access, its data
@@ -55,6 +59,7 @@ class FileCopier {
 
   platform::Env* const env_;
   CopyBuffer buffer_;
+  platform::FindData found_;  // reused by every look-up
   const std::string tempName_;  // this copier's, in every folder
   std::string temp_;            // the temporary file of the copy in hand
   bool tempMade_ = false;

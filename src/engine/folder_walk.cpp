@@ -33,11 +33,24 @@ const char* IssueText(EntryIssue issue) {
 
 bool IsDotName(std::string_view name) { return name == "." || name == ".."; }
 
+CopyOnMedium Compare(const FindData& copy, const FindData& entry) {
+  return copy.Time == entry.Time && copy.Size == entry.Size ? CopyOnMedium::Same
+                                                            : CopyOnMedium::Differs;
+}
+
 }  // namespace
+
+CopyOnMedium LookUpCopyOnMedium(platform::Env* env, const std::string& destinationFile,
+                                const FindData& entry, FindData& found) {
+  const auto listing = env->FindFirst(destinationFile, kAllEntriesWithoutDosFlags);
+  if (!listing && env->LastError() == platform::kErrInvalidName)
+    return CopyOnMedium::NameNotHeld;
+  if (!listing || !listing->Next(&found)) return CopyOnMedium::Missing;
+  return Compare(found, entry);
+}
 
 const char* const FolderWalk::kMediumText = "バックアップ先のメディア";
 const char* const FolderWalk::kTempNameText = "一時ファイルの名前";
-const char* const FolderWalk::kNameNotHeldText = "コピー先で使えない名前";
 const char* const FolderWalk::kMediumGoneText = "バックアップ先のメディアが無い";
 const char* const FolderWalk::kCaseTwinText = "名前が大文字小文字だけ違う";
 
@@ -182,10 +195,6 @@ platform::EntryBlock FolderWalk::ListFolder(const std::string& source) {
   return entries;
 }
 
-FolderWalk::Copy FolderWalk::Compare(const FindData& copy, const FindData& entry) {
-  return copy.Time == entry.Time && copy.Size == entry.Size ? Copy::Same : Copy::Differs;
-}
-
 void FolderWalk::ReadCopies(const std::string& destination, std::size_t sourceEntries,
                             MediumCopies& copies) {
   if (sourceEntries <= kMostCopiesListed)
@@ -195,11 +204,7 @@ void FolderWalk::ReadCopies(const std::string& destination, std::size_t sourceEn
 FolderWalk::Copy FolderWalk::LookUpCopy(const std::string& destinationFile,
                                         const FindData& entry, const MediumCopies& copies) {
   if (copies.Find(entry.Name, &found_)) return Compare(found_, entry);
-  const auto listing = context_.env->FindFirst(destinationFile, kAllEntriesWithoutDosFlags);
-  if (!listing && context_.env->LastError() == platform::kErrInvalidName)
-    return Copy::NameNotHeld;
-  if (!listing || !listing->Next(&found_)) return Copy::Missing;
-  return Compare(found_, entry);
+  return LookUpCopyOnMedium(context_.env, destinationFile, entry, found_);
 }
 
 void FolderWalk::ReportIssue(const FindData& entry) {

@@ -48,6 +48,11 @@
 //   step.OnFileDiffers(file, report)
 //     a file whose copy differs or is missing (file.mediumHasCopy tells
 //     which), after view.ShowFileName(its name).
+//   step.OnFileUnlisted(file, report)  (where the step has it)
+//     in place of the two above, for a file the listing of its mirror
+//     lacks: the step looks its copy up on the medium itself
+//     (LookUpCopyOnMedium), and writes the file's line and FileHandled
+//     as the walk would have; file.mediumHasCopy is false.
 //   step.AfterEntry(report)       (where the step has it)
 //     after each handled entry, before the view's turn.
 //   step.AfterListedFolder(report)  (where the step has it)
@@ -93,6 +98,16 @@ std::string MirrorFolderOf(const std::string& backupDrive, const std::string& li
 inline constexpr std::string_view kCopyTempName = "~mvcopy.tmp";
 bool IsCopyTempName(std::string_view name);
 
+// What the medium holds under the name of a file: nothing, a copy (or
+// folder) of another DOS date-time or size, or its copy; or a name its
+// file system cannot hold. The look-up of destinationFile on the medium,
+// found reused for the entry; any thread may ask.
+enum class CopyOnMedium { Missing, Differs, Same, NameNotHeld };
+CopyOnMedium LookUpCopyOnMedium(platform::Env* env, const std::string& destinationFile,
+                                const platform::FindData& entry, platform::FindData& found);
+// Why a file whose name the medium cannot hold is not copied.
+inline constexpr char kNameNotHeldText[] = "コピー先で使えない名前";
+
 // What the walk hands its step of the file in hand; valid during the call.
 struct WalkedFile {
   const std::string& source;        // its path, such as "C:\Work\Data\a.txt"
@@ -136,7 +151,6 @@ class FolderWalk {
   // The listing orders names by their folded form, so names that differ
   // only in case are neighbours; the first of them is the one backed up.
   static bool SameNameButCase(const std::string& previous, const std::string& name);
-  static const char* const kNameNotHeldText;
 
   template <WalkStep Step>
   void WalkListedFolder(const std::string& path, Step& step);
@@ -192,13 +206,10 @@ class FolderWalk {
   static constexpr std::size_t kMostCopiesListed = 50000;
   void ReadCopies(const std::string& destination, std::size_t sourceEntries,
                   MediumCopies& copies);
-  // What the medium holds under the name of a file: nothing, a copy
-  // (or folder) of another DOS date-time or size, or its copy; or a name
-  // it cannot hold. Asked of copies first, then of the medium.
-  enum class Copy { Missing, Differs, Same, NameNotHeld };
+  // LookUpCopyOnMedium, asked of copies first.
+  using Copy = CopyOnMedium;
   Copy LookUpCopy(const std::string& destinationFile, const platform::FindData& entry,
                   const MediumCopies& copies);
-  static Copy Compare(const platform::FindData& copy, const platform::FindData& entry);
   void ReportIssue(const platform::FindData& entry);
 
   // The path of an entry: path holds its folder and a "\" in the first
@@ -343,6 +354,13 @@ template <WalkStep Step>
 void FolderWalk::HandFile(const std::string& source, const std::string& destination,
                           const platform::FindData& entry, const MediumCopies& copies,
                           Step& step) {
+  if constexpr (requires(const WalkedFile& f) { step.OnFileUnlisted(f, report_); }) {
+    if (!copies.Find(entry.Name, &found_)) {
+      view_.ShowFileName(entry.Name);
+      step.OnFileUnlisted(WalkedFile{source, destination, entry, false}, report_);
+      return;
+    }
+  }
   const Copy copy = LookUpCopy(destination, entry, copies);
   if (copy == Copy::NameNotHeld) {
     report_.NotCopied(entry.Name, kNameNotHeldText);

@@ -74,11 +74,7 @@ void ReportWriter::FileHandled(const std::string& name, std::int64_t size, bool 
     return;
   }
   if (!held_.empty() && held_.back().kind == Item::File && !held_.back().handled) {
-    Item& last = held_.back();
-    last.handled = true;
-    last.text = name;
-    last.size = size;
-    last.unchanged = unchanged;
+    held_.back().handled = true;
     return;
   }
   Item item{Item::Handled, name};
@@ -87,8 +83,9 @@ void ReportWriter::FileHandled(const std::string& name, std::int64_t size, bool 
   held_.push_back(std::move(item));
 }
 
-void ReportWriter::Hold(HeldLines& owner, std::uint64_t ticket) {
+void ReportWriter::Hold(HeldLines& owner, std::uint64_t ticket, bool handledFollows) {
   Item item{Item::File, {}};
+  item.handled = !handledFollows;
   item.owner = &owner;
   item.ticket = ticket;
   item.depth = state_.Depth;
@@ -111,8 +108,6 @@ void ReportWriter::Release() {
     const HeldLines::Held held = item.owner->WriteHeld(item.ticket, *this);
     releasing_ = false;
     if (held == HeldLines::Held::NotYet) return;
-    if (held != HeldLines::Held::Dropped && item.handled)
-      view_.FileHandled(item.text, item.size, item.unchanged);
     if (held != HeldLines::Held::Written) cut_ = true;
     held_.pop_front();
   }

@@ -72,9 +72,10 @@ class ReportWriter {
   void FileHandled(const std::string& name, std::int64_t size, bool unchanged);
 
   // Holds the place of a file at the current depth for owner, which
-  // writes its lines when Release asks for ticket; the FileHandled that
-  // follows goes with it.
-  void Hold(HeldLines& owner, std::uint64_t ticket);
+  // writes its lines, and makes its FileHandled call, when Release asks
+  // for ticket. With handledFollows, the next FileHandled call (the
+  // walk's for that file) is the owner's to make, and goes no further.
+  void Hold(HeldLines& owner, std::uint64_t ticket, bool handledFollows);
   // Writes out what is no longer held, in order.
   void Release();
   std::size_t Holding() const { return held_.size(); }
@@ -87,7 +88,7 @@ class ReportWriter {
     bool unchanged = false;
     bool notCopied = false;  // Line: of an entry not backed up
     bool stops = false;      // Line: the run stops at it
-    bool handled = false;  // File: its FileHandled came
+    bool handled = false;  // File: no FileHandled call after it is its own
     HeldLines* owner = nullptr;
     std::uint64_t ticket = 0;
     int depth = 0;
