@@ -84,13 +84,6 @@ CaseNames::Changing::~Changing() {
   if (--it->second == 0) names_.changing_.erase(it);
 }
 
-std::vector<std::string> CaseNames::KeptFolders() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  std::vector<std::string> folders;
-  for (const Folder& f : kept_) folders.push_back(f.host);
-  return folders;
-}
-
 bool CaseNames::Fit(HostPath* path, bool make, bool* folderThere) {
   if (folderThere != nullptr) *folderThere = false;
   if (path->depth == 0) return false;
@@ -138,8 +131,8 @@ CaseNames::Folder* CaseNames::NamesOf(const HostPath& folder, bool make) {
   struct stat st;
   if (::stat(folder.host.c_str(), &st) != 0) return nullptr;
   // After a change of the Env's own, the folder's new times are taken at
-  // its next use, which saves a call per change.
-  // One under way on another thread may have changed them already.
+  // its next use, which saves a call per change; one under way on another
+  // thread may have changed them already.
   if (kept != nullptr && (kept->stamp == Stamp(st) ||
                           ((kept->changedByUs || ChangingIn(folder.host)) &&
                            kept->stamp.SameFolder(Stamp(st))))) {

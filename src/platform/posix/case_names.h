@@ -89,9 +89,6 @@ class CaseNames {
     std::string folder_;  // empty for a drive's folder
   };
 
-  // The folders whose names are kept now.
-  std::vector<std::string> KeptFolders();
-
  private:
   struct Name {
     std::string folded;  // cp932::FoldCase of the CP932 name

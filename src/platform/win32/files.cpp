@@ -230,7 +230,7 @@ bool FileGetStamp(std::int32_t handle, FileStamp* stamp) {
 }
 
 bool FileLimitAccess(std::int32_t out, std::int32_t in) {
-  return Lookup(out) != nullptr && Lookup(in) != nullptr;
+  return Lookup(out).has_value() && Lookup(in).has_value();
 }
 
 bool FileFlush(std::int32_t handle) {

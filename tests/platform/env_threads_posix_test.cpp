@@ -1,8 +1,6 @@
-// One Env serves several threads at once, as a backup's copying workers and
-// its walk use it: copies made side by side in one folder land whole under
-// their names, each thread reads its own last error, the drive table may
-// change under calls in hand, and the case fitting of one folder is not
-// listed again for the other threads' creates and renames.
+// One Linux Env under several threads: the case fitting of one folder is
+// not listed again for the other threads' creates and renames, and the
+// drive table may change under calls in hand.
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -11,13 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdio>
 #include <filesystem>
 #include <future>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "env_threads.h"
 #include "platform/error_codes.h"
 #include "platform/posix/case_names.h"
 #include "platform/posix_env.h"
@@ -31,144 +29,6 @@ namespace fs = std::filesystem;
 using testing_support::ReadHostFile;
 using testing_support::TempDrives;
 using testing_support::WriteHostFile;
-
-constexpr int kThreads = 8;
-
-std::string TempName(int thread, int file) {
-  char name[32];
-  std::snprintf(name, sizeof name, "~mv%08X.tmp", static_cast<unsigned>(thread * 100000 + file));
-  return name;
-}
-
-std::string Content(int thread, int file) {
-  return "copy " + std::to_string(thread) + "/" + std::to_string(file) +
-         std::string(static_cast<std::size_t>(file % 7) * 700, 'x');
-}
-
-DosDateTime TimeOf(int thread, int file) {
-  return ToDos(DateTime{2021, 1 + thread, 1 + file % 28, 10, file % 60, 2 * (file % 30)});
-}
-
-// Copies source to dest as a run does: a temporary file in dest's folder,
-// stamped and put in place under its name. Empty, or what failed.
-std::string CopyAsARunDoes(Env* env, const std::string& source, const std::string& folder,
-                           const std::string& temp, const std::string& dest, DosDateTime time) {
-  const std::int32_t in = env->FileOpen(source, Access::Read, Share::DenyWrite);
-  if (in <= 0) return "open " + source;
-  FileStamp stamp;
-  std::int64_t size = 0;
-  DosDateTime ignored;
-  std::int32_t attr = 0;
-  bool ok = env->FileGetStamp(in, &stamp) && env->FileGetInfo(in, &ignored, &size, &attr);
-  const std::int32_t out = env->FileCreate(folder + temp, Share::Exclusive);
-  if (out <= 0) {
-    env->FileClose(in);
-    return "create " + temp;
-  }
-  ok = ok && env->FileLimitAccess(out, in);
-  // Half through the system's copy, the rest through a buffer.
-  const std::int64_t half = size / 2;
-  ok = ok && env->FileCopyData(in, out, half) == half;
-  char buffer[4096];
-  for (std::int32_t n; ok && (n = env->FileRead(in, buffer, sizeof buffer)) != 0;)
-    ok = n > 0 && env->FileWrite(out, buffer, n) == n;
-  ok = ok && env->FileSetDate(out, time) && env->FileFlush(out);
-  ok = env->FileClose(out) && ok;
-  ok = env->FileClose(in) && ok;
-  ok = ok && env->FileSetAttr(folder + temp, faArchive) && env->FileGetAttr(folder + temp) >= 0;
-  if (!ok) return "copy to " + temp;
-  if (!env->FileReplace(folder + temp, folder + dest)) return "replace " + dest;
-  return {};
-}
-
-// A failing call of each kind and the code it leaves.
-struct OwnFailure {
-  const char* what;
-  int code;
-  bool (*fail)(Env*);
-};
-const OwnFailure kFailures[] = {
-    {"a missing file", kErrFileNotFound,
-     [](Env* env) { return env->FileOpen("E:\\Src\\missing.txt", Access::Read, Share::DenyWrite) < 0; }},
-    {"a handle never given", kErrInvalidHandle,
-     [](Env* env) { return env->FileRead(0x3fffffff, nullptr, 0) < 0; }},
-    {"a missing folder", kErrPathNotFound,
-     [](Env* env) { return env->FileCreate("E:\\Nowhere\\x.txt", Share::Exclusive) < 0; }},
-    {"a letter without a drive", kErrNotReady,
-     [](Env* env) { return env->FileGetAttr("Q:\\x.txt") < 0; }},
-};
-
-TEST(EnvThreads, CopiesOfEightThreadsIntoOneFolderLandWholeEachWithItsOwnLastError) {
-  TempDrives drives;
-  const std::string e = drives.Map('e');
-  constexpr int kFiles = 60;
-  for (int t = 0; t < kThreads; ++t) {
-    for (int f = 0; f < kFiles; ++f) {
-      const std::string name = "f" + std::to_string(t) + "-" + std::to_string(f) + ".txt";
-      WriteHostFile(e + "/Src/" + name, Content(t, f));
-      // Every third destination is there already under another case: the
-      // copy replaces it, as on Windows.
-      if (f % 3 == 0) {
-        std::string upper = name;
-        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        WriteHostFile(e + "/Dst/" + upper, "old");
-      }
-    }
-  }
-  Env* env = drives.env();
-  std::atomic<int> copying{kThreads};
-  std::vector<std::string> faults(kThreads + 1);
-  std::vector<std::thread> threads;
-  for (int t = 0; t < kThreads; ++t) {
-    threads.emplace_back([&, t] {
-      const OwnFailure& own = kFailures[t % std::size(kFailures)];
-      for (int f = 0; f < kFiles && faults[t].empty(); ++f) {
-        const std::string name = "f" + std::to_string(t) + "-" + std::to_string(f) + ".txt";
-        if (!own.fail(env)) faults[t] = std::string("no failure for ") + own.what;
-        const std::string failed = CopyAsARunDoes(env, "E:\\Src\\" + name, "E:\\Dst\\",
-                                                  TempName(t, f), name, TimeOf(t, f));
-        if (!failed.empty()) faults[t] = failed + ": error " + std::to_string(env->LastError());
-        else if (env->LastError() != own.code)
-          faults[t] = std::string("after ") + own.what + " LastError() " +
-                      std::to_string(env->LastError());
-      }
-      --copying;
-    });
-  }
-  // The walk lists the folder meanwhile.
-  threads.emplace_back([&] {
-    while (copying > 0) {
-      auto listing = env->FindFirst("E:\\Dst\\*.*", faAnyFile);
-      FindData found;
-      while (listing && listing->Next(&found)) {
-      }
-      if (!listing && env->LastError() != kErrFileNotFound) faults[kThreads] = "listing failed";
-    }
-  });
-  for (std::thread& th : threads) th.join();
-  for (int t = 0; t <= kThreads; ++t) EXPECT_EQ(faults[t], "") << "thread " << t;
-
-  std::size_t entries = 0;
-  for (const auto& entry : fs::directory_iterator(e + "/Dst")) {
-    ++entries;
-    EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
-  }
-  EXPECT_EQ(entries, std::size_t{kThreads} * kFiles);
-  for (int t = 0; t < kThreads; ++t) {
-    for (int f = 0; f < kFiles; ++f) {
-      const std::string name = "f" + std::to_string(t) + "-" + std::to_string(f) + ".txt";
-      SCOPED_TRACE(name);
-      const auto listing = env->FindFirst("E:\\Dst\\" + name, faAnyFile);
-      FindData found;
-      ASSERT_TRUE(listing && listing->Next(&found));
-      EXPECT_EQ(found.Time, TimeOf(t, f));
-      EXPECT_EQ(found.Size, static_cast<std::int64_t>(Content(t, f).size()));
-      // Under the name that was there, whatever its case.
-      EXPECT_EQ(found.Name == name, f % 3 != 0) << found.Name;
-      EXPECT_EQ(ReadHostFile(e + "/Dst/" + found.Name), Content(t, f));
-    }
-  }
-}
 
 // Copies of 2,000 files by eight threads into one folder keep its kept
 // names (case_names.h) without a listing: a name the folder got behind the
