@@ -69,7 +69,7 @@ void ReportWriter::Emit(const Item& line) {
 }
 
 void ReportWriter::FileHandled(const std::string& name, std::int64_t size, bool unchanged) {
-  if (held_.empty() && !cut_) {
+  if (releasing_ || (held_.empty() && !cut_)) {
     view_.FileHandled(name, size, unchanged);
     return;
   }

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QSizeGrip>
 #include <QStatusBar>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -123,9 +124,19 @@ class BackupWindowTest : public ui_test::WindowFixture {
     QCOMPARE(after.status, QStringLiteral("コピー終了"));
     QCOMPARE(after.closeEnabled, true);
     QCOMPARE(env_->beeps, 1);
-    QVERIFY(!std::filesystem::exists(medium_ + "/src/sub"));
     const QStringList rows = Rows(Control<QListWidget>(form5_, "ListBox1"));
     QCOMPARE(rows.last(), QStringLiteral("◇◇◇  中断  ◇◇◇"));
+    // The walk may have handed on more copies before the click was seen:
+    // the medium holds just those the report shows.
+    for (int i = 0; i < kSourceFiles; ++i) {
+      const QString name = QStringLiteral("f%1.txt").arg(i);
+      const bool reported = std::any_of(rows.begin(), rows.end(), [&](const QString& row) {
+        return row.trimmed().startsWith(name + QStringLiteral(" ★"));
+      });
+      QCOMPARE(std::filesystem::exists(medium_ + "/src/" + (i < 3 ? "" : "sub/") + "f" +
+                                       std::to_string(i) + ".txt"),
+               reported);
+    }
     QCOMPARE(ReadHostFile(LogPath()), LogText(form5_->ReportList()));
     QVERIFY(ReadHostFile(LogPath()).ends_with(engine::AbortMarker() + "\r\n"));
   }
