@@ -49,6 +49,7 @@ CopyOnMedium LookUpCopyOnMedium(platform::Env* env, const std::string& destinati
   return Compare(found, entry);
 }
 
+const char* const kNameNotHeldText = "コピー先で使えない名前";
 const char* const FolderWalk::kMediumText = "バックアップ先のメディア";
 const char* const FolderWalk::kTempNameText = "一時ファイルの名前";
 const char* const FolderWalk::kMediumGoneText = "バックアップ先のメディアが無い";

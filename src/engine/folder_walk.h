@@ -105,8 +105,9 @@ bool IsCopyTempName(std::string_view name);
 enum class CopyOnMedium { Missing, Differs, Same, NameNotHeld };
 CopyOnMedium LookUpCopyOnMedium(platform::Env* env, const std::string& destinationFile,
                                 const platform::FindData& entry, platform::FindData& found);
-// Why a file whose name the medium cannot hold is not copied.
-inline constexpr char kNameNotHeldText[] = "コピー先で使えない名前";
+// Why a file whose name the medium cannot hold is not copied (defined
+// where the CP932 literals are made).
+extern const char* const kNameNotHeldText;
 
 // What the walk hands its step of the file in hand; valid during the call.
 struct WalkedFile {
