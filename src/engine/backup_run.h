@@ -1,6 +1,8 @@
 // One backup run: every "DIR" folder of the context's folder list mirrored
 // onto its backup drive under its last name (the walk is FolderWalk's, the
-// copies CopyStep's). A file is copied only when the medium lacks a file of
+// copies CopyStep's, made by a pool of RunContext::workers threads while
+// the walk goes on: copy_step.h tells who does what, and how an abort and
+// a failing medium reach the workers). A file is copied only when the medium lacks a file of
 // that name with the same DOS date-time and size; nothing on the medium is
 // deleted.
 //

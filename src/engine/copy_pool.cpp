@@ -114,7 +114,8 @@ void CopyPool::Work(platform::Env* env) {
   for (;;) {
     work_.wait(lock, [&] { return quit_ || (started_ < submitted_ && started_ < dropFrom_); });
     if (started_ >= submitted_ || started_ >= dropFrom_) return;  // quit, nothing to start
-    Slot& slot = SlotOf(started_++);
+    const std::uint64_t ticket = started_++;
+    Slot& slot = SlotOf(ticket);
     lock.unlock();
     const WalkedFile file{slot.job.source, slot.job.destination, slot.job.entry,
                           slot.job.mediumHasCopy};
@@ -134,7 +135,8 @@ void CopyPool::Work(platform::Env* env) {
       mediumFailed_ = true;
       StopLocked();
     }
-    ended_.notify_all();
+    // The run thread takes outcomes in order: only the oldest lets it on.
+    if (ticket == taken_) ended_.notify_all();
   }
 }
 
