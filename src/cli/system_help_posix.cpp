@@ -12,6 +12,9 @@ keeps them in $XDG_DATA_HOME/muravelt (by default ~/.local/share/muravelt)
 and also reads /etc/muravelt/drives.conf.
 
 Stopping: SIGTERM and SIGHUP act as Ctrl-C does.
+
+MURAVELT_WORKERS=N (1 to 64) sets how many files a backup copies at once;
+by default one per core.
 )";
 }
 

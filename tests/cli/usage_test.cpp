@@ -113,7 +113,8 @@ TEST(Help, ListsTheCommandsAndEveryExitStatus) {
                            "restore FOLDER-ON-MEDIUM TARGET", "restore --dry-run", "0  complete",
                            "1  fatal error", "2  usage error", "3  aborted",
                            "4  stopped by the medium", "5  nothing to do", "6  complete, but",
-                           "7  refused: another run", "8  does not fit", "9  eject refused"})
+                           "7  refused: another run", "8  does not fit", "9  eject refused",
+                           "MURAVELT_WORKERS"})
     EXPECT_NE(result.out.find(text), std::string::npos) << text;
   // Each system's help says what holds there.
   for (const char* linuxOnly : {"drives.conf", "/media", "XDG_DATA_HOME", "SIGTERM"}) {

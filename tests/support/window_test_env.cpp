@@ -1,30 +1,60 @@
 #include "window_test_env.h"
 
+#include <exception>
+
 namespace ui_test {
 
 TestEnv::TestEnv(platform::Env* target)
     : platform::EnvWrapper(target), installed_(this) {}
 
 std::int32_t TestEnv::FileCreate(const std::string& path, platform::Share share) {
-  if (beforeCreate && !beforeCreate(path)) return -1;
+  if (beforeCreate && !BeforeCreate(path)) return -1;
   const std::int32_t handle = target()->FileCreate(path, share);
-  if (handle > 0 && (path[0] == 'e' || path[0] == 'E')) mediumHandles_.insert(handle);
+  if (handle > 0 && (path[0] == 'e' || path[0] == 'E')) {
+    std::lock_guard<std::mutex> lock(handlesMutex_);
+    mediumHandles_.insert(handle);
+  }
   return handle;
 }
 
+bool TestEnv::BeforeCreate(const std::string& path) {
+  if (std::this_thread::get_id() == testThread_) return beforeCreate(path);
+  std::lock_guard<std::mutex> lock(hookMutex_);
+  if (!runOnTestThread) return beforeCreate(path);
+  bool go = true;
+  std::exception_ptr raised;
+  runOnTestThread([&] {
+    try {
+      go = beforeCreate(path);
+    } catch (...) {
+      raised = std::current_exception();
+    }
+  });
+  if (raised) std::rethrow_exception(raised);
+  return go;
+}
+
+bool TestEnv::OnMedium(std::int32_t handle) {
+  std::lock_guard<std::mutex> lock(handlesMutex_);
+  return mediumHandles_.count(handle) != 0;
+}
+
 bool TestEnv::FileClose(std::int32_t handle) {
-  mediumHandles_.erase(handle);
+  {
+    std::lock_guard<std::mutex> lock(handlesMutex_);
+    mediumHandles_.erase(handle);
+  }
   return target()->FileClose(handle);
 }
 
 std::int32_t TestEnv::FileWrite(std::int32_t handle, const void* buffer, std::int32_t count) {
-  if (mediumFull && mediumHandles_.count(handle) != 0) return 0;
+  if (mediumFull && OnMedium(handle)) return 0;
   return target()->FileWrite(handle, buffer, count);
 }
 
 std::int64_t TestEnv::FileCopyData(std::int32_t in, std::int32_t out, std::int64_t count) {
   // Declined, so that a full medium meets the copy's writes.
-  if (mediumFull && mediumHandles_.count(out) != 0) return 0;
+  if (mediumFull && OnMedium(out)) return 0;
   return target()->FileCopyData(in, out, count);
 }
 

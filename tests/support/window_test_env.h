@@ -2,11 +2,18 @@
 // drive's space, and lets a test act
 // before a file is created (to post a click, to fail or to throw), fill
 // the medium, ignore a listing's mask, or keep a drive out of the table.
+//
+// A run's copies call it from the workers of its copy pool: their hooks
+// are taken one at a time, on the test's own thread where the toolkit
+// can run them there (runOnTestThread), so that a hook may look at and
+// act on the windows.
 #pragma once
 
 #include <functional>
+#include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/env.h"
@@ -37,6 +44,9 @@ class TestEnv : public platform::EnvWrapper {
   int diskSpaceLooks = 0;
   // Called with the path before every creation; returns false to fail it.
   std::function<bool(const std::string& path)> beforeCreate;
+  // Runs a call on the test's thread and waits for it; when empty, a
+  // worker's hook runs on the worker.
+  std::function<void(const std::function<void()>& call)> runOnTestThread;
   // When set, every write to a file created on drive e: writes nothing.
   bool mediumFull = false;
   // When set, listings return every entry whatever the mask asks for, as
@@ -46,6 +56,12 @@ class TestEnv : public platform::EnvWrapper {
   std::set<char> hiddenDrives;
 
  private:
+  bool BeforeCreate(const std::string& path);
+  bool OnMedium(std::int32_t handle);
+
+  const std::thread::id testThread_ = std::this_thread::get_id();
+  std::mutex hookMutex_;     // one worker's hook at a time
+  std::mutex handlesMutex_;  // mediumHandles_
   std::set<std::int32_t> mediumHandles_;
   testing_support::ScopedEnv installed_;
 };

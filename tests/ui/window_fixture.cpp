@@ -1,11 +1,29 @@
 #include "window_fixture.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
+
 namespace ui_test {
+
+namespace {
+
+// A copy's worker hands the test's hook to the window's thread, which
+// runs it at its next turn of events.
+std::unique_ptr<TestEnv> NewTestEnv(platform::Env* target) {
+  auto env = std::make_unique<TestEnv>(target);
+  env->runOnTestThread = [](const std::function<void()>& call) {
+    QMetaObject::invokeMethod(QCoreApplication::instance(), call,
+                              Qt::BlockingQueuedConnection);
+  };
+  return env;
+}
+
+}  // namespace
 
 void WindowFixture::SetUpDrives() {
   drives_ = std::make_unique<testing_support::TempDrives>();
   medium_ = drives_->Map('e');
-  env_ = std::make_unique<TestEnv>(drives_->env());
+  env_ = NewTestEnv(drives_->env());
 }
 
 void WindowFixture::OpenForms() { forms_ = std::make_unique<ui::Forms>(); }
@@ -20,7 +38,7 @@ std::string WindowFixture::MapDrive(char letter) {
   // The TestEnv wraps the Env that Map() replaces.
   env_.reset();
   std::string folder = drives_->Map(letter);
-  env_ = std::make_unique<TestEnv>(drives_->env());
+  env_ = NewTestEnv(drives_->env());
   return folder;
 }
 
