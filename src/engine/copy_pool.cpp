@@ -98,6 +98,11 @@ void CopyPool::Stop() {
 
 void CopyPool::StopLocked() { dropFrom_ = std::min(dropFrom_, started_); }
 
+bool CopyPool::Idle() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return running_ == 0;
+}
+
 bool CopyPool::MediumFailed() {
   std::lock_guard<std::mutex> lock(mutex_);
   return mediumFailed_;
@@ -116,6 +121,7 @@ void CopyPool::Work(platform::Env* env) {
     if (started_ >= submitted_ || started_ >= dropFrom_) return;  // quit, nothing to start
     const std::uint64_t ticket = started_++;
     Slot& slot = SlotOf(ticket);
+    ++running_;
     lock.unlock();
     const WalkedFile file{slot.job.source, slot.job.destination, slot.job.entry,
                           slot.job.mediumHasCopy};
@@ -130,13 +136,15 @@ void CopyPool::Work(platform::Env* env) {
     slot.outcome = outcome;
     slot.raised = raised;
     slot.done = true;
+    --running_;
     if (raised) StopLocked();
     if (outcome.failure.kind == CopyFailure::Medium) {
       mediumFailed_ = true;
       StopLocked();
     }
-    // The run thread takes outcomes in order: only the oldest lets it on.
-    if (ticket == taken_) ended_.notify_all();
+    // The run thread takes outcomes in order: only the oldest lets it on,
+    // or the last copy in hand when it waits for them all.
+    if (ticket == taken_ || running_ == 0) ended_.notify_all();
   }
 }
 

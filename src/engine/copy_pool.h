@@ -62,6 +62,8 @@ class CopyPool {
 
   void Stop();
   bool MediumFailed();
+  // No copy in hand.
+  bool Idle();
   // Waits at most milliseconds for a copy to end.
   void Wait(int milliseconds);
 
@@ -85,6 +87,7 @@ class CopyPool {
   std::uint64_t started_ = 0;      // the next ticket to start
   std::uint64_t taken_ = 0;        // the next ticket to take back
   std::uint64_t dropFrom_ = UINT64_MAX;  // the first ticket never to start
+  int running_ = 0;  // copies in hand
   bool mediumFailed_ = false;
   bool quit_ = false;
   std::vector<std::thread> threads_;

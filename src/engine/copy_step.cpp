@@ -143,7 +143,20 @@ void CopyStep::Await(ReportWriter& report, Done done) {
 HeldLines::Held CopyStep::WriteHeld(std::uint64_t ticket, ReportWriter& report) {
   CopyOutcome outcome;
   const CopyJob* job = nullptr;
-  switch (pool_->Take(ticket, &outcome, &job)) {
+  CopyPool::Stage stage;
+  try {
+    stage = pool_->Take(ticket, &outcome, &job);
+  } catch (...) {
+    // A platform error ends the run here, once the other copies in hand
+    // are done; the view keeps its turns meanwhile.
+    pool_->Stop();
+    while (!pool_->Idle()) {
+      pool_->Wait(kTurnMs);
+      view_.WaitTurn();
+    }
+    throw;
+  }
+  switch (stage) {
     case CopyPool::Stage::Pending: return Held::NotYet;
     case CopyPool::Stage::Dropped: return Held::Dropped;
     case CopyPool::Stage::Done: break;
