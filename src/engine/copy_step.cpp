@@ -102,6 +102,7 @@ void CopyStep::OnFileUnlisted(const WalkedFile& file, ReportWriter& report) {
 void CopyStep::Hand(const WalkedFile& file, bool unlisted, ReportWriter& report) {
   for (const std::string* name : {&file.source, &file.destination}) {
     if (const char* problem = NameProblem(*name)) {
+      view_.ShowFileName(file.entry.Name);
       std::string reason = problem;
       if (file.mediumHasCopy) reason += " 前のコピーを残した";
       report.NotCopied(file.entry.Name, reason);
@@ -176,6 +177,8 @@ void CopyStep::WriteOutcome(const CopyOutcome& outcome, const CopyJob& job,
     report.FileHandled(name, job.entry.Size, true);
     return;
   }
+  // The name of each file as its copy ends, in walk order.
+  view_.ShowFileName(name);
   if (outcome.sourceGone) {
     // The medium's copy, if any, stays untouched.
     report.NotCopied(job.entry.Name, "コピー元が無い");

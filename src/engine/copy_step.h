@@ -8,7 +8,8 @@
 //   hands each copy to the pool in walk order and writes every report
 //   line, in walk order, through the walk's ReportWriter, which holds the
 //   place of each copy in hand (ReportWriter::Hold). It alone calls the
-//   view and changes the run's state. While it waits for the pool (no
+//   view and changes the run's state; the view is shown each file's name
+//   as its copy ends. While it waits for the pool (no
 //   room for another copy, or the walk's end) it keeps refreshing the
 //   gauge and pumping the view's events.
 // - The workers make the copies, calling the Env alone; each holds one

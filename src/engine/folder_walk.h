@@ -52,7 +52,9 @@
 //     in place of the two above, for a file the listing of its mirror
 //     lacks: the step looks its copy up on the medium itself
 //     (LookUpCopyOnMedium), and writes the file's line and FileHandled
-//     as the walk would have; file.mediumHasCopy is false.
+//     as the walk would have; file.mediumHasCopy is false. Such a step
+//     also shows the name of each file it copies (view.ShowFileName)
+//     itself, when it gets to it, in place of the walk.
 //   step.AfterEntry(report)       (where the step has it)
 //     after each handled entry, before the view's turn.
 //   step.AfterListedFolder(report)  (where the step has it)
@@ -355,9 +357,10 @@ template <WalkStep Step>
 void FolderWalk::HandFile(const std::string& source, const std::string& destination,
                           const platform::FindData& entry, const MediumCopies& copies,
                           Step& step) {
-  if constexpr (requires(const WalkedFile& f) { step.OnFileUnlisted(f, report_); }) {
+  constexpr bool kStepLooksUp =
+      requires(const WalkedFile& f) { step.OnFileUnlisted(f, report_); };
+  if constexpr (kStepLooksUp) {
     if (!copies.Find(entry.Name, &found_)) {
-      view_.ShowFileName(entry.Name);
       step.OnFileUnlisted(WalkedFile{source, destination, entry, false}, report_);
       return;
     }
@@ -371,7 +374,7 @@ void FolderWalk::HandFile(const std::string& source, const std::string& destinat
   if (copy == Copy::Same) {
     step.OnFileMatches(file, report_);
   } else {
-    view_.ShowFileName(entry.Name);
+    if constexpr (!kStepLooksUp) view_.ShowFileName(entry.Name);
     step.OnFileDiffers(file, report_);
   }
   report_.FileHandled(entry.Name, entry.Size, copy == Copy::Same);

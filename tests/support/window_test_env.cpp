@@ -2,10 +2,55 @@
 
 #include <exception>
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 namespace ui_test {
 
+#if defined(_WIN32)
+namespace {
+
+constexpr UINT kRunCall = WM_APP + 0x51;
+
+LRESULT CALLBACK CallWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != kRunCall) return DefWindowProcW(window, message, wParam, lParam);
+  (*reinterpret_cast<const std::function<void()>*>(lParam))();
+  return 0;
+}
+
+HWND NewCallWindow() {
+  static const ATOM registered = [] {
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = CallWindowProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"MuraveltTestCalls";
+    return RegisterClassW(&windowClass);
+  }();
+  (void)registered;
+  return CreateWindowExW(0, L"MuraveltTestCalls", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                         GetModuleHandleW(nullptr), nullptr);
+}
+
+}  // namespace
+#endif
+
 TestEnv::TestEnv(platform::Env* target)
-    : platform::EnvWrapper(target), installed_(this) {}
+    : platform::EnvWrapper(target), installed_(this) {
+#if defined(_WIN32)
+  // A sent message is handled while the window's thread takes its events.
+  callWindow_ = NewCallWindow();
+  runOnTestThread = [window = static_cast<HWND>(callWindow_)](const std::function<void()>& call) {
+    SendMessageW(window, kRunCall, 0, reinterpret_cast<LPARAM>(&call));
+  };
+#endif
+}
+
+TestEnv::~TestEnv() {
+#if defined(_WIN32)
+  if (callWindow_ != nullptr) DestroyWindow(static_cast<HWND>(callWindow_));
+#endif
+}
 
 std::int32_t TestEnv::FileCreate(const std::string& path, platform::Share share) {
   if (beforeCreate && !BeforeCreate(path)) return -1;

@@ -24,6 +24,7 @@ namespace ui_test {
 class TestEnv : public platform::EnvWrapper {
  public:
   explicit TestEnv(platform::Env* target);
+  ~TestEnv() override;
   TestEnv(const TestEnv&) = delete;
   TestEnv& operator=(const TestEnv&) = delete;
 
@@ -44,8 +45,9 @@ class TestEnv : public platform::EnvWrapper {
   int diskSpaceLooks = 0;
   // Called with the path before every creation; returns false to fail it.
   std::function<bool(const std::string& path)> beforeCreate;
-  // Runs a call on the test's thread and waits for it; when empty, a
-  // worker's hook runs on the worker.
+  // Runs a call on the test's thread and waits for it, at that thread's
+  // next turn of events; when empty, a worker's hook runs on the worker.
+  // Windows: through a message-only window of the test's thread.
   std::function<void(const std::function<void()>& call)> runOnTestThread;
   // When set, every write to a file created on drive e: writes nothing.
   bool mediumFull = false;
@@ -60,6 +62,7 @@ class TestEnv : public platform::EnvWrapper {
   bool OnMedium(std::int32_t handle);
 
   const std::thread::id testThread_ = std::this_thread::get_id();
+  void* callWindow_ = nullptr;  // Windows: the HWND of runOnTestThread
   std::mutex hookMutex_;     // one worker's hook at a time
   std::mutex handlesMutex_;  // mediumHandles_
   std::set<std::int32_t> mediumHandles_;

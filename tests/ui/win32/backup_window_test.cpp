@@ -10,6 +10,7 @@
 // After windows.h, which the fixture brings.
 #include <commctrl.h>
 
+#include <filesystem>
 #include <map>
 #include <utility>
 #include <vector>
@@ -234,8 +235,17 @@ TEST_F(BackupWindowTest, AbortStopsTheRunAndMarksTheLog) {
   EXPECT_EQ(after.focus, Control(*form5_, "Button1"));
   EXPECT_EQ(env_->beeps, 1);
   const platform::StringList& report = form5_->ReportList();
-  // The copy in hand ends; nothing after it starts.
-  EXPECT_EQ(CopiedLines(report), 1);
+  // The copies handed on before the click was seen end, and the medium
+  // holds just those the report shows.
+  EXPECT_GE(CopiedLines(report), 1);
+  for (int i = 0; i < kSourceFiles; ++i) {
+    const std::string name = "f" + std::to_string(i) + ".txt";
+    bool reported = false;
+    for (int line = 0; line < report.Count(); ++line)
+      reported = reported || report.Get(line).find(name + " ★") != std::string::npos;
+    EXPECT_EQ(std::filesystem::exists(medium_ + "/src/" + (i < 3 ? "" : "sub/") + name), reported)
+        << name;
+  }
   EXPECT_EQ(report.Get(report.Count() - 1), engine::AbortMarker());
   EXPECT_EQ(SendMessageW(Control(*form5_, "ListBox1"), LB_GETCOUNT, 0, 0), report.Count());
   EXPECT_EQ(ReadHostFile(LogPath()), report.Text());
