@@ -197,6 +197,9 @@ TEST_F(BackupWindowTest, RunDrawsOnlyWhatChanged) {
 // file name does.
 TEST_F(BackupWindowTest, GaugeLooksAtTheMediumLessOftenThanTheFileNameChanges) {
   int looksBefore = -1;
+  // The hook only waits: on the copies' own threads, one at a time, so
+  // that the window's thread draws meanwhile.
+  env_->runOnTestThread = nullptr;
   env_->beforeCreate = [&](const std::string& path) {
     if (!IsMediumCopy(path)) return true;
     if (looksBefore < 0) looksBefore = env_->diskSpaceLooks;
