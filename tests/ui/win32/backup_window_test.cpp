@@ -197,9 +197,13 @@ TEST_F(BackupWindowTest, RunDrawsOnlyWhatChanged) {
 // file name does.
 TEST_F(BackupWindowTest, GaugeLooksAtTheMediumLessOftenThanTheFileNameChanges) {
   int looksBefore = -1;
-  // The hook only waits: on the copies' own threads, one at a time, so
-  // that the window's thread draws meanwhile.
+  // The hook only waits: on the copy's own thread, so that the window's
+  // thread draws meanwhile; one worker, so that the copies end in order.
   env_->runOnTestThread = nullptr;
+  _putenv_s("MURAVELT_WORKERS", "1");
+  struct Restore {
+    ~Restore() { _putenv_s("MURAVELT_WORKERS", ""); }
+  } restore;
   env_->beforeCreate = [&](const std::string& path) {
     if (!IsMediumCopy(path)) return true;
     if (looksBefore < 0) looksBefore = env_->diskSpaceLooks;
