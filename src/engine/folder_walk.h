@@ -50,7 +50,9 @@
 //     which), after view.ShowFileName(its name).
 //   step.OnFileUnlisted(file, report)  (where the step has it)
 //     in place of the two above, for a file the listing of its mirror
-//     lacks: the step looks its copy up on the medium itself
+//     lacks (a new file, mostly; a folder too large to be listed has its
+//     copies looked up by the walk): the step looks its copy up on the
+//     medium itself
 //     (LookUpCopyOnMedium), and writes the file's line and FileHandled
 //     as the walk would have; file.mediumHasCopy is false. Such a step
 //     also shows the name of each file it copies (view.ShowFileName)
@@ -360,7 +362,7 @@ void FolderWalk::HandFile(const std::string& source, const std::string& destinat
   constexpr bool kStepLooksUp =
       requires(const WalkedFile& f) { step.OnFileUnlisted(f, report_); };
   if constexpr (kStepLooksUp) {
-    if (!copies.Find(entry.Name, &found_)) {
+    if (copies.Listed() && !copies.Find(entry.Name, &found_)) {
       step.OnFileUnlisted(WalkedFile{source, destination, entry, false}, report_);
       return;
     }

@@ -15,6 +15,7 @@ bool IsDotName(std::string_view name) { return name == "." || name == ".."; }
 
 void MediumCopies::Read(platform::Env* env, const std::string& folder, std::int32_t mask) {
   entries_ = platform::EntryBlock();
+  listed_ = true;
   folded_.clear();
   byFolded_.clear();
   std::string pattern;

@@ -31,6 +31,9 @@ class MediumCopies {
   void Read(platform::Env* env, const std::string& folder, std::int32_t mask);
   // The entry for name into *found; false when the listing has none.
   bool Find(std::string_view name, platform::FindData* found) const;
+  // Whether Read was asked, so that a name Find lacks is most likely
+  // missing (a new file).
+  bool Listed() const { return listed_; }
 
  private:
   // Whether the entries from first_ on are in the order of their folded
@@ -46,6 +49,7 @@ class MediumCopies {
   std::string_view Folded(std::uint32_t i, std::string& buffer) const;
 
   platform::EntryBlock entries_;
+  bool listed_ = false;
   bool sorted_ = true;
   std::size_t first_ = 0;                // after a leading "." and ".."
   // Without the order: every name folded, and the indices by folded name.
