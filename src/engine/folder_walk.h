@@ -68,8 +68,9 @@
 // (ReportWriter::Hold); the walk writes every other line, and the view's
 // FileHandled, through the same writer. A step stops the walk only through
 // RunStatus (AbortFlag, WriteFailed), which the walk looks at before each
-// entry. The view's calls (run_view.h) come from both: the walk's after
-// each entry, the step's while it copies.
+// entry. The view's calls (run_view.h) come from both, on the run's
+// thread: the walk's after each entry, the step's as it writes a file's
+// lines and while it waits for its copies.
 //
 // A template over the step, checked by the WalkStep concept, so that the
 // run's step costs no call through a pointer.

@@ -6,9 +6,12 @@
 // hands on to KeepReportLine, in its visible form (report_text.h), must be
 // kept, so that what a view shows is what the log gets. The Show* calls
 // and RefreshGauge only update what is shown; a view may draw them at its
-// own pace as long as it shows the latest values. PumpEvents is called after every listed and every handled entry;
-// it is where the view lets its user act (the abort button sets
-// RunState::AbortFlag) and must return quickly.
+// own pace as long as it shows the latest values. PumpEvents is called
+// after every listed and every handled entry, and WaitTurn every few
+// milliseconds while the run waits for its copies; they are where the
+// view lets its user act (the abort button sets RunState::AbortFlag) and
+// must return quickly. The run's copies are made on other threads, which
+// never call the view.
 #pragma once
 
 #include <cstdint>
