@@ -242,8 +242,10 @@ class CopyPipelineTest : public RunFixture {
 
   // The medium as each run finds it: some files have an older copy.
   void ResetMedium() {
-    fs::remove_all(drives_.Host('e'));
-    fs::create_directories(drives_.Host('e'));
+    // Emptied, not made anew: the drive's root stays the folder the
+    // system knows as that drive (Wine holds on to it).
+    for (const auto& entry : fs::directory_iterator(drives_.Host('e')))
+      fs::remove_all(entry.path());
     for (const auto& [name, file] : files_) {
       if (!file.hasOldCopy) continue;
       const std::string path = drives_.Host('e', file.path);
@@ -315,7 +317,7 @@ TEST_F(CopyPipelineTest, FaultsAtRandomPointsKeepTheReportInOrderAndTheMediumAsR
   int pumps = 0, writes = 0;
   {
     FaultyMedium clean(Fault::None, 0);
-    ASSERT_EQ(RunWith(clean, 0), engine::RunOutcome::Complete);
+    ASSERT_EQ(RunWith(clean, 0), engine::RunOutcome::Complete) << testing::PrintToString(Body());
     reference = Body();
     pumps = view_->pumps;
     writes = clean.writes();
