@@ -81,7 +81,7 @@ std::uint64_t CopyPool::Submit(const WalkedFile& file, bool unlisted) {
 
 CopyPool::Stage CopyPool::Take(std::uint64_t ticket, CopyOutcome* outcome, const CopyJob** job) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (ticket >= dropFrom_ && ticket >= started_) return Stage::Dropped;
+  if (ticket >= dropFrom_) return Stage::Dropped;  // no worker starts it
   Slot& slot = SlotOf(ticket);
   if (!slot.done) return Stage::Pending;
   taken_ = ticket + 1;

@@ -8,8 +8,6 @@ namespace engine {
 
 namespace {
 
-// What keeps a file from being replaced, on Windows as here.
-constexpr std::int32_t kBlocking = platform::faReadOnly | platform::faHidden | platform::faSysFile;
 // The most lines and unchanged files the walk may be ahead of the oldest
 // copy in hand, so that a long copy does not let the report pile up.
 constexpr std::size_t kMostHeld = 4096;
@@ -48,6 +46,12 @@ const char* NameProblem(const std::string& name) {
   return nullptr;
 }
 
+// The problem of the source's name, else of its copy's; nullptr for none.
+const char* NameProblemOf(const WalkedFile& file) {
+  const char* problem = NameProblem(file.source);
+  return problem != nullptr ? problem : NameProblem(file.destination);
+}
+
 std::string AttributeNames(std::int32_t attr) {
   std::string names;
   auto add = [&](std::int32_t bit, const char* name) {
@@ -81,7 +85,8 @@ void CopyStep::OnFileDiffers(const WalkedFile& file, ReportWriter& report) {
 }
 
 void CopyStep::OnFileUnlisted(const WalkedFile& file, ReportWriter& report) {
-  if (NameProblem(file.source) == nullptr && NameProblem(file.destination) == nullptr) {
+  const char* problem = NameProblemOf(file);
+  if (problem == nullptr) {
     Hand(file, true, report);
     return;
   }
@@ -92,22 +97,23 @@ void CopyStep::OnFileUnlisted(const WalkedFile& file, ReportWriter& report) {
     report.NotCopied(file.entry.Name, kNameNotHeldText);
     return;
   }
-  if (copy != CopyOnMedium::Same) {
-    Hand(WalkedFile{file.source, file.destination, file.entry, copy == CopyOnMedium::Differs},
-         false, report);
-  }
+  if (copy != CopyOnMedium::Same)
+    RefuseName(file.entry.Name, problem, copy == CopyOnMedium::Differs, report);
   report.FileHandled(file.entry.Name, file.entry.Size, copy == CopyOnMedium::Same);
 }
 
+void CopyStep::RefuseName(const std::string& name, const char* problem, bool hadCopy,
+                          ReportWriter& report) {
+  view_.ShowFileName(name);
+  std::string reason = problem;
+  if (hadCopy) reason += " 前のコピーを残した";
+  report.NotCopied(name, reason);
+}
+
 void CopyStep::Hand(const WalkedFile& file, bool unlisted, ReportWriter& report) {
-  for (const std::string* name : {&file.source, &file.destination}) {
-    if (const char* problem = NameProblem(*name)) {
-      view_.ShowFileName(file.entry.Name);
-      std::string reason = problem;
-      if (file.mediumHasCopy) reason += " 前のコピーを残した";
-      report.NotCopied(file.entry.Name, reason);
-      return;
-    }
+  if (const char* problem = NameProblemOf(file)) {
+    RefuseName(file.entry.Name, problem, file.mediumHasCopy, report);
+    return;
   }
   if (!pool_) pool_.emplace(env_, workers_);
   Await(report, [&] { return pool_->HasRoom(); });
@@ -136,9 +142,13 @@ void CopyStep::Await(ReportWriter& report, Done done) {
   for (;;) {
     report.Release();
     if (done()) return;
-    pool_->Wait(kTurnMs);
-    view_.WaitTurn();
+    WaitTurn();
   }
+}
+
+void CopyStep::WaitTurn() {
+  pool_->Wait(kTurnMs);
+  view_.WaitTurn();
 }
 
 HeldLines::Held CopyStep::WriteHeld(std::uint64_t ticket, ReportWriter& report) {
@@ -151,10 +161,7 @@ HeldLines::Held CopyStep::WriteHeld(std::uint64_t ticket, ReportWriter& report) 
     // A platform error ends the run here, once the other copies in hand
     // are done; the view keeps its turns meanwhile.
     pool_->Stop();
-    while (!pool_->Idle()) {
-      pool_->Wait(kTurnMs);
-      view_.WaitTurn();
-    }
+    while (!pool_->Idle()) WaitTurn();
     throw;
   }
   switch (stage) {
@@ -200,7 +207,7 @@ void CopyStep::TellWhatMediumDrops(const CopyOutcome& outcome, const CopyJob& jo
     report.Note(job.entry.Name, WithReason("日付を保てないメディア", platform::kErrNotSupported));
   }
   // Asked only for a bit not yet told: the drive's answer costs calls.
-  const std::int32_t untold = outcome.attr & kBlocking & ~attrsTold_;
+  const std::int32_t untold = outcome.attr & kBlockingAttributes & ~attrsTold_;
   if (untold == 0) return;
   const std::int32_t lost = untold & ~env_->WhatDriveKeeps(job.destination[0]).attributes;
   if (lost != 0) {

@@ -84,6 +84,11 @@ class CopyStep final : public HeldLines {
   // Writes what it can and pumps the view until done() holds.
   template <class Done>
   void Await(ReportWriter& report, Done done);
+  // Waits a little for a copy to end, then gives the view its turn.
+  void WaitTurn();
+  // The line of a file whose name the file routines refuse.
+  void RefuseName(const std::string& name, const char* problem, bool hadCopy,
+                  ReportWriter& report);
   void Hand(const WalkedFile& file, bool unlisted, ReportWriter& report);
   void WriteOutcome(const CopyOutcome& outcome, const CopyJob& job, ReportWriter& report);
   void TellWhatMediumDrops(const CopyOutcome& outcome, const CopyJob& job,

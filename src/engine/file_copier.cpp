@@ -32,9 +32,6 @@ constexpr bool kFlushEveryCopy = false;
 
 constexpr std::int32_t kDosBits =
     platform::faReadOnly | platform::faHidden | platform::faSysFile | platform::faArchive;
-// What keeps a file from being replaced, on Windows as here.
-constexpr std::int32_t kBlocking = platform::faReadOnly | platform::faHidden | platform::faSysFile;
-
 bool IsMediumError(int code) {
   return code == platform::kErrWriteProtect || code == platform::kErrNotReady ||
          code == platform::kErrIoDevice || code == platform::kErrGenFailure ||
@@ -46,6 +43,13 @@ CopyFailure CheckAsListed(const MovedData& moved, const FindData& entry) {
   const bool unchanged =
       moved.time == entry.Time && moved.size == moved.bytes && moved.size == entry.Size;
   return unchanged ? CopyFailure{} : CopyFailure{CopyFailure::Changed};
+}
+
+// The medium itself refuses writes, or the folder the walk found or made
+// on it has gone: every later copy would fail the same way, or land
+// elsewhere.
+bool IsMediumWriteError(int code) {
+  return IsMediumError(code) || code == platform::kErrPathNotFound;
 }
 
 CopyFailure MediumFailure(Env* env) { return {CopyFailure::Medium, env->LastError()}; }
@@ -64,10 +68,6 @@ std::string UniqueTempName() {
 }
 
 }  // namespace
-
-bool IsMediumWriteError(int code) {
-  return IsMediumError(code) || code == platform::kErrPathNotFound;
-}
 
 FileCopier::FileCopier(Env* env) : env_(env), tempName_(UniqueTempName()) {}
 
@@ -185,7 +185,7 @@ CopyFailure FileCopier::PutInPlace(const WalkedFile& file) {
   if (old >= 0 && (old & platform::faDirectory))
     return {CopyFailure::Replace, platform::kErrAccessDenied};
   const bool cleared =
-      old >= 0 && (old & kBlocking) && env_->FileSetAttr(file.destination, old & ~kBlocking);
+      old >= 0 && (old & kBlockingAttributes) && env_->FileSetAttr(file.destination, old & ~kBlockingAttributes);
   if (env_->FileReplace(temp_, file.destination)) return {};
   const int error = env_->LastError();
   if (cleared) env_->FileSetAttr(file.destination, old);

@@ -65,9 +65,8 @@ class FileCopier {
   bool tempMade_ = false;
 };
 
-// The medium itself refuses writes (write-protected, failing, not ready,
-// full), or the folder the walk found or made on it has gone: every later
-// copy would fail the same way, or land elsewhere.
-bool IsMediumWriteError(int code);
+// What keeps a file from being replaced, on Windows as here.
+inline constexpr std::int32_t kBlockingAttributes =
+    platform::faReadOnly | platform::faHidden | platform::faSysFile;
 
 }  // namespace engine
