@@ -1,5 +1,6 @@
 #include "cli/dry_run.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -79,6 +80,13 @@ ExitStatus Finish(const engine::RunState& state, bool fits) {
   if (state.AbortFlag) {
     PrintError("the dry run was stopped: the list above is not complete");
     return ExitStatus::Aborted;
+  }
+  if (state.WriteFailed) {
+    const std::string failure = ToTerminal(state.WriteFailure);
+    PrintError("the dry run was stopped: " +
+               failure.substr(std::min(failure.find_first_not_of(' '), failure.size())) +
+               ": the list above is not complete");
+    return ExitStatus::WriteFailed;
   }
   return fits ? ExitStatus::Complete : ExitStatus::DoesNotFit;
 }

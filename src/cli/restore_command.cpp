@@ -31,7 +31,8 @@ bool IsEmptyFolder(const std::string& folder) {
   platform::FindData entry;
   while (listing->Next(&entry))
     if (entry.Name != "." && entry.Name != "..") return false;
-  return true;
+  // A listing cut short does not show the folder empty.
+  return listing->Error() == 0;
 }
 
 // target or one of its parents is the folder source.

@@ -172,6 +172,11 @@ ExitStatus Verify(bool content) {
     PrintError("verify was stopped: only the files above were checked");
     return ExitStatus::Aborted;
   }
+  // The medium failed a listing: the line above says which.
+  if (state.WriteFailed) {
+    PrintError("verify was stopped by the medium: only the files above were checked");
+    return ExitStatus::WriteFailed;
+  }
   return view.Problems() == 0 ? ExitStatus::Complete : ExitStatus::SomeNotBackedUp;
 }
 

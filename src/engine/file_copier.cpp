@@ -165,16 +165,17 @@ std::int32_t FileCopier::CreateTemp(const std::string& destinationFile, CopyFail
   // path also stays within Windows' 260 characters.
   temp_.assign(platform::drive_path::FolderPart(destinationFile)).append(tempName_);
   std::int32_t out = env_->FileCreate(temp_, platform::Share::Exclusive);
+  int error = out > 0 ? 0 : env_->LastError();
   // A leftover of a broken copy may carry the attributes its source gave
-  // it, which a create-anew refuses.
-  if (out <= 0 && env_->LastError() == platform::kErrAccessDenied &&
-      env_->FileSetAttr(temp_, 0))
+  // it, which a create-anew refuses. Where there is none (a folder that
+  // may not be written), the refusal is the reason, not the look-up's.
+  if (error == platform::kErrAccessDenied && env_->FileSetAttr(temp_, 0)) {
     out = env_->FileCreate(temp_, platform::Share::Exclusive);
-  tempMade_ = out > 0;
-  if (out <= 0) {
-    const int error = env_->LastError();
-    failure = {IsMediumWriteError(error) ? CopyFailure::Medium : CopyFailure::Create, error};
+    error = out > 0 ? 0 : env_->LastError();
   }
+  tempMade_ = out > 0;
+  if (out <= 0)
+    failure = {IsMediumWriteError(error) ? CopyFailure::Medium : CopyFailure::Create, error};
   return out;
 }
 

@@ -166,40 +166,66 @@ platform::EntryBlock FolderWalk::ListFolder(const std::string& source) {
   if (!listing) {
     // Only a drive root has nothing at all, not even "." and "..".
     const int error = context_.env->LastError();
-    if (error != platform::kErrFileNotFound) {
-      const std::string_view name =
-          state_.Depth == 1 ? std::string_view(source) : drive_path::LastName(source);
-      report_.FolderNotEntered(state_.Depth - 1, name,
-                              "一覧を読めない (" + platform::SystemErrorText(error) + ")");
-    }
+    if (error != platform::kErrFileNotFound) ReportUnlistedFolder(source, "一覧を読めない", error);
     return entries;
   }
+  bool any = false;  // an entry besides "." and ".."
   if (listing->TakeAll(&entries)) {
     // Held once, as the listing read it; its "." and ".." stay, passed over.
     for (std::size_t i = 0; i < entries.Count(); ++i) {
-      if (!IsDotName(entries.Name(i))) view_.PumpEvents();
+      if (!IsDotName(entries.Name(i))) {
+        any = true;
+        view_.PumpEvents();
+      }
       if (state_.Stopped()) {
         entries.Truncate(i + 1);
-        break;
+        return entries;
       }
     }
-    return entries;
-  }
-  FindData entry;
-  while (listing->Next(&entry)) {
-    if (!IsDotName(entry.Name)) {
-      entries.Add(entry);
-      view_.PumpEvents();
+  } else {
+    FindData entry;
+    while (listing->Next(&entry)) {
+      if (!IsDotName(entry.Name)) {
+        any = true;
+        entries.Add(entry);
+        view_.PumpEvents();
+      }
+      if (state_.Stopped()) return entries;
     }
-    if (state_.Stopped()) break;
   }
+  // Cut short: what was read is still backed up, and the line tells that
+  // the rest is missing.
+  if (const int error = listing->Error(); error != 0)
+    ReportUnlistedFolder(source, any ? "一覧を最後まで読めない" : "一覧を読めない", error);
   return entries;
 }
 
-void FolderWalk::ReadCopies(const std::string& destination, std::size_t sourceEntries,
-                            MediumCopies& copies) {
-  if (sourceEntries <= kMostCopiesListed)
-    copies.Read(context_.env, destination, kAllEntriesWithoutDosFlags);
+void FolderWalk::ReportUnlistedFolder(const std::string& source, std::string_view what,
+                                      int error) {
+  const std::string_view name =
+      state_.Depth == 1 ? std::string_view(source) : drive_path::LastName(source);
+  report_.FolderNotEntered(state_.Depth - 1, name,
+                           std::string(what) + " (" + platform::SystemErrorText(error) + ")");
+}
+
+bool FolderWalk::ReadCopies(const std::string& destination, std::size_t sourceEntries,
+                            const std::string& name, MediumCopies& copies) {
+  if (sourceEntries > kMostCopiesListed) return true;
+  const int error = copies.Read(context_.env, destination, kAllEntriesWithoutDosFlags);
+  switch (error) {
+    // Whole; or missing or refused, which each copy then meets and tells.
+    case 0:
+    case platform::kErrFileNotFound:
+    case platform::kErrPathNotFound:
+    case platform::kErrAccessDenied:
+    case platform::kErrNotReady:
+    case platform::kErrInvalidName:
+      return true;
+    default:
+      report_.NotCopied(name, "コピー先の一覧を読めない (" + platform::SystemErrorText(error) + ")",
+                        true);
+      return false;
+  }
 }
 
 FolderWalk::Copy FolderWalk::LookUpCopy(const std::string& destinationFile,
@@ -209,6 +235,11 @@ FolderWalk::Copy FolderWalk::LookUpCopy(const std::string& destinationFile,
 }
 
 void FolderWalk::ReportIssue(const FindData& entry) {
+  if (entry.Issue == EntryIssue::Unreadable && entry.Error != 0) {
+    report_.NotCopied(entry.Name, std::string(IssueText(entry.Issue)) + " (" +
+                                      platform::SystemErrorText(entry.Error) + ")");
+    return;
+  }
   report_.NotCopied(entry.Name, IssueText(entry.Issue));
 }
 

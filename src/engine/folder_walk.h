@@ -17,7 +17,9 @@
 //
 // Passed over with a report line of their own (a cross mark), the walk
 // going on: a listed folder that cannot be looked at for a reason other
-// than not being there; a source folder that cannot be listed; an entry whose name
+// than not being there; a source folder that cannot be listed (one whose
+// listing fails part way, as on a failing disk, gets that line before the
+// entries read until then, which are walked); an entry whose name
 // differs only in case from the one before it in listing order (the
 // medium, as Windows, holds one of them: the first, whose name has the
 // lower bytes where case differs); a source entry named
@@ -27,6 +29,11 @@
 // written through it); the medium's own
 // tree, met as a source folder or as a parent of a listed one, so that it
 // is never copied into itself.
+//
+// A mirror folder whose listing fails for a reason other than not being
+// there or being refused (an I/O error of a failing medium) stops the walk
+// as a failing copy does (RunStatus::WriteFailed), with a line for the file
+// in hand.
 //
 // A run's walk (GuardMedium) writes only onto the medium it started with:
 // before each listed folder and before its step makes a mirror folder, it
@@ -206,12 +213,17 @@ class FolderWalk {
   // be passed over); stops early when the run is stopped. A folder that
   // cannot be read is reported.
   platform::EntryBlock ListFolder(const std::string& source);
+  // The line of the folder source, in the walk, whose listing failed with
+  // error; what is the start of its reason.
+  void ReportUnlistedFolder(const std::string& source, std::string_view what, int error);
   // The entries of the mirror folder destination, for LookUpCopy, when
   // its source folder has at most kMostCopiesListed entries: a larger one
   // is not held twice, its copies are looked up one by one.
   static constexpr std::size_t kMostCopiesListed = 50000;
-  void ReadCopies(const std::string& destination, std::size_t sourceEntries,
-                  MediumCopies& copies);
+  // False, with the stop line for the file name in hand written, when the
+  // medium failed the listing.
+  bool ReadCopies(const std::string& destination, std::size_t sourceEntries,
+                  const std::string& name, MediumCopies& copies);
   // LookUpCopyOnMedium, asked of copies first.
   using Copy = CopyOnMedium;
   Copy LookUpCopy(const std::string& destinationFile, const platform::FindData& entry,
@@ -331,8 +343,8 @@ void FolderWalk::WalkTree(const std::string& source, const std::string& destinat
         WalkSubfolder(sourceItem, destinationItem, entry.Name, step);
       } else {
         if (!copiesRead) {
-          ReadCopies(destination, entries.Count(), copies);
           copiesRead = true;
+          if (!ReadCopies(destination, entries.Count(), entry.Name, copies)) break;
         }
         HandFile(sourceItem, destinationItem, entry, copies, step);
       }

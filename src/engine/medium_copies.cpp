@@ -13,7 +13,7 @@ bool IsDotName(std::string_view name) { return name == "." || name == ".."; }
 
 }  // namespace
 
-void MediumCopies::Read(platform::Env* env, const std::string& folder, std::int32_t mask) {
+int MediumCopies::Read(platform::Env* env, const std::string& folder, std::int32_t mask) {
   entries_ = platform::EntryBlock();
   listed_ = true;
   folded_.clear();
@@ -21,6 +21,7 @@ void MediumCopies::Read(platform::Env* env, const std::string& folder, std::int3
   std::string pattern;
   platform::drive_path::JoinInto(pattern, folder, "*.*");
   const auto listing = env->FindFirst(pattern, mask);
+  const int error = listing ? 0 : env->LastError();
   if (listing && !listing->TakeAll(&entries_)) {
     platform::FindData entry;
     while (listing->Next(&entry)) entries_.Add(entry);
@@ -29,6 +30,7 @@ void MediumCopies::Read(platform::Env* env, const std::string& folder, std::int3
   while (first_ < entries_.Count() && IsDotName(entries_.Name(first_))) ++first_;
   sorted_ = InFoldedOrder();
   if (!sorted_) MakeIndex();
+  return listing ? listing->Error() : error;
 }
 
 bool MediumCopies::InFoldedOrder() const {

@@ -28,7 +28,9 @@ namespace engine {
 class MediumCopies {
  public:
   // Reads folder ("e:\Data"); a folder that cannot be listed holds nothing.
-  void Read(platform::Env* env, const std::string& folder, std::int32_t mask);
+  // The listing's error (FindFirst's, or the listing's Error() when its
+  // reading was cut short), 0 when it was read whole.
+  int Read(platform::Env* env, const std::string& folder, std::int32_t mask);
   // The entry for name into *found; false when the listing has none.
   bool Find(std::string_view name, platform::FindData* found) const;
   // Whether Read was asked, so that a name Find lacks is most likely

@@ -10,7 +10,10 @@ void EntryBlock::Add(const FindData& entry) {
   // far below 4 GiB.
   const std::size_t size =
       std::min<std::size_t>(entry.Name.size(), std::numeric_limits<std::uint16_t>::max());
-  items_.push_back(Item{entry.Size, entry.Time, entry.Attr,
+  // An unreadable entry has no size: its slot keeps the entry's error.
+  const std::int64_t sizeOrError =
+      entry.Issue == EntryIssue::Unreadable ? entry.Error : entry.Size;
+  items_.push_back(Item{sizeOrError, entry.Time, entry.Attr,
                         static_cast<std::uint32_t>(names_.size()),
                         static_cast<std::uint16_t>(size), entry.Issue});
   names_.append(entry.Name, 0, size);
@@ -19,7 +22,9 @@ void EntryBlock::Add(const FindData& entry) {
 void EntryBlock::Get(std::size_t i, FindData* entry) const {
   const Item& item = items_[i];
   entry->Time = item.time;
-  entry->Size = item.size;
+  const bool unreadable = item.issue == EntryIssue::Unreadable;
+  entry->Size = unreadable ? 0 : item.size;
+  entry->Error = unreadable ? static_cast<int>(item.size) : 0;
   entry->Attr = item.attr;
   entry->Issue = item.issue;
   entry->Name.assign(names_, item.nameOffset, item.nameSize);

@@ -34,7 +34,7 @@ class EntryBlock {
 
  private:
   struct Item {
-    std::int64_t size;
+    std::int64_t size;  // an Unreadable entry's: its FindData::Error
     DosDateTime time;
     std::int32_t attr;
     std::uint32_t nameOffset;
@@ -49,7 +49,9 @@ class EntryBlock {
 // A listing over a block read and sorted whole.
 class BlockListing : public Listing {
  public:
-  explicit BlockListing(EntryBlock entries) : entries_(std::move(entries)) {}
+  // error: Listing::Error(), 0 for a whole folder.
+  explicit BlockListing(EntryBlock entries, int error = 0)
+      : entries_(std::move(entries)), error_(error) {}
   bool Next(FindData* entry) override {
     if (next_ >= entries_.Count()) return false;
     entries_.Get(next_++, entry);
@@ -61,10 +63,12 @@ class BlockListing : public Listing {
     entries_ = EntryBlock();
     return true;
   }
+  int Error() const override { return error_; }
 
  private:
   EntryBlock entries_;
   std::size_t next_ = 0;
+  int error_;
 };
 
 }  // namespace platform

@@ -90,6 +90,7 @@ struct FindData {
   std::int32_t Attr = 0;
   std::string Name;        // CP932, escaped where CP932 cannot hold it
   EntryIssue Issue = EntryIssue::None;
+  int Error = 0;           // Unreadable: the error code of the failed look-up
 };
 
 class EntryBlock;  // platform/entry_block.h
@@ -101,6 +102,10 @@ class Listing {
   // The next matching entry, in the order the listing gives them; false at
   // the end.
   virtual bool Next(FindData* entry) = 0;
+  // Once Next has given false, or after TakeAll: 0 when the listing holds
+  // the whole folder; else the error code that cut its reading short (1117
+  // for an I/O error), the entries read before it having been given.
+  virtual int Error() const { return 0; }
   // Before the first Next: puts all the entries into *entries at once, in
   // the same order, when the listing holds them as a block (a large folder
   // then is not held twice); false, and nothing moved, otherwise.
@@ -300,6 +305,9 @@ class Env {
   // whose attributes fit mask as Windows' find calls do. Names come in
   // case-insensitive order, "." and ".." first in a folder that is not a
   // drive root. nullptr when nothing matches or the folder cannot be read.
+  // A folder whose reading fails part way (a failing disk) gives the
+  // entries read before the failure and tells it by the listing's Error();
+  // nullptr, with that error, when none of them matches.
   // Details:
   // - "*" and "?" work in the last component only; "*" and "*.*" match
   //   every name, "x.*" also matches "x"; letters match in either case.

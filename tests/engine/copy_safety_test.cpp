@@ -260,7 +260,7 @@ TEST_F(CopySafetyTest, PermissionsThatHideAFolderOrItsEntriesAreReported) {
     Run();
     const Lines expected{"C:\\Data << Dir >>", "   Closed << Dir >>",
                          "   Closed ×一覧を読めない" + kDenied, "   NoSearch << Dir >>",
-                         "     y.txt ×属性を読めない", "   z.txt ★2004-01-20 09:00:00"};
+                         "     y.txt ×属性を読めない" + kDenied, "   z.txt ★2004-01-20 09:00:00"};
     if (Body() == expected && state_->SomeNotBackedUp) return true;
     for (const std::string& line : Body()) std::fprintf(stderr, "%s\n", line.c_str());
     return false;

@@ -51,11 +51,14 @@ std::int32_t LockAndRegister(int fd, bool exclusive, ErrorState& errors) {
   return fd;
 }
 
-// An existing file opened to be created anew: refused, as Windows refuses
-// it, when it is no regular file, or is read-only, hidden or system.
-bool MayReplace(int fd, struct stat* st, Media& media) {
-  if (::fstat(fd, st) != 0 || !S_ISREG(st->st_mode) || !HasWriteBit(st->st_mode)) return false;
-  return (media.AttrOf(*st, nullptr, fd, true) & (faReadOnly | faHidden | faSysFile)) == 0;
+// An existing file opened to be created anew: refused with 5, as Windows
+// refuses it, when it is no regular file, or is read-only, hidden or
+// system; 0 when it may be, else the error of its fstat.
+int MayReplace(int fd, struct stat* st, Media& media) {
+  if (::fstat(fd, st) != 0) return WindowsCodeOf(errno);
+  if (!S_ISREG(st->st_mode) || !HasWriteBit(st->st_mode)) return kErrAccessDenied;
+  const bool blocked = media.AttrOf(*st, nullptr, fd, true) & (faReadOnly | faHidden | faSysFile);
+  return blocked ? kErrAccessDenied : 0;
 }
 
 // Opens path for creating it: a new file (*created), or the existing one
@@ -137,7 +140,12 @@ std::int32_t OpenHostFile(const HostPath& path, Access access, Share share,
     return -1;
   }
   struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+  if (::fstat(fd, &st) != 0) {
+    errors.Set(WindowsCodeOf(errno));  // an I/O error is not a refusal
+    ::close(fd);
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode) ||
       // Windows opens no read-only file for writing (root's open would).
       (access == Access::ReadWrite && !HasWriteBit(st.st_mode))) {
     ::close(fd);
@@ -156,9 +164,9 @@ std::int32_t CreateHostFile(const HostPath& path, WritePaths& writePaths, Media&
   int fd = OpenForCreate(path, writePaths, &created, errors);
   if (fd < 0) return -1;
   struct stat st;
-  if (!created && !MayReplace(fd, &st, media)) {
+  if (const int refusal = created ? 0 : MayReplace(fd, &st, media); refusal != 0) {
     ::close(fd);
-    errors.Set(kErrAccessDenied);
+    errors.Set(refusal);
     return -1;
   }
   // Locked before it is emptied, so that a held file is never emptied.
@@ -182,7 +190,12 @@ std::int32_t OpenOrCreateHostFile(const HostPath& path, WritePaths& writePaths, 
   struct stat st;
   // As an open for writing: a FIFO or device is no file, a read-only file
   // is not written.
-  if (!*created && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !HasWriteBit(st.st_mode))) {
+  if (!*created && ::fstat(fd, &st) != 0) {
+    errors.Set(WindowsCodeOf(errno));
+    ::close(fd);
+    return -1;
+  }
+  if (!*created && (!S_ISREG(st.st_mode) || !HasWriteBit(st.st_mode))) {
     ::close(fd);
     errors.Set(kErrAccessDenied);
     return -1;

@@ -103,6 +103,7 @@ bool DescribeUnreadable(int statErrno, FindData* e) {
   e->Size = 0;
   e->Attr = 0;
   e->Issue = EntryIssue::Unreadable;
+  e->Error = WindowsCodeOf(statErrno);
   return true;
 }
 
@@ -166,8 +167,10 @@ struct Pending {
 };
 
 // Adds the entries of dir (at folderPath, with its trailing "/") that
-// match pattern and fit mask to entries, in the folder's order.
-void ReadEntries(DIR* dir, std::string folderPath, std::string_view pattern, std::int32_t mask,
+// match pattern and fit mask to entries, in the folder's order. The errno
+// that cut the reading short (EIO from a failing disk), or 0 at the
+// folder's end.
+int ReadEntries(DIR* dir, std::string folderPath, std::string_view pattern, std::int32_t mask,
                  Media& media, EntryBlock& entries) {
   const bool wantDirs = (mask & faDirectory) != 0;
   const bool withFlags = WantDosFlags(mask);
@@ -192,7 +195,16 @@ void ReadEntries(DIR* dir, std::string folderPath, std::string_view pattern, std
     }
     p.count = 0;
   };
-  while (struct dirent* ent = ::readdir(dir)) {
+  int readError = 0;
+  for (;;) {
+    // readdir gives null at the end and on an error alike.
+    errno = 0;
+    const struct dirent* ent = ::readdir(dir);
+    if (ent == nullptr) {
+      if (errno == EINTR) continue;  // the folder's position has not moved
+      readError = errno;
+      break;
+    }
     const char* hostName = ent->d_name;
     if (IsDotOrDotDot(hostName) || (ent->d_type == DT_DIR && !wantDirs)) continue;
     FindData& e = p.entries[p.count];
@@ -200,6 +212,7 @@ void ReadEntries(DIR* dir, std::string folderPath, std::string_view pattern, std
     e.Size = 0;
     e.Attr = 0;
     e.Issue = EntryIssue::None;
+    e.Error = 0;
     HostNameToCp932(hostName, &e.Name);
     if (!MatchPattern(pattern, e.Name)) continue;
     p.hostNames[p.count].assign(hostName);
@@ -212,6 +225,7 @@ void ReadEntries(DIR* dir, std::string folderPath, std::string_view pattern, std
     }
   }
   describe();
+  return readError;
 }
 
 // "." and ".." of the folder dfd, those that match pattern.
@@ -278,15 +292,16 @@ std::unique_ptr<Listing> FindInFolder(const HostPath& folder, std::string_view p
   EntryBlock entries;
   if (folder.depth > 0 && (mask & faDirectory) != 0) AddDotEntries(::dirfd(dir), pattern, media, entries);
   const std::size_t dots = entries.Count();
-  ReadEntries(dir, std::move(folderPath), pattern, mask, media, entries);
+  const int readError = ReadEntries(dir, std::move(folderPath), pattern, mask, media, entries);
   ::closedir(dir);
+  const int error = readError == 0 ? 0 : WindowsCodeOf(readError);
   if (entries.Count() == 0) {
-    errors.Set(kErrFileNotFound);
+    errors.Set(error == 0 ? kErrFileNotFound : error);
     return nullptr;
   }
   std::vector<std::uint32_t> order = NameOrder(entries, dots);
   entries.Reorder(order);
-  return std::make_unique<BlockListing>(std::move(entries));
+  return std::make_unique<BlockListing>(std::move(entries), error);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 #include "platform/cp932.h"
@@ -64,7 +65,15 @@ FindData EntryOf(const WIN32_FIND_DATAW& found, TimeKeeping keeping) {
   return e;
 }
 
+int FindNext(void* find, void* found) {
+  return FindNextFileW(static_cast<HANDLE>(find), static_cast<WIN32_FIND_DATAW*>(found));
+}
+
+std::atomic<FindNextCall> findNext{FindNext};
+
 }  // namespace
+
+FindNextCall SetFindNextCall(FindNextCall call) { return findNext.exchange(call); }
 
 std::unique_ptr<Listing> FindEntries(const std::string& pattern, std::int32_t mask) {
   std::size_t sep = cp932::LastDelimiter(pattern, "\\/");
@@ -88,11 +97,16 @@ std::unique_ptr<Listing> FindEntries(const std::string& pattern, std::int32_t ma
   }
   const TimeKeeping keeping = TimeKeepingOf(static_cast<char>(pattern[0] | 0x20));
   std::vector<FindData> entries, dots;
+  const FindNextCall next = findNext.load();
   do {
     FindData e = EntryOf(found, keeping);
     if (!MaskAllows(e.Attr, mask)) continue;
     (IsDots(e.Name) ? dots : entries).push_back(std::move(e));
-  } while (FindNextFileW(h, &found));
+  } while (next(h, &found));
+  // The end of the folder, or a read that failed (a failing disk).
+  const DWORD end = GetLastError();
+  const int error =
+      end == ERROR_NO_MORE_FILES || end == ERROR_SUCCESS ? 0 : static_cast<int>(end);
   FindClose(h);
   std::sort(entries.begin(), entries.end(),
             [](const FindData& a, const FindData& b) { return NameLess(a.Name, b.Name); });
@@ -101,10 +115,10 @@ std::unique_ptr<Listing> FindEntries(const std::string& pattern, std::int32_t ma
   entries.insert(entries.begin(), std::make_move_iterator(dots.begin()),
                  std::make_move_iterator(dots.end()));
   if (entries.empty()) {
-    SetError(kErrFileNotFound);
+    SetError(error == 0 ? kErrFileNotFound : error);
     return nullptr;
   }
-  return std::make_unique<VectorListing>(std::move(entries));
+  return std::make_unique<VectorListing>(std::move(entries), error);
 }
 
 }  // namespace platform::win32
