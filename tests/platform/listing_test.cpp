@@ -11,9 +11,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "faulty_fuse.h"
 #include "platform/cp932.h"
+#include "platform/entry_block.h"
 #include "platform/env.h"
 #include "platform/error_codes.h"
+#include "private_mounts.h"
 #include "temp_drives.h"
 #include "text_forms.h"
 
@@ -382,6 +385,85 @@ TEST_F(ListingTest, LargeFoldersListTheSame) {
   // The mask: no folders, no hidden files.
   auto plain = List("E:\\big\\*.*", 0);
   EXPECT_EQ(plain.size(), all.size() - 2 - 10 - 1 - (xattrs ? 43 : 0));
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+using testing_support::FaultyFuse;
+using testing_support::FaultyNode;
+
+// A folder read from a failing disk: the kernel's own getdents64 and stat
+// answers, from a FUSE file system that fails as the disk would.
+TEST_F(ListingTest, AFolderWhoseReadingBreaksOffTellsItsError) {
+  if (!testing_support::RunInPrivateMounts()) return;
+  std::vector<FaultyNode> nodes = {
+      {.path = "a.txt", .content = "alpha"},
+      {.path = "b.txt", .content = "bravo"},
+      {.path = "never.txt", .content = "unread"},
+      {.path = "Dead", .folder = true, .entriesBeforeError = 0},
+      {.path = "Dead/x.txt", .content = "x"},
+      {.path = "Whole", .folder = true},
+      {.path = "Whole/bad.txt", .content = "b", .fault = FaultyNode::LookUpFails},
+      {.path = "Whole/held.txt", .content = "h", .fault = FaultyNode::StatFailsOnceOpen},
+      {.path = "Big", .folder = true, .entriesBeforeError = 200},
+  };
+  for (int i = 0; i < 300; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "Big/f%03d.txt", i);
+    nodes.push_back({.path = name, .content = "f"});
+  }
+  MakeHostDirs(e + "/disk");
+  const FaultyFuse disk(e + "/disk", std::move(nodes), 1074589200, 2);
+  if (!disk.Problem().empty()) GTEST_SKIP() << disk.Problem();
+  Env* env = Env::Default();
+
+  // Broken off after a.txt and b.txt: those, and the error.
+  auto listing = env->FindFirst("E:\\disk\\*.*", faAnyFile);
+  ASSERT_TRUE(listing);
+  std::vector<std::string> names;
+  FindData entry;
+  while (listing->Next(&entry)) names.push_back(entry.Name);
+  EXPECT_EQ(names, (std::vector<std::string>{".", "..", "a.txt", "b.txt"}));
+  EXPECT_EQ(listing->Error(), kErrIoDevice);
+
+  // Taken whole, as the walk takes it: the error stays with the listing.
+  listing = env->FindFirst("E:\\disk\\Dead\\*.*", faAnyFile);
+  ASSERT_TRUE(listing);
+  EntryBlock block;
+  ASSERT_TRUE(listing->TakeAll(&block));
+  EXPECT_EQ(block.Count(), 2u);  // "." and ".."
+  EXPECT_EQ(listing->Error(), kErrIoDevice);
+  // Nothing matched before the error: the error, not "no such file".
+  EXPECT_FALSE(env->FindFirst("E:\\disk\\Dead\\x*", faAnyFile));
+  EXPECT_EQ(env->LastError(), kErrIoDevice);
+
+  // Many entries, stated together in batches, up to the error.
+  listing = env->FindFirst("E:\\disk\\Big\\*.*", faAnyFile);
+  ASSERT_TRUE(listing);
+  std::size_t files = 0;
+  while (listing->Next(&entry)) files += entry.Name.starts_with("f") ? 1 : 0;
+  EXPECT_EQ(files, 200u);
+  EXPECT_EQ(listing->Error(), kErrIoDevice);
+
+  // Read whole: no error, and each entry's own error where its stat failed.
+  listing = env->FindFirst("E:\\disk\\Whole\\*.*", faAnyFile);
+  ASSERT_TRUE(listing);
+  std::vector<FindData> entries;
+  while (listing->Next(&entry)) entries.push_back(entry);
+  EXPECT_EQ(listing->Error(), 0);
+  const FindData* bad = Find(entries, "bad.txt");
+  ASSERT_NE(bad, nullptr);
+  EXPECT_EQ(bad->Issue, EntryIssue::Unreadable);
+  EXPECT_EQ(bad->Error, kErrIoDevice);
+  ASSERT_NE(Find(entries, "held.txt"), nullptr);
+  EXPECT_EQ(Find(entries, "held.txt")->Issue, EntryIssue::None);
+  // A file whose status fails once open: the I/O error, not a refusal.
+  EXPECT_EQ(env->FileOpen("E:\\disk\\Whole\\held.txt", Access::Read, Share::DenyWrite), -1);
+  EXPECT_EQ(env->LastError(), kErrIoDevice);
 }
 
 }  // namespace
