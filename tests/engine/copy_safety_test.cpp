@@ -268,6 +268,25 @@ TEST_F(CopySafetyTest, PermissionsThatHideAFolderOrItsEntriesAreReported) {
   EXPECT_EQ(status, 0);
 }
 
+// The folder's own refusal, not what the copy looked up after it.
+TEST_F(CopySafetyTest, AMirrorFolderThatMayNotBeWrittenIsToldAsRefused) {
+  Source("Data/a.txt", "alpha");
+  Source("Data/b.txt", "bravo");
+  WriteHostFile(drives_.Host('e', "Data/b.txt"), "old b");
+  const std::string mirror = drives_.Host('e', "Data");
+  const int status = AsUnprivileged(drives_.Root(), [&] {
+    if (chmod(mirror.c_str(), 0555) != 0) return false;
+    Run();
+    const Lines expected{"C:\\Data << Dir >>", "   a.txt ×オープン失敗" + kDenied,
+                         "   b.txt ×オープン失敗" + kDenied + kKept};
+    if (Body() == expected && !state_->WriteFailed) return true;
+    for (const std::string& line : Body()) std::fprintf(stderr, "%s\n", line.c_str());
+    return false;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(Medium("Data/b.txt"), "old b");
+}
+
 TEST_F(CopySafetyTest, AFileOverTheSizeLimitIsReportedAndTheRunGoesOn) {
   Source("Data/a.bin", std::string(100 * 1024, 'a'));
   Source("Data/b.txt", "bravo");
