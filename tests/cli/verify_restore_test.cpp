@@ -8,6 +8,11 @@
 #include <map>
 
 #include "cli_sandbox.h"
+#if !defined(_WIN32)
+#include "faulty_fuse.h"
+#include "platform/posix/local_time.h"
+#include "private_mounts.h"
+#endif
 
 namespace cli_test {
 namespace {
@@ -270,6 +275,41 @@ TEST_F(VerifyAndRestore, RestoreRefusesATargetItCouldHarm) {
 
 // 表 ends in the byte of "\" (0x95 0x5C): a folder named so is one name,
 // as the folder restored, as the target and as the target's parent.
+#if !defined(_WIN32)
+// The mirror folder on a failing medium, its reading broken off with EIO
+// after a.txt (a FUSE folder of the test's own in its place): the medium's
+// failure for what writes to it or checks it, a folder cut short for a
+// restore from it.
+TEST_F(VerifyAndRestore, AMirrorFolderWhoseReadingBreaksOff) {
+  if (!testing_support::RunInPrivateMounts()) return;
+  const testing_support::FaultyFuse medium(
+      cli_.Host('e', "Data"),
+      {{.path = "a.txt", .content = "alpha"}, {.path = "b.txt", .content = "bravo"}},
+      platform::posix::TimeOfLocal({2004, 1, 20, 9, 0, 0}).value(), 1);
+  if (!medium.Problem().empty()) GTEST_SKIP() << medium.Problem();
+  const std::string stop = "   a.txt ×コピー先の一覧を読めない (I/O ﾃﾞﾊﾞｲｽ ｴﾗｰです)";
+
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"verify"}, {"backup"}, {"backup", "--dry-run"}}) {
+    const ProcessResult result = cli_.Run(args);
+    EXPECT_EQ(result.exitCode, 4) << args.back() << ": " << result.out << result.err;
+    if (args.size() == 1) {  // the report's lines; a dry run lists files alone
+      EXPECT_NE(result.out.find(stop), std::string::npos) << args[0] << ": " << result.out;
+    }
+  }
+
+  const ProcessResult restored = cli_.Run({"restore", "e:\\Data", "C:\\back"});
+  EXPECT_EQ(restored.exitCode, 6) << restored.err;
+  const Texts lines = Lines(restored.out);
+  ASSERT_GE(lines.size(), 3u) << restored.out;
+  EXPECT_EQ(Texts(lines.begin(), lines.begin() + 3),
+            (Texts{"e:\\Data << Dir >>", "e:\\Data ×一覧を最後まで読めない (I/O ﾃﾞﾊﾞｲｽ ｴﾗｰです)",
+                   "   a.txt ★2004-01-20 09:00:00"}));
+  EXPECT_EQ(ReadHostFile(cli_.Host('c', "back/a.txt")), "alpha");
+  EXPECT_FALSE(fs::exists(cli_.Host('c', "back/b.txt")));
+}
+#endif
+
 TEST(RestoreNames, AFolderNameEndingInTheByteOfABackslash) {
   CliSandbox cli;
   WriteHostFile(cli.Host('e', "予定表/memo.txt"), "memo");

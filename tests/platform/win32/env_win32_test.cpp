@@ -13,6 +13,7 @@
 #include "platform/env.h"
 #include "platform/error_codes.h"
 #include "platform/win32/file_times.h"
+#include "platform/win32/listing.h"
 #include "temp_drives.h"
 
 namespace {
@@ -174,6 +175,50 @@ TEST_F(Win32EnvTest, ListingOrderMaskAndNames) {
   const std::int32_t h = env()->FileOpen("E:\\u\\caf〓U+00E9〓", Access::Read, Share::DenyWrite);
   EXPECT_GT(h, 0);
   EXPECT_TRUE(env()->FileClose(h));
+}
+
+// FindNextFile as on a failing disk: after `findsLeft` entries it fails
+// with ERROR_IO_DEVICE rather than ERROR_NO_MORE_FILES.
+int findsLeft = 0;
+int FailingFindNext(void* find, void* found) {
+  if (findsLeft-- > 0)
+    return FindNextFileW(static_cast<HANDLE>(find), static_cast<WIN32_FIND_DATAW*>(found));
+  SetLastError(ERROR_IO_DEVICE);
+  return FALSE;
+}
+
+TEST_F(Win32EnvTest, AListingThatBreaksOffTellsItsError) {
+  for (const char* name : {"a.txt", "b.txt", "c.txt"})
+    WriteHostFile(drives.Host('e', std::string("sub/") + name), "1");
+  const win32::FindNextCall real = win32::SetFindNextCall(FailingFindNext);
+  struct PutBack {
+    win32::FindNextCall call;
+    ~PutBack() { win32::SetFindNextCall(call); }
+  } putBack{real};
+
+  // The first match, then the failure: that one entry and the error.
+  findsLeft = 0;
+  auto listing = env()->FindFirst("E:\\sub\\*.txt", faAnyFile);
+  ASSERT_TRUE(listing);
+  FindData entry;
+  std::vector<std::string> names;
+  while (listing->Next(&entry)) names.push_back(entry.Name);
+  EXPECT_EQ(names.size(), 1u);
+  EXPECT_EQ(listing->Error(), kErrIoDevice);
+
+  // Nothing fit the mask before the failure: the error, not "not found".
+  findsLeft = 1;  // "." and ".." only, which files alone leave out
+  EXPECT_EQ(env()->FindFirst("E:\\sub\\*.*", faArchive), nullptr);
+  EXPECT_EQ(env()->LastError(), kErrIoDevice);
+
+  // Read to its end: no error.
+  findsLeft = 100;
+  listing = env()->FindFirst("E:\\sub\\*.*", faAnyFile);
+  ASSERT_TRUE(listing);
+  names.clear();
+  while (listing->Next(&entry)) names.push_back(entry.Name);
+  EXPECT_EQ(names, (std::vector<std::string>{".", "..", "a.txt", "b.txt", "c.txt"}));
+  EXPECT_EQ(listing->Error(), 0);
 }
 
 TEST_F(Win32EnvTest, ReplaceRenamesOverAFileUnlessItIsHeldOrReadOnly) {
