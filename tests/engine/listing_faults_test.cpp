@@ -62,6 +62,11 @@ class BreakingDisk : public platform::EnvWrapper {
     return std::make_unique<BrokenOff>(std::move(whole), keep_, error_);
   }
   int LastError() override { return failed_ ? error_ : target()->LastError(); }
+  // The run's end: its own error, not the listing's (Windows declines it).
+  bool FlushDrive(char letter) override {
+    failed_ = false;
+    return target()->FlushDrive(letter);
+  }
 
  private:
   const std::string pattern_;
