@@ -171,7 +171,7 @@ struct Pending {
 // that cut the reading short (EIO from a failing disk), or 0 at the
 // folder's end.
 int ReadEntries(DIR* dir, std::string folderPath, std::string_view pattern, std::int32_t mask,
-                 Media& media, EntryBlock& entries) {
+                Media& media, EntryBlock& entries) {
   const bool wantDirs = (mask & faDirectory) != 0;
   const bool withFlags = WantDosFlags(mask);
   const std::size_t base = folderPath.size();
