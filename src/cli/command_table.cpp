@@ -56,7 +56,8 @@ where it is.)",
      R"(Makes the medium of DRIVE (such as e:; by default the backup drive) safe
 to remove: its writes flushed, then unmounted and powered off through
 udisks2 (on Windows: ejected). A medium in use is refused, with the
-system's reason: exit status 9.)",
+system's reason, and so are a fixed disk and the drive that holds this
+program: exit status 9.)",
      [](const Args& args, SystemEnv& env) { return RunEjectCommand(args, env); }},
     {"list", "list\nlist add FOLDER\nlist remove N\nlist comment TEXT",
      "show or edit the medium's folder list",
