@@ -35,10 +35,16 @@ RunOutcome BackupRun::RestoreFolder(const std::string& source,
 
 void BackupRun::FlushMedium() {
   const char letter = context_.backupDrive.empty() ? '\0' : context_.backupDrive[0];
-  if (context_.env->FlushDrive(letter)) return;
+  if (context_.env->FlushDrive(letter)) {
+    state_.Flushed = true;
+    return;
+  }
   const int error = context_.env->LastError();
   // Where a volume cannot be flushed, each copy was flushed before its rename.
-  if (error == platform::kErrNotSupported) return;
+  if (error == platform::kErrNotSupported) {
+    state_.Flushed = true;
+    return;
+  }
   // A stop found earlier keeps its own line.
   if (state_.WriteFailed) return;
   const std::string line = "×書込み失敗 (" + platform::SystemErrorText(error) +

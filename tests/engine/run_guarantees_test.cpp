@@ -132,10 +132,13 @@ TEST_F(RunGuaranteesTest, AFailedFinalFlushStopsTheRunAndAnUnsupportedOneDoesNot
     EXPECT_EQ(flush.flushes, 1);
     EXPECT_EQ(flush.last, 'e');
     EXPECT_FALSE(state_->SomeNotBackedUp);
+    // Each copy was flushed instead.
+    EXPECT_TRUE(state_->Flushed);
   }
   Source("Data/b.txt", "bravo");
   FlushFails flush(platform::kErrNotReady);
   EXPECT_EQ(Run(), engine::RunOutcome::WriteFailed);
+  EXPECT_FALSE(state_->Flushed);
   ASSERT_FALSE(Body().empty());
   EXPECT_EQ(state_->WriteFailure, Body().back());
   EXPECT_NE(Body().back().find("×書込み失敗"), std::string::npos) << Body().back();
@@ -148,6 +151,7 @@ TEST_F(RunGuaranteesTest, AnAbortedRunIsFlushedToo) {
   FlushFails flush(platform::kErrNotSupported);
   EXPECT_EQ(Run(1), engine::RunOutcome::Aborted);
   EXPECT_EQ(flush.flushes, 1);
+  EXPECT_TRUE(state_->Flushed);
 }
 
 // A listed folder whose look fails with a chosen error.
