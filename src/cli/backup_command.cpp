@@ -20,6 +20,7 @@
 #include "engine/folder_list.h"
 #include "engine/run_log.h"
 #include "platform/dialogs.h"
+#include "platform/drive_path.h"
 #include "platform/errors.h"
 
 namespace cli {
@@ -108,7 +109,10 @@ BackupResult RunAndLog(const BackupOptions& options) {
     PrintRunSummary({.tally = view.Tally(),
                      .took = std::chrono::steady_clock::now() - start,
                      .outcome = result.outcome,
-                     .crossLinesOnStderr = viewOptions.crossLinesToStderr});
+                     .flushed = state.Flushed,
+                     .crossLinesOnStderr = viewOptions.crossLinesToStderr,
+                     .logUtf8 = ToTerminal(platform::drive_path::Join(filesub::ExeFolder(),
+                                                                      "Muravelt.log"))});
   return result;
 }
 

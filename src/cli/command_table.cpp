@@ -27,7 +27,9 @@ On a terminal, standard error shows the progress: files and bytes done,
 the rate, the time left (estimated against the files the medium's last
 complete run handled, kept in muravelt-cli.totals) and the file in hand. At the end, standard error gets a summary:
 files copied, bytes, files unchanged, entries not backed up, the time
-taken and whether the medium may be removed. When standard output is not
+taken, then whether everything listed is on the medium or how many
+entries are not, and whether it may be removed (only once the run's
+writes are flushed onto it). When standard output is not
 a terminal, the lines of entries not backed up (a cross mark) go to
 standard error too. The first Ctrl-C aborts the run (the report and the
 log are still written); a second one ends the program at once. A list not
@@ -56,7 +58,8 @@ where it is.)",
      R"(Makes the medium of DRIVE (such as e:; by default the backup drive) safe
 to remove: its writes flushed, then unmounted and powered off through
 udisks2 (on Windows: ejected). A medium in use is refused, with the
-system's reason: exit status 9.)",
+system's reason, and so are a fixed disk and the drive that holds this
+program: exit status 9.)",
      [](const Args& args, SystemEnv& env) { return RunEjectCommand(args, env); }},
     {"list", "list\nlist add FOLDER\nlist remove N\nlist comment TEXT",
      "show or edit the medium's folder list",

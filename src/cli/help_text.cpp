@@ -35,8 +35,8 @@ Exit status:
      why (a cross mark); for verify, a problem was found
   7  refused: another run is writing to the same medium; nothing was written
   8  does not fit: the files a dry run lists need more bytes than are free
-  9  eject refused: the medium is in use, or there is none; the reason is
-     on standard error
+  9  eject refused: the medium is in use, or there is none, or the drive is
+     a fixed disk or holds this program; the reason is on standard error
 )";
 
 constexpr std::size_t kNameColumn = 10;

@@ -22,6 +22,7 @@ RunOutcome BackupRun::RunBackup() {
     view_.AddReportLine("コメント： " + context_.folderList.Comment);
 
   walk_.GuardMedium();
+  copy_.GuardMedium(walk_);
   walk_.WalkList(copy_);
   FlushMedium();
   return Outcome();
@@ -34,15 +35,30 @@ RunOutcome BackupRun::RestoreFolder(const std::string& source,
 }
 
 void BackupRun::FlushMedium() {
+  // A flush would reach whatever is there now (on Linux the bare mount
+  // point's disk, and succeed): what the run wrote may be lost with it.
+  if (walk_.MediumGone()) {
+    StopAtEnd(std::string("×") + FolderWalk::kMediumGoneText + " メディアに書き込みきれなかった");
+    return;
+  }
   const char letter = context_.backupDrive.empty() ? '\0' : context_.backupDrive[0];
-  if (context_.env->FlushDrive(letter)) return;
+  if (context_.env->FlushDrive(letter)) {
+    state_.Flushed = true;
+    return;
+  }
   const int error = context_.env->LastError();
   // Where a volume cannot be flushed, each copy was flushed before its rename.
-  if (error == platform::kErrNotSupported) return;
+  if (error == platform::kErrNotSupported) {
+    state_.Flushed = true;
+    return;
+  }
+  StopAtEnd("×書込み失敗 (" + platform::SystemErrorText(error) +
+            ") メディアに書き込みきれなかった");
+}
+
+void BackupRun::StopAtEnd(const std::string& line) {
   // A stop found earlier keeps its own line.
   if (state_.WriteFailed) return;
-  const std::string line = "×書込み失敗 (" + platform::SystemErrorText(error) +
-                           ") メディアに書き込みきれなかった";
   view_.AddReportLine(line);
   state_.SomeNotBackedUp = true;
   state_.WriteFailure = line;

@@ -48,9 +48,12 @@ class BackupRun {
 
  private:
   RunOutcome Outcome() const;
-  // Puts the run's writes on the medium; a medium that does not take them
-  // stops the run.
+  // Puts the run's writes on the medium; a medium that does not take them,
+  // or that has gone, stops the run.
   void FlushMedium();
+  // The last line of a run its medium failed at the end, unless it was
+  // stopped before.
+  void StopAtEnd(const std::string& line);
 
   const RunContext context_;
   RunState& state_;

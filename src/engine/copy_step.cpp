@@ -35,6 +35,24 @@ std::string FailureText(const CopyFailure& failure) {
   return {};
 }
 
+// A failure of a call on the medium, not on the source.
+bool OnMedium(CopyFailure::Kind kind) {
+  switch (kind) {
+    case CopyFailure::Create:
+    case CopyFailure::Replace:
+    case CopyFailure::SetDate:
+    case CopyFailure::SetAttr:
+    case CopyFailure::Access:
+    case CopyFailure::TooLarge:
+    case CopyFailure::Medium: return true;
+    case CopyFailure::None:
+    case CopyFailure::Open:
+    case CopyFailure::Read:
+    case CopyFailure::Changed: break;
+  }
+  return false;
+}
+
 // What the file routines would have ended the program for, as a reason.
 const char* NameProblem(const std::string& name) {
   if (name.empty()) return "ファイル名が無い";
@@ -169,34 +187,35 @@ HeldLines::Held CopyStep::WriteHeld(std::uint64_t ticket, ReportWriter& report) 
     case CopyPool::Stage::Dropped: return Held::Dropped;
     case CopyPool::Stage::Done: break;
   }
-  WriteOutcome(outcome, *job, report);
-  return outcome.failure.kind == CopyFailure::Medium ? Held::Stopped : Held::Written;
+  return WriteOutcome(outcome, *job, report) ? Held::Stopped : Held::Written;
 }
 
-void CopyStep::WriteOutcome(const CopyOutcome& outcome, const CopyJob& job,
+bool CopyStep::WriteOutcome(const CopyOutcome& outcome, const CopyJob& job,
                             ReportWriter& report) {
   const std::string& name = job.entry.Name;
   if (outcome.found == CopyOnMedium::NameNotHeld) {
     report.NotCopied(name, kNameNotHeldText);
-    return;
+    return false;
   }
   if (outcome.found == CopyOnMedium::Same) {
     report.FileHandled(name, job.entry.Size, true);
-    return;
+    return false;
   }
   // The name of each file as its copy ends, in walk order.
   view_.ShowFileName(name);
+  bool stops = false;
   if (outcome.sourceGone) {
     // The medium's copy, if any, stays untouched.
     report.NotCopied(job.entry.Name, "コピー元が無い");
   } else if (outcome.failure) {
-    ReportFailure(outcome.failure, job, outcome.found == CopyOnMedium::Differs, report);
+    stops = ReportFailure(outcome.failure, job, outcome.found == CopyOnMedium::Differs, report);
   } else {
     report.Copied(name, platform::FormatDateTime("yyyy-mm-dd hh:mm:ss",
                                                  platform::FromDos(job.entry.Time)));
     TellWhatMediumDrops(outcome, job, report);
   }
   report.FileHandled(name, job.entry.Size, false);
+  return stops;
 }
 
 void CopyStep::TellWhatMediumDrops(const CopyOutcome& outcome, const CopyJob& job,
@@ -216,11 +235,21 @@ void CopyStep::TellWhatMediumDrops(const CopyOutcome& outcome, const CopyJob& jo
   }
 }
 
-void CopyStep::ReportFailure(const CopyFailure& failure, const CopyJob& job, bool hadCopy,
+bool CopyStep::ReportFailure(const CopyFailure& failure, const CopyJob& job, bool hadCopy,
                              ReportWriter& report) {
+  // What the failing call answered tells little once the medium is gone:
+  // its folders missing, a device error, a handle no longer valid.
+  if (OnMedium(failure.kind) && guard_ != nullptr && guard_->MediumGone()) {
+    // No copy after it starts; the ones in hand end as they may.
+    pool_->Stop();
+    report.NotCopied(job.entry.Name, FolderWalk::kMediumGoneText, true);
+    return true;
+  }
   std::string reason = FailureText(failure);
   if (hadCopy) reason += " 前のコピーを残した";
-  report.NotCopied(job.entry.Name, reason, failure.kind == CopyFailure::Medium);
+  const bool stops = failure.kind == CopyFailure::Medium;
+  report.NotCopied(job.entry.Name, reason, stops);
+  return stops;
 }
 
 }  // namespace engine

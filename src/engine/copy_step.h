@@ -40,7 +40,10 @@
 // held open elsewhere or no longer a file, a name over 240 bytes and a
 // temporary file or rename that fails are lines of their own too. A
 // medium that refuses a write (write-protected, failing, not ready) stops
-// the run as a full one does. What the medium cannot keep of a copy (its
+// the run as a full one does. A copy that fails on the medium while the
+// walk finds its medium gone (GuardMedium: pulled out, or another in its
+// place) says that the medium is not there, whatever the failing call
+// answered (a missing path, a device error), and stops the run too. What the medium cannot keep of a copy (its
 // time, some attributes) is said once a run, and the copy is put in place.
 #pragma once
 
@@ -61,6 +64,9 @@ class CopyStep final : public HeldLines {
  public:
   // workers: the pool's size (RunContext::workers).
   CopyStep(platform::Env* env, int workers, RunState& state, RunView& view);
+
+  // Failures on the medium ask walk whether the medium has gone.
+  void GuardMedium(FolderWalk& walk) { guard_ = &walk; }
 
   void OnMissingFolder(const std::string& destinationFolder);
   // Hands the file to the pool; its lines come in its place.
@@ -90,12 +96,13 @@ class CopyStep final : public HeldLines {
   void RefuseName(const std::string& name, const char* problem, bool hadCopy,
                   ReportWriter& report);
   void Hand(const WalkedFile& file, bool unlisted, ReportWriter& report);
-  void WriteOutcome(const CopyOutcome& outcome, const CopyJob& job, ReportWriter& report);
+  // True when the outcome stops the run.
+  bool WriteOutcome(const CopyOutcome& outcome, const CopyJob& job, ReportWriter& report);
   void TellWhatMediumDrops(const CopyOutcome& outcome, const CopyJob& job,
                            ReportWriter& report);
-  // The line of a file not copied; a copy that could not be written stops
-  // the run there.
-  void ReportFailure(const CopyFailure& failure, const CopyJob& job, bool hadCopy,
+  // The line of a file not copied; a copy that could not be written, or
+  // whose medium has gone, stops the run there (true).
+  bool ReportFailure(const CopyFailure& failure, const CopyJob& job, bool hadCopy,
                      ReportWriter& report);
 
   platform::Env* const env_;
@@ -103,6 +110,7 @@ class CopyStep final : public HeldLines {
   RunState& state_;
   RunView& view_;
   std::optional<CopyPool> pool_;  // from the first copy to the walk's end
+  FolderWalk* guard_ = nullptr;
   // What the run has said the medium drops.
   bool timesTold_ = false;
   std::int32_t attrsTold_ = 0;

@@ -154,12 +154,16 @@ class FolderWalk {
                       Step& step);
   // Has WalkList stop when its medium goes away (above).
   void GuardMedium() { guardMedium_ = true; }
+  // When guarding, once WalkList has begun: the medium's root is no longer
+  // the folder found at the start (a medium pulled or replaced).
+  bool MediumGone();
+  // Why a folder or a file is not backed up when its medium has gone.
+  static const char* const kMediumGoneText;
 
  private:
   // Why a folder or an entry is not entered or copied.
   static const char* const kMediumText;
   static const char* const kTempNameText;
-  static const char* const kMediumGoneText;
   static const char* const kCaseTwinText;
   // The listing orders names by their folded form, so names that differ
   // only in case are neighbours; the first of them is the one backed up.
@@ -195,9 +199,6 @@ class FolderWalk {
   // After a failed look at the listed folder path: a × line unless the
   // failure says that there is no such folder.
   void ReportUnreadableListedFolder(const std::string& path);
-  // When guarding: the medium's root is no longer the one found at the
-  // start.
-  bool MediumGone();
   // The report line of a folder not entered; the medium's absence also
   // stops the run.
   void NotEntered(int depth, std::string_view name, const char* reason);

@@ -16,6 +16,9 @@ struct RunStatus {
   std::string WriteFailure;
   // Set once the report holds a line of an entry that was not backed up.
   bool SomeNotBackedUp = false;
+  // Set when the run's end put what it wrote on its medium (its flush went
+  // through, or each copy was flushed), so that the medium may be removed.
+  bool Flushed = false;
   // Set by WriteRunLog once the abort marker is in the report.
   bool AbortMarked = false;
 
@@ -29,6 +32,7 @@ struct RunStatus {
     WriteFailed = false;
     WriteFailure.clear();
     SomeNotBackedUp = false;
+    Flushed = false;
     AbortMarked = false;
   }
 };

@@ -3,6 +3,9 @@
 #include <cstdio>
 
 #include "platform/error_codes.h"
+#if defined(_WIN32)
+#include "platform/win32/last_error.h"
+#endif
 
 namespace platform {
 
@@ -36,21 +39,30 @@ std::string SystemErrorText(int systemError) {
     case kErrTooManyOpen: return "ｵｰﾌﾟﾝしたﾌｧｲﾙが多すぎます";
     case kErrAccessDenied: return "ﾌｧｲﾙへのｱｸｾｽが拒否されました";
     case kErrInvalidHandle: return "ﾊﾝﾄﾞﾙが無効です";
+    case kErrNotSameDevice: return "ﾌｧｲﾙを別のﾃﾞｨｽｸ ﾄﾞﾗｲﾌﾞに移動できません";
     case kErrWriteProtect: return "ﾒﾃﾞｨｱは書き込み禁止になっています";
     case kErrNotReady: return "ﾃﾞﾊﾞｲｽの準備ができていません";
+    case kErrGenFailure: return "ｼｽﾃﾑに接続されたﾃﾞﾊﾞｲｽが機能していません";
     case kErrSharingViolation: return "ﾌｧｲﾙは別のﾌﾟﾛｾｽが使用中です";
     case kErrHandleDiskFull:
     case kErrDiskFull: return "ﾃﾞｨｽｸがいっぱいです";
     case kErrDriveLocked: return "ﾃﾞｨｽｸは別のﾌﾟﾛｾｽが使用中です";
     case kErrNotSupported: return "この要求はｻﾎﾟｰﾄされていません";
     case kErrFileExists: return "ﾌｧｲﾙが既に存在します";
+    case kErrInvalidParameter: return "ﾊﾟﾗﾒｰﾀｰが間違っています";
     case kErrInvalidName: return "ﾌｧｲﾙ名が正しくありません";
+    case kErrDirNotEmpty: return "ﾃﾞｨﾚｸﾄﾘが空ではありません";
     case kErrFilenameTooLong: return "ﾌｧｲﾙ名が長すぎます";
     case kErrFileTooLarge: return "ﾌｧｲﾙが大きすぎます";
     case kErrIoDevice: return "I/O ﾃﾞﾊﾞｲｽ ｴﾗｰです";
     case kErrCantResolveName: return "ｼﾝﾎﾞﾘｯｸ ﾘﾝｸを経由しては書き込みません";
-    default: return Format("ｴﾗｰ %d", systemError);
+    default: break;
   }
+#if defined(_WIN32)
+  // Windows may give any of its codes: its own text for the rest.
+  if (std::string text = win32::SystemMessageText(systemError); !text.empty()) return text;
+#endif
+  return Format("ｴﾗｰ %d", systemError);
 }
 
 EInOutError::EInOutError(int code) : PlatformError(InOutErrorText(code)), code_(code) {}

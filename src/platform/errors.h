@@ -66,7 +66,9 @@ std::string InOutErrorText(int code);
 void CheckInOutResult(int code);
 
 // A short CP932 description of a system error code (Windows numbering,
-// see env.h), used inside the messages above.
+// see env.h), used inside the messages above. Every code an Env gives has
+// one of its own (on Windows, Windows' own text for the codes outside the
+// program's table); "ｴﾗｰ N" is left for a code none gives.
 std::string SystemErrorText(int systemError);
 
 }  // namespace platform

@@ -45,6 +45,28 @@ TEST_F(EjectCommand, AMediumInUseIsRefusedWithTheReason) {
   EXPECT_EQ(result.out, "");
 }
 
+// The PC's own disk and the drive of the program's folder are never asked
+// to go: status 9 with the reason, and no call to udisks2.
+TEST_F(EjectCommand, AFixedDiskAndTheProgramsDriveAreRefused) {
+  // p: a removable drive that holds the program's folder.
+  cli_.Map('p', platform::DriveKind::Removable, cli_.Host('c', "prog"));
+  const struct {
+    const char* drive;
+    const char* reason;
+  } cases[] = {
+      {"c:", "C: は固定ディスクのため取り外せません\n"},
+      {"p:", "P: にはこのプログラムがあるため取り外せません\n"},
+  };
+  for (const auto& c : cases) {
+    FakeUDisks udisks(bus_.Address(), cli_.Host(c.drive[0]), /*busy=*/false);
+    const ProcessResult result = cli_.Run({"eject", c.drive});
+    EXPECT_EQ(result.exitCode, 9) << c.drive;
+    EXPECT_EQ(result.err, std::string("muravelt-cli: ") + c.reason);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(udisks.Calls(), std::vector<std::string>{}) << c.drive;
+  }
+}
+
 TEST_F(EjectCommand, ABadDriveIsAUsageError) {
   for (const char* drive : {"q:", "e", "ee:"}) {
     const ProcessResult result = cli_.Run({"eject", drive});

@@ -39,14 +39,15 @@ TEST_F(RunOutput, EntriesNotBackedUpReachStandardErrorWhenTheReportGoesElsewhere
   const std::string crossLine = "   ~mvcopy.tmp ×一時ファイルの名前";
   EXPECT_NE(result.out.find(crossLine + "\n"), std::string::npos) << result.out;
   const std::vector<std::string> err = Lines(result.err);
-  ASSERT_EQ(err.size(), 4u) << result.err;
+  ASSERT_EQ(err.size(), 3u) << result.err;
   EXPECT_EQ(err[0], "~mvcopy.tmp ×一時ファイルの名前");
   EXPECT_TRUE(err[1].starts_with("Copied 2 files (11 bytes), 0 unchanged, 1 not backed up (×)"))
       << err[1];
-  EXPECT_TRUE(err[2].starts_with("The entries not backed up are the report's lines with ×, "
-                                 "listed above and in "))
+  // Not "Everything is on the medium".
+  EXPECT_TRUE(err[2].starts_with("1 entry is not on the medium, everything else listed is: "
+                                 "its report line has ×, listed above and in "))
       << err[2];
-  EXPECT_NE(err[2].find("Muravelt.log"), std::string::npos) << err[2];
+  EXPECT_TRUE(err[2].ends_with("Muravelt.log. It may be removed once it is ejected.")) << err[2];
 }
 
 TEST_F(RunOutput, VerboseNamesTheUnchangedFilesOutsideTheReport) {

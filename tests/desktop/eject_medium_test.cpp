@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bus_variable.h"
+#include "platform/cp932.h"
 #include "platform/error_codes.h"
 #include "private_bus.h"
 #include "temp_drives.h"
@@ -100,6 +101,34 @@ TEST_F(EjectMediumTest, NoMediumOrAFailedFlushStopsBeforeTheBus) {
   EXPECT_NE(unflushed.reason.find("E: の書き込みを終えられません"), std::string::npos)
       << unflushed.reason;
   EXPECT_EQ(udisks.Calls(), std::vector<std::string>{});
+}
+
+// The PC's own disks are never asked to go: not a fixed disk, nor the
+// drive of the program's folder, however the system would answer.
+TEST_F(EjectMediumTest, AFixedDiskAndTheProgramsDriveAreRefusedBeforeTheBus) {
+  drives_.Map('g');
+  drives_.SetExeHostPath(drives_.Host('g', "prog/muravelt"));
+  const struct {
+    char letter;
+    const char* reason;
+  } cases[] = {
+      {'c', "C: は固定ディスクのため取り外せません"},
+      {'G', "G: にはこのプログラムがあるため取り外せません"},
+  };
+  for (const auto& c : cases) {
+    FakeUDisks udisks(bus_.Address(), drives_.Host(platform::cp932::AsciiLower(c.letter)),
+                      /*busy=*/false);
+    FlushFaults env(drives_.env());
+    const desktop::EjectOutcome outcome = desktop::EjectMedium(&env, c.letter);
+    EXPECT_FALSE(outcome.ok) << c.letter;
+    EXPECT_EQ(outcome.reason, c.reason);
+    EXPECT_EQ(env.flushes, 0) << c.letter;
+    EXPECT_EQ(udisks.Calls(), std::vector<std::string>{}) << c.letter;
+  }
+  // A removable medium beside them still goes.
+  FakeUDisks udisks(bus_.Address(), drives_.Host('e'), /*busy=*/false);
+  EXPECT_TRUE(desktop::EjectMedium(drives_.env(), 'e').ok);
+  EXPECT_EQ(udisks.Calls(), (std::vector<std::string>{kObjects, kUnmount, kPowerOff}));
 }
 
 }  // namespace

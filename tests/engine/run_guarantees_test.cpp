@@ -99,6 +99,62 @@ INSTANTIATE_TEST_SUITE_P(
                  {"C:\\Data << Dir >>", "   a.txt ★2004-01-20 09:00:00",
                   "   Sub ×バックアップ先のメディアが無い"}}));
 
+// A copy in hand whose put in place fails with a chosen error, the medium
+// gone from that moment or still there.
+class ReplaceFails : public platform::EnvWrapper {
+ public:
+  ReplaceFails(int error, bool mediumGoes)
+      : EnvWrapper(platform::Env::Default()), error_(error), mediumGoes_(mediumGoes) {}
+  bool FileReplace(const std::string&, const std::string&) override {
+    failed_ = true;
+    gone_ = mediumGoes_;
+    return false;
+  }
+  int LastError() override { return failed_ ? error_ : EnvWrapper::LastError(); }
+  bool FolderIdentity(const std::string& path, platform::FolderId* id) override {
+    failed_ = false;
+    if (gone_ && (path == "e:\\" || path == "E:\\")) return false;
+    return EnvWrapper::FolderIdentity(path, id);
+  }
+
+ private:
+  int error_;
+  bool mediumGoes_;
+  bool failed_ = false;
+  bool gone_ = false;
+  testing_support::ScopedEnv installed_{this};
+};
+
+// Whatever the failing call said, a copy that fails on a medium that has
+// gone says the medium is not there, and the run stops; on a medium still
+// there the call's own answer is the reason.
+TEST_F(RunGuaranteesTest, ACopyThatFailsOnAGoneMediumSaysItIsGone) {
+  List({"DIR=C:\\Data", "DIR=C:\\More"});
+  Source("Data/a.txt", "alpha");
+  Source("More/m.txt", "mike");
+  // 1167: a Windows code outside the program's table (device not connected).
+  const int errors[] = {platform::kErrPathNotFound, platform::kErrNotReady,
+                        platform::kErrGenFailure, platform::kErrIoDevice,
+                        platform::kErrAccessDenied, 1167};
+  for (const int error : errors) {
+    {
+      ReplaceFails fails(error, true);
+      EXPECT_EQ(Run(), engine::RunOutcome::WriteFailed) << error;
+      EXPECT_EQ(Body(), (Lines{"C:\\Data << Dir >>", "   a.txt ×バックアップ先のメディアが無い"}))
+          << error;
+      EXPECT_EQ(state_->WriteFailure, Body().back());
+      EXPECT_FALSE(state_->Flushed);
+    }
+    EXPECT_FALSE(TempLeftIn("e:\\Data")) << error;
+    EXPECT_FALSE(platform::Env::Default()->DirectoryExists("e:\\More")) << error;
+  }
+  ReplaceFails fails(platform::kErrAccessDenied, false);
+  EXPECT_EQ(Run(), engine::RunOutcome::Complete);
+  const std::string denied = " ×オープン失敗 (ﾌｧｲﾙへのｱｸｾｽが拒否されました)";
+  EXPECT_EQ(Body(), (Lines{"C:\\Data << Dir >>", "   a.txt" + denied, "C:\\More << Dir >>",
+                           "   m.txt" + denied}));
+}
+
 // The medium's flush answers with a chosen error.
 class FlushFails : public platform::EnvWrapper {
  public:
@@ -132,10 +188,13 @@ TEST_F(RunGuaranteesTest, AFailedFinalFlushStopsTheRunAndAnUnsupportedOneDoesNot
     EXPECT_EQ(flush.flushes, 1);
     EXPECT_EQ(flush.last, 'e');
     EXPECT_FALSE(state_->SomeNotBackedUp);
+    // Each copy was flushed instead.
+    EXPECT_TRUE(state_->Flushed);
   }
   Source("Data/b.txt", "bravo");
   FlushFails flush(platform::kErrNotReady);
   EXPECT_EQ(Run(), engine::RunOutcome::WriteFailed);
+  EXPECT_FALSE(state_->Flushed);
   ASSERT_FALSE(Body().empty());
   EXPECT_EQ(state_->WriteFailure, Body().back());
   EXPECT_NE(Body().back().find("×書込み失敗"), std::string::npos) << Body().back();
@@ -148,6 +207,7 @@ TEST_F(RunGuaranteesTest, AnAbortedRunIsFlushedToo) {
   FlushFails flush(platform::kErrNotSupported);
   EXPECT_EQ(Run(1), engine::RunOutcome::Aborted);
   EXPECT_EQ(flush.flushes, 1);
+  EXPECT_TRUE(state_->Flushed);
 }
 
 // A listed folder whose look fails with a chosen error.

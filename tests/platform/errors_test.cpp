@@ -4,6 +4,9 @@
 
 #include "platform/dialogs.h"
 #include "platform/error_codes.h"
+#ifndef _WIN32
+#include "platform/posix/error_state.h"
+#endif
 
 namespace platform {
 namespace {
@@ -47,6 +50,40 @@ TEST(Errors, FileErrorsNameTheFileAndEndWithTheReason) {
   EXPECT_EQ(text.back(), ')');
   EXPECT_EQ(ErrorReportText(text), text);  // no "." after ")"
 }
+
+bool HasItsOwnText(int code) { return !SystemErrorText(code).starts_with("ｴﾗｰ "); }
+
+// Every code an Env reports reaches the user as words, never as a bare
+// number.
+TEST(Errors, EveryNamedSystemCodeHasAText) {
+  for (int code : {kErrFileNotFound, kErrPathNotFound, kErrTooManyOpen, kErrAccessDenied,
+                   kErrInvalidHandle, kErrNotSameDevice, kErrWriteProtect, kErrNotReady,
+                   kErrGenFailure, kErrSharingViolation, kErrHandleDiskFull, kErrNotSupported,
+                   kErrFileExists, kErrInvalidParameter, kErrDriveLocked, kErrDiskFull,
+                   kErrInvalidName, kErrDirNotEmpty, kErrFilenameTooLong, kErrFileTooLarge,
+                   kErrIoDevice, kErrCantResolveName})
+    EXPECT_TRUE(HasItsOwnText(code)) << code << ": " << SystemErrorText(code);
+}
+
+#ifndef _WIN32
+TEST(Errors, EveryCodeTheErrnoMappingGivesHasAText) {
+  // Far beyond Linux's errno values; 0 and the unknown ones map too.
+  for (int e = 0; e < 4096; ++e) {
+    const int code = posix::WindowsCodeOf(e);
+    EXPECT_TRUE(HasItsOwnText(code)) << "errno " << e << " -> " << code << ": "
+                                     << SystemErrorText(code);
+  }
+}
+#else
+TEST(Errors, ACodeOutsideTheTableGetsWindowsOwnText) {
+  // ERROR_DEVICE_NOT_CONNECTED, as a pulled medium's handle may give.
+  const std::string text = SystemErrorText(1167);
+  EXPECT_TRUE(HasItsOwnText(1167)) << text;
+  EXPECT_FALSE(text.empty());
+  EXPECT_EQ(text.find_first_of("\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.back(), '.');
+}
+#endif
 
 TEST(Errors, ListError) {
   EXPECT_STREQ(EListError(5).what(), "リストのインデックスが範囲を超えています (5)");
