@@ -50,14 +50,15 @@ std::string ListedFolderSharingMirror(const platform::StringList& lines,
                                       const std::string& folder) {
   const std::string key = MirrorKey(folder);
   const std::string self = platform::cp932::FoldCase(folder);
-  std::string lineKey, listed;
+  std::string lineKey, listed, other;
   for (const std::string& line : lines.Lines()) {
     filesub::SplitKeyValue(line, lineKey, listed);
-    if (lineKey == "DIR" && MirrorKey(listed) == key &&
-        platform::cp932::FoldCase(listed) != self)
-      return listed;
+    if (lineKey != "DIR" || MirrorKey(listed) != key) continue;
+    // Listed already, it adds nothing a run would not back up as it is.
+    if (platform::cp932::FoldCase(listed) == self) return {};
+    if (other.empty()) other = listed;
   }
-  return {};
+  return other;
 }
 
 CopyOnMedium LookUpCopyOnMedium(platform::Env* env, const std::string& destinationFile,

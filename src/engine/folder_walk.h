@@ -100,9 +100,9 @@ namespace engine {
 // "e:\Data" for "C:\Work\Data" ("e:\" for a drive root).
 std::string MirrorFolderOf(const std::string& backupDrive, const std::string& listedFolder);
 
-// The first "DIR" folder of lines, other than folder itself, whose mirror
-// is folder's (their last names fold alike, as a run compares them); ""
-// when there is none. A run backs up only the first of such folders.
+// The first "DIR" folder of lines whose mirror is folder's (their last
+// names fold alike, as a run compares them); "" when there is none or
+// folder itself is listed. A run backs up only the first of such folders.
 std::string ListedFolderSharingMirror(const platform::StringList& lines,
                                       const std::string& folder);
 
