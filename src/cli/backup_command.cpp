@@ -48,6 +48,7 @@ BackupOptions ParseOptions(const std::vector<std::string>& args) {
     bool* flag = arg == "--dry-run"                  ? &options.dryRun
                  : arg == "--quiet" || arg == "-q"   ? &options.quiet
                  : arg == "--verbose" || arg == "-v" ? &options.verbose
+                 : arg == "--trust"                  ? &options.trust
                                                      : nullptr;
     if (flag == nullptr || *flag) throw UsageError("backup: unexpected argument '" + arg + "'");
     *flag = true;
@@ -56,6 +57,8 @@ BackupOptions ParseOptions(const std::vector<std::string>& args) {
     throw UsageError("backup: --quiet and --verbose exclude each other");
   if (options.dryRun && (options.quiet || options.verbose))
     throw UsageError("backup: --dry-run prints its list alone, without --quiet or --verbose");
+  if (options.dryRun && options.trust)
+    throw UsageError("backup: --dry-run copies nothing, so it trusts nothing: no --trust");
   return options;
 }
 
@@ -143,7 +146,9 @@ ExitStatus RunBackupCommand(const std::vector<std::string>& args) {
     return ExitStatus::NothingToDo;
   }
   if (options.dryRun) return RunDryRun();
-  const bool toTrust = WarnWhenNotTrusted();
+  const ListApproval approval = ApproveListToRun(options.trust);
+  if (approval == ListApproval::Refused) return ExitStatus::NotTrusted;
+  const bool toTrust = approval == ListApproval::ToTrust;
   const BackupResult result = RunAndLog(options);
   // The user ran this list: from now on it may run when its medium arrives.
   // Not after a run the medium cut short: it may be another one by now.

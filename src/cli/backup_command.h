@@ -26,6 +26,7 @@ struct BackupOptions {
   bool dryRun = false;
   bool quiet = false;    // no progress, no summary
   bool verbose = false;  // the files left as they are too
+  bool trust = false;    // an untrusted list runs, and is trusted
 };
 
 // A run over FolderList onto BackupDrive with its report on standard

@@ -18,7 +18,7 @@ namespace cli {
 namespace {
 
 constexpr Command kCommands[] = {
-    {"backup", "backup [--quiet | --verbose]\nbackup --dry-run",
+    {"backup", "backup [--quiet | --verbose] [--trust]\nbackup --dry-run",
      "back up every folder of the medium's list onto it",
      R"(Backs up every folder of the medium's list onto the medium in the backup
 drive, as the window's button does. Each report line goes to standard
@@ -32,9 +32,13 @@ entries are not, and whether it may be removed (only once the run's
 writes are flushed onto it). When standard output is not
 a terminal, the lines of entries not backed up (a cross mark) go to
 standard error too. The first Ctrl-C aborts the run (the report and the
-log are still written); a second one ends the program at once. A list not
-yet trusted (see trust) is said so on standard error, and trusted after
-the run.
+log are still written); a second one ends the program at once.
+
+A list this PC does not trust yet (see trust) runs only at your word: on
+a terminal, its folders are shown and you are asked (no by default); when
+standard input is no terminal (a timer, a script), its folders are named
+on standard error and nothing is copied: exit status 10. Run with --trust,
+or answered yes, it is trusted after the run.
 
 Options:
   --dry-run      list the files a backup would copy, with the total bytes
@@ -44,7 +48,9 @@ Options:
                  stay
   -v, --verbose  also name each file left as it is (its copy is the same)
                  on standard output, at its place among the report lines,
-                 marked (unchanged), never in the log)",
+                 marked (unchanged), never in the log
+  --trust        run the list even when this PC does not trust it yet, and
+                 trust it (as the trust command does))",
      [](const Args& args, SystemEnv&) { return RunBackupCommand(args); }},
     {"drive", "drive\ndrive LETTER:", "show or choose the backup drive",
      R"(Without an argument shows the backup drive; with one, such as "drive e:",
@@ -67,7 +73,9 @@ program: exit status 9.)",
 and its folder list (Muravelt.txt in its root), numbered, or edits it; a
 list this PC saves is trusted:
   add FOLDER     a folder of this PC, by its path as the system writes
-                 it or as a drive path such as C:\Photos
+                 it or as a drive path such as C:\Photos; one whose last
+                 name a listed folder has is added with a warning, since
+                 a backup backs up only the first of the two
   remove N       removes line N
   comment TEXT   sets the medium's comment ("" removes it))",
      RunListCommand},

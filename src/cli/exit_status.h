@@ -25,6 +25,9 @@ enum class ExitStatus : int {
   // eject: the system would not let go of the medium (in use, or no
   // medium); the reason is on standard error.
   NotEjected = 9,
+  // backup: the medium's list is not trusted on this PC, and nobody ran it
+  // with --trust or answered yes; nothing was copied or logged.
+  NotTrusted = 10,
 };
 
 }  // namespace cli

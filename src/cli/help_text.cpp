@@ -37,6 +37,8 @@ Exit status:
   8  does not fit: the files a dry run lists need more bytes than are free
   9  eject refused: the medium is in use, or there is none, or the drive is
      a fixed disk or holds this program; the reason is on standard error
+  10 not trusted: backup found a list this PC does not trust, and nobody
+     answered yes on a terminal or gave --trust; nothing was copied
 )";
 
 constexpr std::size_t kNameColumn = 10;

@@ -14,6 +14,7 @@
 #include "cli/trust_commands.h"
 #include "cli/usage_error.h"
 #include "engine/folder_list.h"
+#include "engine/folder_walk.h"
 #include "engine/trusted_lists.h"
 #include "platform/edit_lock.h"
 #include "platform/env.h"
@@ -83,13 +84,17 @@ ExitStatus RunListCommand(const std::vector<std::string>& args,
     lock = std::make_unique<platform::EditLock>(
         engine::FolderListPath(filesub::BackupDrive.Text()));
   };
+  // add: the listed folder that uses the new one's mirror already.
+  std::string taken, mirror;
   if (action == "add") {
     RequireArguments(args, 1, "list add FOLDER");
     const std::string folder = FolderArgumentToDrivePath(args[1], "FOLDER", env);
     if (!RequireStoredDrive()) return ExitStatus::NothingToDo;
     lockList();
     LoadProgramFolderList();
+    taken = engine::ListedFolderSharingMirror(FolderList.Lines, folder);
     FolderList.Lines.Add("DIR=" + folder);
+    mirror = engine::MirrorFolderOf(filesub::BackupDrive.Text(), folder);
   } else if (action == "remove") {
     RequireArguments(args, 1, "list remove N");
     if (!RequireStoredDrive()) return ExitStatus::NothingToDo;
@@ -109,6 +114,11 @@ ExitStatus RunListCommand(const std::vector<std::string>& args,
   engine::SaveFolderList(filesub::BackupDrive.Text(), FolderList);
   // This PC wrote the list: it may decide what is copied onto its medium.
   engine::TrustSavedList(platform::Env::Default(), filesub::BackupDrive.Text());
+  // The list is the user's: the line stays, but a backup will pass it over.
+  if (!taken.empty())
+    PrintError("warning: " + ToTerminal(taken) + ", listed already, has the same last name: " +
+               "both would be backed up into " + ToTerminal(mirror) +
+               ", so a backup backs up only the one listed first");
   return ExitStatus::Complete;
 }
 

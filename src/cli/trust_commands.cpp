@@ -6,6 +6,7 @@
 #include "cli/program_context.h"
 #include "cli/stored_drive.h"
 #include "cli/terminal_output.h"
+#include "cli/terminal_question.h"
 #include "cli/terminal_text.h"
 #include "cli/usage_error.h"
 #include "engine/folder_list.h"
@@ -55,26 +56,46 @@ std::string TrustLine(bool trusted) {
                  : "信頼：なし (muravelt-cli trust で挿入時のバックアップを許します)";
 }
 
-bool WarnWhenNotTrusted() {
+ListApproval ApproveListToRun(bool trustGiven) {
+  platform::Env* env = platform::Env::Default();
   try {
-    if (engine::IsListTrusted(platform::Env::Default(), filesub::BackupDrive.Text(),
-                              engine::FolderList))
-      return false;
+    if (engine::IsListTrusted(env, filesub::BackupDrive.Text(), engine::FolderList))
+      return ListApproval::Trusted;
   } catch (const platform::PlatformError& error) {
-    // The user's own command runs all the same; the record is left alone.
     platform::ShowErrorReport(error);
-    return false;
   }
-  PrintError("the list of " + MediumOfDrive() +
-             " is not trusted yet; since you run it, it will be after this backup, and "
-             "muravelt-cli watch will back it up when the medium is inserted "
-             "(muravelt-cli untrust undoes this)");
-  return true;
+  if (trustGiven) return ListApproval::ToTrust;
+  std::string folders;
+  std::string key, folder;
+  for (const std::string& line : engine::FolderList.Lines.Lines()) {
+    filesub::SplitKeyValue(line, key, folder);
+    // Only these lines copy anything, as the trust record counts them.
+    if (key != "DIR") continue;
+    folders += "  " + ToTerminal(folder);
+    if (!env->DirectoryExists(folder)) folders += "  (not on this PC)";
+    folders += '\n';
+  }
+  if (folders.empty()) folders = "  (no folder)\n";
+  const bool asking = SomeoneToAsk();
+  PrintError("the list of " + MediumOfDrive() + " is not trusted on this PC" +
+             (asking ? "; it backs up these folders:" : ", so it was not run; it would back up:"));
+  WriteText(stderr, folders);
+  if (asking &&
+      AskYesNo("Back them up onto the medium, and trust the list from now on?"))
+    return ListApproval::ToTrust;
+  PrintError(std::string(asking ? "nothing was copied; " : "") +
+             "if these are the folders you want on this medium, trust the list with "
+             "muravelt-cli trust, or run it once with muravelt-cli backup --trust, "
+             "which trusts it too");
+  return ListApproval::Refused;
 }
 
 void TrustRanList() {
   try {
     engine::TrustList(platform::Env::Default(), filesub::BackupDrive.Text(), engine::FolderList);
+    PrintError("the list of " + MediumOfDrive() +
+               " is trusted now: muravelt-cli watch backs it up when the medium is inserted "
+               "(muravelt-cli untrust undoes this)");
   } catch (const platform::PlatformError& error) {
     // The run's own outcome stands.
     platform::ShowErrorReport(error);

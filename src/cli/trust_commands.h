@@ -17,11 +17,20 @@ ExitStatus RunUntrustCommand(const std::vector<std::string>& args);
 // The line "list" shows under the comment (UTF-8, without its line end).
 std::string TrustLine(bool trusted);
 
-// Before a backup the user started: true when FolderList is not yet
-// trusted on BackupDrive's medium, which it tells on standard error, so
-// that the run is to trust it (TrustRanList). A record that cannot be read
-// is told and left alone: false.
-bool WarnWhenNotTrusted();
+// Before a backup the user started, whether FolderList may run on
+// BackupDrive's medium. A list this PC has not written or approved names
+// folders someone else chose, and a timer or a script that runs it would
+// trust it unseen: so it runs only when the user said so, with --trust
+// (trustGiven) or by answering yes when standard input is a terminal,
+// which is asked after its folders are shown. Refused, standard error
+// names its folders and the commands that trust it. A record that cannot
+// be read is told, and the list taken as not trusted.
+enum class ListApproval {
+  Trusted,
+  ToTrust,  // the run is to trust it (TrustRanList)
+  Refused,  // nothing may run: ExitStatus::NotTrusted
+};
+ListApproval ApproveListToRun(bool trustGiven);
 // After it: the list ran at the user's word, so it is trusted from now on.
 void TrustRanList();
 

@@ -38,7 +38,28 @@ CopyOnMedium Compare(const FindData& copy, const FindData& entry) {
                                                             : CopyOnMedium::Differs;
 }
 
+// What tells two listed folders' mirrors apart: their last names, folded
+// as the names of a folder's entries are for their twins.
+std::string MirrorKey(std::string_view listedFolder) {
+  return platform::cp932::FoldCase(drive_path::LastName(listedFolder));
+}
+
 }  // namespace
+
+std::string ListedFolderSharingMirror(const platform::StringList& lines,
+                                      const std::string& folder) {
+  const std::string key = MirrorKey(folder);
+  const std::string self = platform::cp932::FoldCase(folder);
+  std::string lineKey, listed, other;
+  for (const std::string& line : lines.Lines()) {
+    filesub::SplitKeyValue(line, lineKey, listed);
+    if (lineKey != "DIR" || MirrorKey(listed) != key) continue;
+    // Listed already, it adds nothing a run would not back up as it is.
+    if (platform::cp932::FoldCase(listed) == self) return {};
+    if (other.empty()) other = listed;
+  }
+  return other;
+}
 
 CopyOnMedium LookUpCopyOnMedium(platform::Env* env, const std::string& destinationFile,
                                 const FindData& entry, FindData& found) {
@@ -102,6 +123,18 @@ bool FolderWalk::MediumGone() {
 
 void FolderWalk::NotEntered(int depth, std::string_view name, const char* reason) {
   report_.FolderNotEntered(depth, name, reason, reason == kMediumGoneText);
+}
+
+bool FolderWalk::TakeMirror(const std::string& path, const platform::FolderId& id) {
+  std::string folded = MirrorKey(path);
+  for (const MirrorUser& user : mirrorUsers_) {
+    if (user.folded != folded) continue;
+    if (!(user.id == id))
+      report_.FolderNotEntered(0, path, "コピー先が " + user.path + " と同じ");
+    return false;
+  }
+  mirrorUsers_.push_back({std::move(folded), path, id});
+  return true;
 }
 
 void FolderWalk::ReportUnreadableListedFolder(const std::string& path) {

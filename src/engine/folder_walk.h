@@ -26,7 +26,11 @@
 // like the copy's temporary file; an entry whose name the medium's file
 // system cannot hold (the Env's look-up of its copy fails with 123); a
 // folder whose mirror on the medium is a link or no folder (nothing is
-// written through it); the medium's own
+// written through it); a listed folder whose mirror another listed folder
+// walked before it uses (their last names fold alike, as the medium folds
+// them: the two would replace each other's files), its line naming that
+// one (the same folder listed again is passed over without a line: its
+// files are on the medium through the first); the medium's own
 // tree, met as a source folder or as a parent of a listed one, so that it
 // is never copied into itself.
 //
@@ -85,6 +89,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/medium_copies.h"
 #include "engine/report_writer.h"
@@ -94,12 +99,19 @@
 #include "platform/drive_path.h"
 #include "platform/entry_block.h"
 #include "platform/env.h"
+#include "platform/string_list.h"
 
 namespace engine {
 
 // Where a listed folder goes: backupDrive + "\" + its last name, such as
 // "e:\Data" for "C:\Work\Data" ("e:\" for a drive root).
 std::string MirrorFolderOf(const std::string& backupDrive, const std::string& listedFolder);
+
+// The first "DIR" folder of lines whose mirror is folder's (their last
+// names fold alike, as a run compares them); "" when there is none or
+// folder itself is listed. A run backs up only the first of such folders.
+std::string ListedFolderSharingMirror(const platform::StringList& lines,
+                                      const std::string& folder);
 
 // The names a copy is written under in its destination folder until it
 // is complete: this one of older versions, and a run's own, "~mv" + 8 hex
@@ -165,6 +177,12 @@ class FolderWalk {
   static const char* const kMediumText;
   static const char* const kTempNameText;
   static const char* const kCaseTwinText;
+  // A listed folder walked, by the folded name of its mirror.
+  struct MirrorUser {
+    std::string folded;
+    std::string path;
+    platform::FolderId id;
+  };
   // The listing orders names by their folded form, so names that differ
   // only in case are neighbours; the first of them is the one backed up.
   static bool SameNameButCase(const std::string& previous, const std::string& name);
@@ -196,6 +214,10 @@ class FolderWalk {
   // The folder with identity id, or a parent of path, is the medium's root.
   bool OnMedium(const std::string& path, const platform::FolderId& id);
   bool IsMedium(const std::string& folder);
+  // The listed folder path (identity id) takes its mirror for this walk;
+  // false, after its × line if it is another folder, when one walked
+  // before it uses that mirror.
+  bool TakeMirror(const std::string& path, const platform::FolderId& id);
   // After a failed look at the listed folder path: a × line unless the
   // failure says that there is no such folder.
   void ReportUnreadableListedFolder(const std::string& path);
@@ -246,11 +268,13 @@ class FolderWalk {
   bool mediumKnown_ = false;  // mediumId_ is the medium root's
   bool guardMedium_ = false;
   platform::FolderId mediumId_;
+  std::vector<MirrorUser> mirrorUsers_;  // of this WalkList
 };
 
 template <WalkStep Step>
 void FolderWalk::WalkList(Step& step) {
   FindMedium();
+  mirrorUsers_.clear();
   std::string folder;
   for (int i = 0, count = context_.folderList.Lines.Count(); i < count; ++i) {
     if (!ListedFolder(i, folder)) continue;
@@ -277,6 +301,7 @@ void FolderWalk::WalkListedFolder(const std::string& path, Step& step) {
     report_.FolderNotEntered(0, path, kMediumText);
     return;
   }
+  if (!TakeMirror(path, id)) return;
   WalkInto(path, MirrorFolderOf(context_.backupDrive, path), step);
 }
 

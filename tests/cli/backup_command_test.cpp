@@ -44,8 +44,6 @@ class Backup : public testing::Test {
     SetHostMTime(cli_.Host('c', "src/Data/a.txt"), {2004, 1, 20, 9, 0, 0});
     SetHostMTime(cli_.Host('c', "src/Data/Sub/b.txt"), {2004, 1, 21, 10, 0, 0});
     cli_.PrepareMedium("CMT=写真\r\nDIR=C:\\src\\Data\r\n");
-    // As this PC's own list is: a backup then has nothing to say of it.
-    ASSERT_EQ(cli_.Run({"trust"}).exitCode, 0);
   }
 
   CliSandbox cli_;
@@ -112,6 +110,29 @@ TEST_F(Backup, DryRunListsWhatWouldBeCopiedAndChangesNothing) {
             (std::vector<std::string>{"          13  C:\\src\\Data\\a.txt",
                                       Lines(after.out).back()}));
   EXPECT_NE(after.out.find("1 files, 13 bytes to copy"), std::string::npos);
+}
+
+// The two would replace each other's files on the medium at every run.
+TEST_F(Backup, OfTwoListedFoldersOfOneLastNameOnlyTheFirstIsBackedUpPlannedOrVerified) {
+  WriteHostFile(cli_.Host('c', "work/data/a.txt"), "other");
+  SetHostMTime(cli_.Host('c', "work/data/a.txt"), {2004, 1, 22, 9, 0, 0});
+  cli_.PrepareMedium("DIR=C:\\src\\Data\r\nDIR=C:\\work\\data\r\n");
+  const std::string cross = "C:\\work\\data ×コピー先が C:\\src\\Data と同じ";
+
+  // The dry run lists files alone: none of the second folder.
+  const ProcessResult planned = cli_.Run({"backup", "--dry-run"});
+  EXPECT_EQ(planned.exitCode, 0) << planned.err;
+  EXPECT_EQ(planned.out.find("C:\\work"), std::string::npos) << planned.out;
+  EXPECT_NE(planned.out.find("2 files, 11 bytes to copy"), std::string::npos) << planned.out;
+  for (int run = 0; run < 2; ++run) {
+    const ProcessResult backup = cli_.Run({"backup"});
+    EXPECT_EQ(backup.exitCode, 6) << backup.err;
+    EXPECT_NE(backup.out.find(cross), std::string::npos) << backup.out;
+    EXPECT_EQ(ReadHostFile(cli_.Host('e', "Data/a.txt")), "alpha");
+  }
+  const ProcessResult verified = cli_.Run({"verify"});
+  EXPECT_EQ(verified.exitCode, 6) << verified.out;
+  EXPECT_NE((verified.out + verified.err).find(cross), std::string::npos) << verified.out;
 }
 
 TEST_F(Backup, AReadOnlyCopyIsReplacedWhenItsSourceChanges) {
@@ -236,7 +257,6 @@ TEST_F(Backup, ARunOntoAMediumAnotherRunHoldsRefusesAtOnce) {
 
 TEST_F(Backup, ListedFoldersNotFoundAreNamedOnStandardError) {
   cli_.PrepareMedium("DIR=C:\\nowhere\r\nDIR=C:\\src\\Data\r\nDIR=C:\\予定表\r\n");
-  ASSERT_EQ(cli_.Run({"trust"}).exitCode, 0);
   // Quiet: the errors alone, without the summary.
   const ProcessResult result = cli_.Run({"backup", "--quiet"});
   EXPECT_EQ(result.exitCode, 0) << result.err;
@@ -331,7 +351,7 @@ TEST_F(Backup, StatusLineOnlyWhenStandardErrorIsATerminal) {
 TEST_F(Backup, AFullMediumStopsTheRunWithItsOwnStatus) {
   const std::string mountAndRun =
       "mount -t tmpfs -o size=64k tmpfs \"$1\" && cp \"$2\" \"$1/Muravelt.txt\" && "
-      "exec \"$3\" backup";
+      "exec \"$3\" backup --trust";
   const std::string probe = "mount -t tmpfs -o size=64k tmpfs \"$1\"";
   if (RunProcess({"unshare", "-rm", "sh", "-c", probe, "sh", cli_.Host('e')}).exitCode != 0)
     GTEST_SKIP() << "no private mount namespace here (unshare -rm refused)";

@@ -101,7 +101,7 @@ mkdir "$scratch/stage" "$scratch/overlay" "$scratch/medium" &&
   mount -t overlay overlay -o "lowerdir=$WINEPREFIX,upperdir=$scratch/overlay/u,workdir=$scratch/overlay/w" "$WINEPREFIX" &&
   mkdir -p "/tmp/.wine-$(id -u)" && mount -t tmpfs -o mode=700 tmpfs "/tmp/.wine-$(id -u)" ||
   exit 100
-wine "$exe" backup </dev/null >"$scratch/out" 2>"$scratch/err"
+wine "$exe" backup --trust </dev/null >"$scratch/out" 2>"$scratch/err"
 status=$?
 wineserver -k
 cp -a "$e/." "$scratch/medium"

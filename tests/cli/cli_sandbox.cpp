@@ -25,10 +25,13 @@ ProcessResult CliSandbox::Run(const std::vector<std::string>& args,
   return RunProcess(argv, options);
 }
 
-void CliSandbox::PrepareMedium(const std::string& listUtf8) {
+void CliSandbox::PrepareMedium(const std::string& listUtf8, bool trusted) {
   const ProcessResult chosen = Run({"drive", "e:"});
   if (chosen.exitCode != 0) throw std::runtime_error("drive e: failed: " + chosen.err);
   testing_support::WriteHostFile(Host('e', "Muravelt.txt"), testing_support::Cp932(listUtf8));
+  if (!trusted) return;
+  const ProcessResult trust = Run({"trust"});
+  if (trust.exitCode != 0) throw std::runtime_error("trust failed: " + trust.err);
 }
 
 std::vector<std::string> Lines(const std::string& text) {

@@ -50,8 +50,9 @@ class CliSandbox {
     return drives_.ExeHostFolder() + "/" + name;
   }
 
-  // Chooses e: and writes the medium's list.
-  void PrepareMedium(const std::string& listUtf8);
+  // Chooses e: and writes the medium's list, trusted as a list this PC
+  // wrote is unless told otherwise (a list edited elsewhere).
+  void PrepareMedium(const std::string& listUtf8, bool trusted = true);
 
   // Makes a host file read-only as the system keeps it.
   static void MakeReadOnly(const std::string& hostPath);

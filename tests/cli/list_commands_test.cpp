@@ -30,6 +30,27 @@ class ListCommands : public testing::Test {
   CliSandbox cli_;
 };
 
+// A backup backs up only the first of two folders of one last name; the
+// line is added all the same, since the list is the user's.
+TEST_F(ListCommands, AddWarnsWhenTheLastNameIsTaken) {
+  MakeHostDirs(cli_.Host('c', "other/mail"));
+  ASSERT_EQ(cli_.Run({"list", "add", "C:\\src\\Mail"}).exitCode, 0);
+  const ProcessResult taken = cli_.Run({"list", "add", "C:\\other\\mail"});
+  EXPECT_EQ(taken.exitCode, 0) << taken.err;
+  EXPECT_EQ(taken.err,
+            "muravelt-cli: warning: C:\\src\\Mail, listed already, has the same last name: "
+            "both would be backed up into e:\\mail, so a backup backs up only the one listed "
+            "first\n");
+  // The folder itself again, and another name: nothing to tell.
+  for (const char* folder : {"C:\\src\\Mail", "C:\\src\\データ"}) {
+    const ProcessResult added = cli_.Run({"list", "add", folder});
+    EXPECT_EQ(added.exitCode, 0) << added.err;
+    EXPECT_EQ(added.err, "") << folder;
+  }
+  EXPECT_EQ(ListFile(), Cp932("DIR=C:\\src\\Mail\r\nDIR=C:\\other\\mail\r\n"
+                              "DIR=C:\\src\\Mail\r\nDIR=C:\\src\\データ\r\n"));
+}
+
 TEST_F(ListCommands, EditsTheMediumsListAsTheEditorDoes) {
   // A host path goes in as its drive path; a drive path as it stands.
   EXPECT_EQ(cli_.Run({"list", "add", cli_.Host('c', "src/データ/")}).exitCode, 0);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "run_fixture.h"
 
 namespace engine_tests {
@@ -99,7 +101,7 @@ TEST_F(BackupRunTest, KeepsFileAttributesButNotFolderAttributes) {
 TEST_F(BackupRunTest, ListedFoldersGoUnderTheirLastNames) {
   drives_.Map('d', platform::DriveKind::Fixed);
   List({"CMT=only a comment on line 1", "DIR=C:\\Missing", "; DIR=C:\\A\\Data",
-        "DIR=C:\\A\\Data", "DIR = C:\\A", "dir=d:\\B\\Data\\", "DIR=d:\\"});
+        "DIR=C:\\A\\Data", "DIR = C:\\A", "dir=d:\\B\\Data\\"});
   Source("A/Data/one.txt", "1");
   testing_support::WriteHostFile(drives_.Host('d', "B/Data/two.txt"), "2");
   testing_support::SetHostMTime(drives_.Host('d', "B/Data/two.txt"), kFileTime);
@@ -113,18 +115,75 @@ TEST_F(BackupRunTest, ListedFoldersGoUnderTheirLastNames) {
                         "   one.txt ★2004-01-20 09:00:00",
                         "d:\\B\\Data\\ << Dir >>",
                         "   two.txt ★2004-01-20 09:00:00",
-                        "d:\\ << Dir >>",
-                        "   B << Dir >>",
-                        "     Data << Dir >>",
-                        "       two.txt ★2004-01-20 09:00:00",
-                        "   top.txt ★2004-01-20 09:00:00",
                     }));
   EXPECT_FALSE(platform::Env::Default()->DirectoryExists("e:\\Missing"));
   EXPECT_EQ(Medium("Data/one.txt"), "1");
   EXPECT_EQ(Medium("Data/kept.txt"), "old");  // nothing is removed
   EXPECT_EQ(Medium("two.txt"), "2");          // "d:\B\Data\" has no last name
-  EXPECT_EQ(Medium("B/Data/two.txt"), "2");
-  EXPECT_EQ(Medium("top.txt"), "t");
+}
+
+// Two listed folders whose mirrors are one folder of the medium would
+// replace each other's files at every run: the second one is not backed up.
+TEST_F(BackupRunTest, ListedFoldersThatShareAMirrorFolder) {
+  drives_.Map('d', platform::DriveKind::Fixed);
+  struct Case {
+    const char* name;
+    std::vector<const char*> list;
+    Lines body;
+    bool someNotBackedUp;
+    const char* copy;  // on the medium, with the first folder's content
+    const char* content;
+  };
+  const Case cases[] = {
+      {"same last name",
+       {"DIR=C:\\home\\Photos", "DIR=C:\\home\\work\\Photos"},
+       {"C:\\home\\Photos << Dir >>", "   p.jpg ★2004-01-20 09:00:00",
+        "C:\\home\\work\\Photos ×コピー先が C:\\home\\Photos と同じ"},
+       true, "Photos/p.jpg", "a photo of thirty megabytes"},
+      {"a name that differs in case only",
+       {"DIR=C:\\home\\Photos", "DIR=d:\\PHOTOS"},
+       {"C:\\home\\Photos << Dir >>", "   p.jpg ★2004-01-20 09:00:00",
+        "d:\\PHOTOS ×コピー先が C:\\home\\Photos と同じ"},
+       true, "Photos/p.jpg", "a photo of thirty megabytes"},
+      {"two that mirror into the root",
+       {"DIR=d:\\", "DIR=C:\\home\\Photos\\"},
+       {"d:\\ << Dir >>", "   PHOTOS << Dir >>", "     p.jpg ★2004-01-20 09:00:00",
+        "C:\\home\\Photos\\ ×コピー先が d:\\ と同じ"},
+       true, "PHOTOS/p.jpg", "tiny"},
+      {"a missing folder claims no name",
+       {"DIR=C:\\Missing\\Photos", "DIR=C:\\home\\work\\Photos"},
+       {"C:\\home\\work\\Photos << Dir >>", "   p.jpg ★2004-01-20 09:00:00"},
+       false, "Photos/p.jpg", "small"},
+      {"the same folder listed again",
+       {"DIR=C:\\home\\Photos", "DIR=C:\\home\\Photos"},
+       {"C:\\home\\Photos << Dir >>", "   p.jpg ★2004-01-20 09:00:00"},
+       false, "Photos/p.jpg", "a photo of thirty megabytes"},
+  };
+  Source("home/Photos/p.jpg", "a photo of thirty megabytes");
+  Source("home/work/Photos/p.jpg", "small");
+  testing_support::WriteHostFile(drives_.Host('d', "PHOTOS/p.jpg"), "tiny");
+  testing_support::SetHostMTime(drives_.Host('d', "PHOTOS/p.jpg"), kFileTime);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& entry : std::filesystem::directory_iterator(drives_.Host('e')))
+      std::filesystem::remove_all(entry.path());
+    engine::FolderList.Lines.Clear();
+    for (const char* line : c.list) engine::FolderList.Lines.Add(line);
+
+    EXPECT_EQ(Run(), engine::RunOutcome::Complete);
+    EXPECT_EQ(Body(), c.body);
+    EXPECT_EQ(state_->SomeNotBackedUp, c.someNotBackedUp);
+    // The next run finds the copies of the first and copies nothing.
+    EXPECT_EQ(Run(), engine::RunOutcome::Complete);
+    Lines again = c.body;
+    std::erase_if(again, [](const std::string& line) {
+      return line.find("★") != std::string::npos;
+    });
+    EXPECT_EQ(Body(), again);
+    EXPECT_EQ(state_->SomeNotBackedUp, c.someNotBackedUp);
+    EXPECT_EQ(Medium(c.copy), c.content);
+    EXPECT_FALSE(std::filesystem::exists(drives_.Host('e', "p.jpg")));
+  }
 }
 
 class ReplaceProtectedCopyTest : public RunFixture,

@@ -33,7 +33,7 @@ check() {
 }
 
 check "muravelt-cli ba" "backup"
-check "muravelt-cli backup --" "--dry-run --quiet --verbose --help"
+check "muravelt-cli backup --" "--dry-run --quiet --verbose --trust --help"
 check "muravelt-cli list " "add remove comment --help"
 check "muravelt-cli list re" "remove"
 check "muravelt-cli help ve" "verify"

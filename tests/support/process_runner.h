@@ -24,6 +24,11 @@ struct ProcessOptions {
   std::vector<int> signalsWhenOutputBlocks{};
   // Closes the reading end of standard output at once, as "| head -0" would.
   bool closeOutput = false;
+  // Linux only: standard input on a pseudo-terminal on which these bytes
+  // are typed (an answer and its Enter: "y\n"). Otherwise standard input
+  // is the null device, on Windows too, as under CI.
+  bool stdinOnTerminal = false;
+  std::string typed{};
 };
 
 ProcessResult RunProcess(const std::vector<std::string>& argv,

@@ -88,10 +88,29 @@ ProcessResult RunProcess(const std::vector<std::string>& argv,
     Check(pipe2(errPipe, O_CLOEXEC) == 0, "pipe");
   }
 
+  // The terminal's slave side is held open by us, so that what is typed
+  // waits in its input queue until the program reads it.
+  int inMaster = -1;
+  int inFd = -1;
+  if (options.stdinOnTerminal) {
+    std::string inName;
+    inMaster = OpenTerminal(&inName);
+    inFd = open(inName.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    Check(inFd >= 0, "open terminal");
+    for (std::size_t done = 0; done < options.typed.size();) {
+      const ssize_t n = write(inMaster, options.typed.data() + done, options.typed.size() - done);
+      Check(n > 0, "write terminal");
+      done += static_cast<std::size_t>(n);
+    }
+  } else {
+    inFd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    Check(inFd >= 0, "open /dev/null");
+  }
+
   const pid_t pid = fork();
   Check(pid >= 0, "fork");
   if (pid == 0) {
-    if (dup2(outPipe[1], STDOUT_FILENO) < 0 ||
+    if (dup2(inFd, STDIN_FILENO) < 0 || dup2(outPipe[1], STDOUT_FILENO) < 0 ||
         dup2(errPipe[1], STDERR_FILENO) < 0)
       _exit(127);
     std::vector<char*> args;
@@ -102,6 +121,7 @@ ProcessResult RunProcess(const std::vector<std::string>& argv,
   }
   close(outPipe[1]);
   if (!options.stderrOnTerminal) close(errPipe[1]);
+  if (!options.stdinOnTerminal) close(inFd);
 
   ProcessResult result;
   if (options.closeOutput) {
@@ -139,6 +159,10 @@ ProcessResult RunProcess(const std::vector<std::string>& argv,
     }
     close(errPipe[0]);
     close(errPipe[1]);
+  }
+  if (options.stdinOnTerminal) {
+    close(inFd);
+    close(inMaster);
   }
   if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);

@@ -66,7 +66,8 @@ void ChildPipe(HANDLE* read, HANDLE* write) {
 }  // namespace
 
 ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOptions& options) {
-  if (options.stderrOnTerminal || !options.signalsWhenOutputBlocks.empty())
+  if (options.stderrOnTerminal || options.stdinOnTerminal ||
+      !options.signalsWhenOutputBlocks.empty())
     throw std::logic_error("a terminal and signals are Linux test options");
   HANDLE outRead, outWrite, errRead, errWrite;
   ChildPipe(&outRead, &outWrite);

@@ -181,6 +181,40 @@ class EditorTest : public ui_test::WindowFixture {
     QCOMPARE(Rows(Control<QListWidget>(editor_, "ListBox1")), FolderListLines());
   }
 
+  // A run backs up only the first of two folders of one last name; the
+  // line is added all the same, since the list is the user's.
+  void warnsWhenTheNewFoldersLastNameIsTaken() {
+    Control<QAction>(forms_->Form1.get(), "N2")->trigger();
+    auto* add = Control<QPushButton>(editor_, "Button1");
+    const auto pickWork = [](QWidget* picker) {
+      DoubleClick(Control<ui::DirectoryListBox>(picker, "DirListBox"), QStringLiteral("C:\\"));
+      PressEnterOn(Control<ui::DirectoryListBox>(picker, "DirListBox"), QStringLiteral("Work"));
+      Control<QPushButton>(picker, "Button1")->click();
+    };
+
+    // Another name, and the folder itself: nothing to tell.
+    SetFolderList({"DIR=C:\\Work\\Data"}, "");
+    InPicker(pickWork);
+    add->click();
+    InPicker([](QWidget* picker) { ui_test::PressCloseBox(picker); });
+    add->click();
+    QCOMPARE(FolderListLines(), (QStringList{"DIR=C:\\Work\\Data", "DIR=C:\\Work", "DIR=C:\\Work"}));
+    QCOMPARE(env_->beeps, 0);
+
+    SetFolderList({"DIR=D:\\Old\\WORK"}, "");
+    Shown shown;
+    AnswerMessage(QStringLiteral("OK"), &shown);
+    InPicker([](QWidget* picker) { ui_test::PressCloseBox(picker); });
+    add->click();
+    QCOMPARE(shown.title, QStringLiteral("警告"));
+    QCOMPARE(shown.text, QStringLiteral("リストの D:\\Old\\WORK と フォルダ名が同じです。\n"
+                                        "バックアップ先が同じ e:\\Work になるため、"
+                                        "リストで後のフォルダは バックアップされません。"));
+    QCOMPARE(env_->beeps, 1);
+    QCOMPARE(FolderListLines(), (QStringList{"DIR=D:\\Old\\WORK", "DIR=C:\\Work"}));
+    QCOMPARE(Rows(Control<QListWidget>(editor_, "ListBox1")).last(), QStringLiteral("DIR=C:\\Work"));
+  }
+
   void deletesOnlyTheSelectedLine() {
     WriteHostFile(medium_ + "/Muravelt.txt", "DIR=C:\\a\r\nDIR=C:\\b\r\n");
     Control<QAction>(forms_->Form1.get(), "N2")->trigger();

@@ -4,6 +4,7 @@
 #include "engine/backup_run.h"
 #include "engine/copy_pool.h"
 #include "engine/folder_list.h"
+#include "engine/folder_walk.h"
 #include "engine/trusted_lists.h"
 #include "platform/dialogs.h"
 #include "platform/edit_lock.h"
@@ -75,8 +76,16 @@ void AboutCommand(const char* version) { Inform(VersionMessage(version)); }
 void AddFolder(EditorSide& side) {
   const std::string folder = side.RunPicker();
   if (folder.empty()) return;
+  const std::string taken = engine::ListedFolderSharingMirror(engine::FolderList.Lines, folder);
   engine::FolderList.Lines.Add("DIR=" + folder);
   side.AppendShownLine(engine::FolderList.Lines.Lines().back());
+  // The list is the user's: the line stays, but a run passes it over.
+  if (taken.empty()) return;
+  platform::Env::Default()->Beep();
+  platform::MessageDlg(texts::kNameTakenBefore + taken + texts::kNameTakenMiddle +
+                           engine::MirrorFolderOf(filesub::BackupDrive.Text(), folder) +
+                           texts::kNameTakenAfter,
+                       platform::DialogKind::Warning, platform::DialogButtons::Ok);
 }
 
 void DeleteLine(EditorSide& side, int row) {

@@ -27,6 +27,9 @@ const char kForm3Label1[] = "コメント：";
 const char kForm3Button1[] = "追加";
 const char kForm3Button2[] = "削除";
 const char kSaveQuestion[] = "MO等のメディアの準備はOKですか。？";
+const char kNameTakenBefore[] = "リストの ";
+const char kNameTakenMiddle[] = " と フォルダ名が同じです。\nバックアップ先が同じ ";
+const char kNameTakenAfter[] = " になるため、リストで後のフォルダは バックアップされません。";
 const char kForm4Label1[] = "目的のフォルダをダブルクリックして";
 const char kForm4Label2[] = "アイコン表示を開いた形にして [OK]をクリック";
 

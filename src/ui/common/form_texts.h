@@ -33,6 +33,11 @@ extern const char kForm3Label1[];
 extern const char kForm3Button1[];
 extern const char kForm3Button2[];
 extern const char kSaveQuestion[];
+// A folder added whose last name a listed one has: before that folder,
+// then before the mirror folder on the medium, then the end.
+extern const char kNameTakenBefore[];
+extern const char kNameTakenMiddle[];
+extern const char kNameTakenAfter[];
 extern const char kForm4Label1[];
 extern const char kForm4Label2[];
 

@@ -201,6 +201,34 @@ TEST_F(EditorTest, AddsFoldersOpenedInThePicker) {
   EXPECT_EQ(Rows(Control(Editor(), "ListBox1")), FolderListLines());
 }
 
+// A run backs up only the first of two folders of one last name; the line
+// is added all the same, since the list is the user's.
+TEST_F(EditorTest, WarnsWhenTheNewFoldersLastNameIsTaken) {
+  OpenEditor();
+  SetFolderList({"DIR=C:\\Other\\data"}, "");
+  env_->beeps = 0;
+  Shown shown;
+  AnswerMessage("OK", &shown);
+  InPicker([](FormWindow& picker) {
+    HWND tree = Control(picker, "DirListBox");
+    ChooseDrive(picker, 'd');
+    DoubleClick(tree, "Work");
+    RunUntil([&] { return Rows(tree).size() != 2; });
+    PressEnterOn(tree, "Data");
+    RunUntil([&] { return Rows(tree).size() != 3; });
+    Click(Control(picker, "Button1"));
+  });
+  Click(Control(Editor(), "Button1"));
+
+  EXPECT_EQ(shown.title, "警告");
+  EXPECT_EQ(shown.text,
+            "リストの C:\\Other\\data と フォルダ名が同じです。\n"
+            "バックアップ先が同じ e:\\Data になるため、リストで後のフォルダは バックアップされません。");
+  EXPECT_EQ(env_->beeps, 1);
+  EXPECT_EQ(FolderListLines(), (Lines{"DIR=C:\\Other\\data", "DIR=D:\\Work\\Data"}));
+  EXPECT_EQ(Rows(Control(Editor(), "ListBox1")).back(), "DIR=D:\\Work\\Data");
+}
+
 TEST_F(EditorTest, TreeListsNeitherHiddenNorSystemFolders) {
   for (const char* name : {"Hidden", "System"}) MakeHostDirs(drives_->Host('d', std::string("Work/") + name));
   if (!drives_->env()->FileSetAttr("D:\\Work\\Hidden", platform::faDirectory | platform::faHidden) ||
