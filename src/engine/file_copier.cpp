@@ -124,7 +124,7 @@ CopyFailure FileCopier::CopyIntoPlace(FileHandle& in, const WalkedFile& file,
     }
   }
   if (!failure) failure = CheckAsListed(moved, file.entry);
-  if (!failure) failure = StampDate(out, file.entry.Time, outcome);
+  if (!failure) failure = StampDate(out, file.entry.Time, before.modified, outcome);
   if (!failure && (kFlushEveryCopy || file.mediumHasCopy) && !env_->FileFlush(out.Get()))
     failure = MediumFailure(env_);
   // A failed close may mean the data never reached the medium.
@@ -139,8 +139,9 @@ CopyFailure FileCopier::CopyIntoPlace(FileHandle& in, const WalkedFile& file,
 }
 
 CopyFailure FileCopier::StampDate(FileHandle& out, platform::DosDateTime time,
-                                  CopyOutcome& outcome) {
-  if (env_->FileSetDate(out.Get(), time)) return {};
+                                  std::int64_t modified, CopyOutcome& outcome) {
+  // The source's own time where the medium keeps it finer than DOS does.
+  if (env_->FileSetExactDate(out.Get(), time, modified)) return {};
   const int error = env_->LastError();
   // A medium that keeps no time: the copy is still better than none, and an
   // undated copy on it is all it can ever hold.

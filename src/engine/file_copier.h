@@ -52,7 +52,9 @@ class FileCopier {
   // Opens the temporary file in destinationFile's folder; failure is set
   // when it cannot.
   std::int32_t CreateTemp(const std::string& destinationFile, CopyFailure& failure);
-  CopyFailure StampDate(FileHandle& out, platform::DosDateTime time, CopyOutcome& outcome);
+  // time: the source's DOS date-time; modified: its stamp's (FileStamp).
+  CopyFailure StampDate(FileHandle& out, platform::DosDateTime time, std::int64_t modified,
+                        CopyOutcome& outcome);
   CopyFailure SetAttributes(std::int32_t attr);
   CopyFailure PutInPlace(const WalkedFile& file);
   void RemoveTemp();

@@ -18,6 +18,10 @@ Env* Env::SetDefault(Env* env) {
 
 DriveKeeps Env::WhatDriveKeeps(char) { return DriveKeeps(); }
 
+bool Env::FileSetExactDate(std::int32_t handle, DosDateTime time, std::int64_t) {
+  return FileSetDate(handle, time);
+}
+
 std::int64_t Env::FileCopyData(std::int32_t, std::int32_t, std::int64_t) { return 0; }
 
 }  // namespace platform

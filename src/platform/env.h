@@ -243,6 +243,12 @@ class Env {
   // the form the medium keeps it (FAT: that very date-time). Fails with
   // kErrNotSupported when the medium did not keep it.
   virtual bool FileSetDate(std::int32_t handle, DosDateTime time) = 0;
+  // As FileSetDate, but where the medium keeps finer times than DOS
+  // date-times (not FAT) the file gets modified, a FileStamp::modified of
+  // this system, when that lists there as time: so a copy keeps its
+  // source's exact time, and its DOS date-time is still time. By default,
+  // FileSetDate.
+  virtual bool FileSetExactDate(std::int32_t handle, DosDateTime time, std::int64_t modified);
   // Puts what was written to the open file on its medium, with its size
   // and times; false when the medium did not take it. The handle must be
   // open for writing (Windows refuses others with 5).
@@ -349,6 +355,7 @@ class EnvWrapper : public Env {
   std::int64_t FileSeek(std::int64_t o, std::int32_t h, SeekOrigin w) override { return target_->FileSeek(o, h, w); }
   bool FileTruncate(std::int32_t h) override { return target_->FileTruncate(h); }
   bool FileSetDate(std::int32_t h, DosDateTime t) override { return target_->FileSetDate(h, t); }
+  bool FileSetExactDate(std::int32_t h, DosDateTime t, std::int64_t m) override { return target_->FileSetExactDate(h, t, m); }
   bool FileFlush(std::int32_t h) override { return target_->FileFlush(h); }
   bool FileClose(std::int32_t h) override { return target_->FileClose(h); }
   bool FileGetInfo(std::int32_t h, DosDateTime* t, std::int64_t* n, std::int32_t* a) override { return target_->FileGetInfo(h, t, n, a); }

@@ -73,9 +73,9 @@ class FaultyEnv : public platform::EnvWrapper {
     if (ok && h == source_ && fault_ == Fault::OtherTime) *t += 1;
     return ok;
   }
-  bool FileSetDate(std::int32_t h, platform::DosDateTime t) override {
+  bool FileSetExactDate(std::int32_t h, platform::DosDateTime t, std::int64_t m) override {
     if (fault_ == Fault::SetDate && h == temp_) return Fail();
-    return target()->FileSetDate(h, t);
+    return target()->FileSetExactDate(h, t, m);
   }
   bool FileSetAttr(const std::string& p, std::int32_t a) override {
     if (fault_ == Fault::SetAttr && temp_ > 0 && a != 0) return Fail();

@@ -182,6 +182,15 @@ class PosixEnvImpl final : public PosixEnv {
     Errors().Set(error);
     return false;
   }
+  bool FileSetExactDate(std::int32_t handle, DosDateTime time, std::int64_t modified) override {
+    if (TagOf(handle) == kPlainTimes)
+      return posix::SetHandleExactDate(handle, time, modified, Errors());
+    int error = 0;
+    if (!posix::IsOurHandle(handle)) error = kErrInvalidHandle;
+    else if (media_.SetTime(handle, time, &error, &modified)) return true;
+    Errors().Set(error);
+    return false;
+  }
   bool FileClose(std::int32_t handle) override {
     // Its tag goes with the handle.
     return posix::CloseHandle(handle, Errors());
