@@ -22,6 +22,8 @@ RunOutcome BackupRun::RunBackup() {
     view_.AddReportLine("コメント： " + context_.folderList.Comment);
 
   walk_.GuardMedium();
+  // Without the lock another run may have a copy in hand.
+  if (lock) walk_.RemoveLeftovers();
   walk_.WalkList(copy_);
   FlushMedium();
   return Outcome();
@@ -29,6 +31,7 @@ RunOutcome BackupRun::RunBackup() {
 
 RunOutcome BackupRun::RestoreFolder(const std::string& source,
                                     const std::string& destination) {
+  walk_.PassOverLeftovers();
   walk_.WalkFolderInto(source, destination, copy_);
   return Outcome();
 }

@@ -54,20 +54,29 @@ bool IsMediumWriteError(int code) {
 
 CopyFailure MediumFailure(Env* env) { return {CopyFailure::Medium, env->LastError()}; }
 
+unsigned ProcessNumber() {
+#if defined(_WIN32)
+  return static_cast<unsigned>(_getpid()) & 0xFFFFFFu;
+#else
+  return static_cast<unsigned>(::getpid()) & 0xFFFFFFu;
+#endif
+}
+
 std::string UniqueTempName() {
   // Two copiers in one folder, from two processes or one, never share it.
   static std::atomic<unsigned> counter{0};
-#if defined(_WIN32)
-  const unsigned pid = static_cast<unsigned>(_getpid());
-#else
-  const unsigned pid = static_cast<unsigned>(::getpid());
-#endif
   char name[32];
-  std::snprintf(name, sizeof name, "~mv%06x%02x.tmp", pid & 0xFFFFFFu, counter++ & 0xFFu);
+  std::snprintf(name, sizeof name, "~mv%06x%02x.tmp", ProcessNumber(), counter++ & 0xFFu);
   return name;
 }
 
 }  // namespace
+
+bool IsThisProcessTempName(std::string_view name) {
+  char prefix[16];
+  std::snprintf(prefix, sizeof prefix, "~mv%06x", ProcessNumber());
+  return name.size() == 15 && name.starts_with(prefix) && name.ends_with(".tmp");
+}
 
 FileCopier::FileCopier(Env* env) : env_(env), tempName_(UniqueTempName()) {}
 

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/copy_buffer.h"
 #include "engine/copy_failure.h"
@@ -34,6 +35,10 @@ struct CopyOutcome {
   bool undated = false;     // the medium kept no time for it
   std::int32_t attr = 0;    // the DOS bits it was given
 };
+
+// Whether name is one that copiers of this process write under (it
+// carries the process's number): a copy in hand, never a leftover.
+bool IsThisProcessTempName(std::string_view name);
 
 class FileCopier {
  public:

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "FileSub/FileSub.h"
+#include "engine/file_copier.h"
 #include "platform/cp932.h"
 #include "platform/error_codes.h"
 #include "platform/errors.h"
@@ -74,6 +75,16 @@ bool IsCopyTempName(std::string_view name) {
   if (lower.compare(0, 3, "~mv") != 0 || lower.compare(11, 4, ".tmp") != 0) return false;
   for (std::size_t i = 3; i < 11; ++i)
     if (!std::isxdigit(static_cast<unsigned char>(lower[i]))) return false;
+  return true;
+}
+
+bool IsLeftoverTempName(std::string_view name) {
+  if (name == kCopyTempName) return true;
+  if (name.size() != 15 || !name.starts_with("~mv") || !name.ends_with(".tmp")) return false;
+  for (std::size_t i = 3; i < 11; ++i) {
+    const char c = name[i];
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
   return true;
 }
 
@@ -198,8 +209,25 @@ platform::EntryBlock FolderWalk::ListFolder(const std::string& source) {
 
 void FolderWalk::ReadCopies(const std::string& destination, std::size_t sourceEntries,
                             MediumCopies& copies) {
-  if (sourceEntries <= kMostCopiesListed)
-    copies.Read(context_.env, destination, kAllEntriesWithoutDosFlags);
+  if (sourceEntries > kMostCopiesListed) return;
+  copies.Read(context_.env, destination, kAllEntriesWithoutDosFlags);
+  if (removeLeftovers_) RemoveLeftoversOf(destination, copies);
+}
+
+void FolderWalk::RemoveLeftoversOf(const std::string& destination, const MediumCopies& copies) {
+  const platform::EntryBlock& entries = copies.Entries();
+  std::string path;
+  for (std::size_t i = 0; i < entries.Count(); ++i) {
+    const std::string_view name = entries.Name(i);
+    if (!IsLeftoverTempName(name) || IsThisProcessTempName(name)) continue;
+    entries.Get(i, &found_);
+    if (found_.Issue != EntryIssue::None || (found_.Attr & platform::faDirectory)) continue;
+    // Never through a link: the Env deletes none, nor what it leads to.
+    drive_path::JoinInto(path, destination, name);
+    // Read-only once its copy had its attributes.
+    if (!context_.env->DeleteFile(path) && context_.env->FileSetAttr(path, 0))
+      context_.env->DeleteFile(path);
+  }
 }
 
 FolderWalk::Copy FolderWalk::LookUpCopy(const std::string& destinationFile,

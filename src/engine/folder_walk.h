@@ -102,6 +102,10 @@ std::string MirrorFolderOf(const std::string& backupDrive, const std::string& li
 // taken for a backup.
 inline constexpr std::string_view kCopyTempName = "~mvcopy.tmp";
 bool IsCopyTempName(std::string_view name);
+// Whether name is exactly one of those as the program writes it (lower
+// case): on the medium, a leftover of a copy that a kill or a pulled
+// medium broke off, never a backup (see above).
+bool IsLeftoverTempName(std::string_view name);
 
 // What the medium holds under the name of a file: nothing, a copy (or
 // folder) of another DOS date-time or size, or its copy; or a name its
@@ -147,6 +151,14 @@ class FolderWalk {
                       Step& step);
   // Has WalkList stop when its medium goes away (above).
   void GuardMedium() { guardMedium_ = true; }
+  // Has the walk delete the leftovers (IsLeftoverTempName) of earlier
+  // runs that it finds in the listings of mirror folders: for a run that
+  // holds the medium's lock, so that no other run has a copy in hand
+  // there. A leftover of this process's number is passed over.
+  void RemoveLeftovers() { removeLeftovers_ = true; }
+  // Has the walk pass over source entries named as leftovers without a
+  // line: for a restore, whose source is the medium.
+  void PassOverLeftovers() { passOverLeftovers_ = true; }
 
  private:
   // Why a folder or an entry is not entered or copied.
@@ -212,6 +224,7 @@ class FolderWalk {
   static constexpr std::size_t kMostCopiesListed = 50000;
   void ReadCopies(const std::string& destination, std::size_t sourceEntries,
                   MediumCopies& copies);
+  void RemoveLeftoversOf(const std::string& destination, const MediumCopies& copies);
   // LookUpCopyOnMedium, asked of copies first.
   using Copy = CopyOnMedium;
   Copy LookUpCopy(const std::string& destinationFile, const platform::FindData& entry,
@@ -232,6 +245,8 @@ class FolderWalk {
   platform::FindData found_;  // reused by every look-up on the medium
   bool mediumKnown_ = false;  // mediumId_ is the medium root's
   bool guardMedium_ = false;
+  bool removeLeftovers_ = false;
+  bool passOverLeftovers_ = false;
   platform::FolderId mediumId_;
 };
 
@@ -323,6 +338,8 @@ void FolderWalk::WalkTree(const std::string& source, const std::string& destinat
       ReportIssue(entry);
     } else if (caseTwin) {
       report_.NotCopied(entry.Name, kCaseTwinText);
+    } else if (passOverLeftovers_ && IsLeftoverTempName(entry.Name)) {
+      // never a backup: nothing to restore or to tell
     } else if (IsCopyTempName(entry.Name)) {
       report_.NotCopied(entry.Name, kTempNameText);
     } else {

@@ -111,6 +111,22 @@ TEST_F(CopyHostTest, ANameOver240BytesIsALineAndTheNextFileIsCopied) {
   EXPECT_TRUE(state_->SomeNotBackedUp);
 }
 
+// A link on the medium named as a copy's leftover is no leftover of the
+// program's: neither it nor what it leads to is deleted.
+TEST_F(CopyHostTest, ALinkNamedAsALeftoverStaysAndSoDoesItsTarget) {
+  List({"DIR=C:\\Data"});
+  Source("Data/a.txt", "alpha");
+  const std::string target = drives_.Host('c', "precious.txt");
+  testing_support::WriteHostFile(target, "mine");
+  testing_support::MakeHostDirs(drives_.Host('e', "Data"));
+  const std::string link = drives_.Host('e', "Data/~mv00aa00aa.tmp");
+  ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+  EXPECT_EQ(Run(), engine::RunOutcome::Complete);
+  struct stat st;
+  EXPECT_EQ(::lstat(link.c_str(), &st), 0);
+  EXPECT_EQ(testing_support::ReadHostFile(target), "mine");
+}
+
 TEST_F(CopyHostTest, AMediumThatTurnsReadOnlyStopsTheRun) {
   ThreeFiles();
   const int r = testing_support::RunWithPrivateMount(
