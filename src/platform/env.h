@@ -279,6 +279,18 @@ class Env {
   // a failure as usual. By default nothing is moved.
   virtual std::int64_t FileCopyData(std::int32_t in, std::int32_t out, std::int64_t count);
 
+  // --- lock files
+  // Holds the lock file path open for this process alone, made when
+  // missing, so that the program's copies take turns at what it guards:
+  // -1 with 32 while another holds it. ReleaseLockFile closes it and
+  // deletes it, so that no lock file stays behind, without disturbing
+  // another copy that opens it meanwhile: that one holds the file at path
+  // or tries again. By default through FileCreate, FileClose and
+  // DeleteFile, which Windows' share modes make safe (a held file is not
+  // deleted).
+  virtual std::int32_t HoldLockFile(const std::string& path);
+  virtual bool ReleaseLockFile(std::int32_t handle, const std::string& path);
+
   // --- names
   virtual bool FileExists(const std::string& path) = 0;  // a folder is not a file
   virtual bool DirectoryExists(const std::string& path) = 0;
@@ -362,6 +374,8 @@ class EnvWrapper : public Env {
   bool FileGetStamp(std::int32_t h, FileStamp* s) override { return target_->FileGetStamp(h, s); }
   bool FileLimitAccess(std::int32_t o, std::int32_t i) override { return target_->FileLimitAccess(o, i); }
   std::int64_t FileCopyData(std::int32_t i, std::int32_t o, std::int64_t n) override { return target_->FileCopyData(i, o, n); }
+  std::int32_t HoldLockFile(const std::string& p) override { return target_->HoldLockFile(p); }
+  bool ReleaseLockFile(std::int32_t h, const std::string& p) override { return target_->ReleaseLockFile(h, p); }
   bool FileExists(const std::string& p) override { return target_->FileExists(p); }
   bool DirectoryExists(const std::string& p) override { return target_->DirectoryExists(p); }
   bool CreateDir(const std::string& p) override { return target_->CreateDir(p); }

@@ -339,6 +339,13 @@ bool HandleStamp(std::int32_t handle, FileStamp* stamp, ErrorState& errors) {
   return true;
 }
 
+bool HandleIsAt(std::int32_t handle, const HostPath& path) {
+  struct stat open, named;
+  return IsOurHandle(handle) && ::fstat(handle, &open) == 0 &&
+         ::lstat(path.host.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
+         open.st_ino == named.st_ino;
+}
+
 bool LimitHandleAccess(std::int32_t out, std::int32_t in, ErrorState& errors) {
   if (!CheckHandle(out, errors) || !CheckHandle(in, errors)) return false;
   struct stat source, copy;

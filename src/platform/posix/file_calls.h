@@ -44,6 +44,8 @@ bool CloseHandle(std::int32_t handle, ErrorState& errors);
 bool HandleInfo(std::int32_t handle, DosDateTime* time, std::int64_t* size, std::int32_t* attr,
                 Media& media, ErrorState& errors);
 bool HandleStamp(std::int32_t handle, FileStamp* stamp, ErrorState& errors);
+// Whether path names the very file open as handle.
+bool HandleIsAt(std::int32_t handle, const HostPath& path);
 bool LimitHandleAccess(std::int32_t out, std::int32_t in, ErrorState& errors);
 
 }  // namespace platform::posix

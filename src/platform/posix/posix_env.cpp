@@ -210,6 +210,26 @@ class PosixEnvImpl final : public PosixEnv {
     return posix::CopyHandleData(in, out, count);
   }
 
+  // --- lock files
+  std::int32_t HoldLockFile(const std::string& path) override {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      const std::int32_t handle = FileCreate(path, Share::Exclusive);
+      if (handle < 0) return -1;
+      // Locked after its holder let it go and deleted it: a file no other
+      // copy will look at, so no lock.
+      if (HeldAt(handle, path)) return handle;
+      FileClose(handle);
+    }
+    Errors().Set(kErrSharingViolation);
+    return -1;
+  }
+  bool ReleaseLockFile(std::int32_t handle, const std::string& path) override {
+    // Deleted while still held: a copy that opened it meanwhile and holds
+    // it next finds it gone (HoldLockFile) and makes it anew.
+    if (HeldAt(handle, path)) DeleteFile(path);
+    return FileClose(handle);
+  }
+
   // --- names
   bool FileExists(const std::string& path) override {
     return OnFound(path, false,
@@ -385,6 +405,11 @@ class PosixEnvImpl final : public PosixEnv {
     auto table = std::make_shared<const posix::DriveTable>(detected_->Update(mounts_.Entries()));
     std::lock_guard<std::mutex> lock(tableMutex_);
     drives_ = std::move(table);
+  }
+
+  bool HeldAt(std::int32_t handle, const std::string& path) {
+    // The name FileCreate made.
+    return OnFitted(path, false, [&](const HostPath& h) { return posix::HandleIsAt(handle, h); });
   }
 
   std::shared_ptr<const posix::DriveTable> Table() {
