@@ -127,6 +127,30 @@ TEST_F(CopyHostTest, ALinkNamedAsALeftoverStaysAndSoDoesItsTarget) {
   EXPECT_EQ(testing_support::ReadHostFile(target), "mine");
 }
 
+// On a tmpfs medium the copy keeps its source's time to the nanosecond,
+// and the next run copies nothing.
+TEST_F(CopyHostTest, ACopyOnTmpfsKeepsItsSourcesTimeToTheNanosecond) {
+  List({"DIR=C:\\Data"});
+  Source("Data/a.txt", "alpha");
+  const std::string source = drives_.Host('c', "Data/a.txt");
+  testing_support::SetHostMTime(source, {2004, 1, 20, 9, 0, 7}, 123456789);
+  const int r = testing_support::RunWithPrivateMount(
+      "tmpfs", "size=256k", [&](const std::string& folder) -> int {
+        drives_.MapTo('e', folder);
+        CHILD_CHECK(Run() == engine::RunOutcome::Complete);
+        struct stat in, out;
+        CHILD_CHECK(::stat(source.c_str(), &in) == 0);
+        CHILD_CHECK(::stat((folder + "/Data/a.txt").c_str(), &out) == 0);
+        CHILD_CHECK(out.st_mtim.tv_sec == in.st_mtim.tv_sec);
+        CHILD_CHECK(out.st_mtim.tv_nsec == 123456789);
+        CHILD_CHECK(Run() == engine::RunOutcome::Complete);
+        CHILD_CHECK(Body() == (Lines{"C:\\Data << Dir >>"}));
+        return 0;
+      });
+  if (r == testing_support::kNoPrivateMount) GTEST_SKIP() << "no private tmpfs mount here";
+  EXPECT_EQ(r, 0) << "see the failed check above";
+}
+
 TEST_F(CopyHostTest, AMediumThatTurnsReadOnlyStopsTheRun) {
   ThreeFiles();
   const int r = testing_support::RunWithPrivateMount(
