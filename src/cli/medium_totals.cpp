@@ -5,6 +5,7 @@
 
 #include "FileSub/FileSub.h"
 #include "platform/drive_path.h"
+#include "platform/edit_lock.h"
 #include "platform/env.h"
 #include "platform/errors.h"
 #include "platform/string_list.h"
@@ -42,6 +43,7 @@ platform::StringList LoadLines() {
 }  // namespace
 
 std::optional<MediumTotals> LoadMediumTotals(const std::string& comment) {
+  platform::StringList::RemoveUnfinishedSave(FileName());
   const platform::StringList lines = LoadLines();
   MediumTotals totals;
   std::string found;
@@ -51,6 +53,14 @@ std::optional<MediumTotals> LoadMediumTotals(const std::string& comment) {
 }
 
 void StoreMediumTotals(const std::string& comment, const MediumTotals& totals) {
+  // Two runs' stores take turns, and a leftover of a broken one is
+  // removed (LoadMediumTotals) only between them.
+  std::optional<platform::EditLock> lock;
+  try {
+    lock.emplace(FileName());
+  } catch (const platform::PlatformError&) {
+    return;
+  }
   platform::StringList lines = LoadLines();
   MediumTotals old;
   std::string found;

@@ -23,6 +23,8 @@ RunOutcome BackupRun::RunBackup() {
 
   walk_.GuardMedium();
   copy_.GuardMedium(walk_);
+  // Without the lock another run may have a copy in hand.
+  if (lock) walk_.RemoveLeftovers();
   walk_.WalkList(copy_);
   FlushMedium();
   return Outcome();
@@ -30,6 +32,7 @@ RunOutcome BackupRun::RunBackup() {
 
 RunOutcome BackupRun::RestoreFolder(const std::string& source,
                                     const std::string& destination) {
+  walk_.PassOverLeftovers();
   walk_.WalkFolderInto(source, destination, copy_);
   return Outcome();
 }

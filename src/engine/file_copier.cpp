@@ -54,20 +54,29 @@ bool IsMediumWriteError(int code) {
 
 CopyFailure MediumFailure(Env* env) { return {CopyFailure::Medium, env->LastError()}; }
 
+unsigned ProcessNumber() {
+#if defined(_WIN32)
+  return static_cast<unsigned>(_getpid()) & 0xFFFFFFu;
+#else
+  return static_cast<unsigned>(::getpid()) & 0xFFFFFFu;
+#endif
+}
+
 std::string UniqueTempName() {
   // Two copiers in one folder, from two processes or one, never share it.
   static std::atomic<unsigned> counter{0};
-#if defined(_WIN32)
-  const unsigned pid = static_cast<unsigned>(_getpid());
-#else
-  const unsigned pid = static_cast<unsigned>(::getpid());
-#endif
   char name[32];
-  std::snprintf(name, sizeof name, "~mv%06x%02x.tmp", pid & 0xFFFFFFu, counter++ & 0xFFu);
+  std::snprintf(name, sizeof name, "~mv%06x%02x.tmp", ProcessNumber(), counter++ & 0xFFu);
   return name;
 }
 
 }  // namespace
+
+bool IsThisProcessTempName(std::string_view name) {
+  char prefix[16];
+  std::snprintf(prefix, sizeof prefix, "~mv%06x", ProcessNumber());
+  return name.size() == 15 && name.starts_with(prefix) && name.ends_with(".tmp");
+}
 
 FileCopier::FileCopier(Env* env) : env_(env), tempName_(UniqueTempName()) {}
 
@@ -124,7 +133,7 @@ CopyFailure FileCopier::CopyIntoPlace(FileHandle& in, const WalkedFile& file,
     }
   }
   if (!failure) failure = CheckAsListed(moved, file.entry);
-  if (!failure) failure = StampDate(out, file.entry.Time, outcome);
+  if (!failure) failure = StampDate(out, file.entry.Time, before.modified, outcome);
   if (!failure && (kFlushEveryCopy || file.mediumHasCopy) && !env_->FileFlush(out.Get()))
     failure = MediumFailure(env_);
   // A failed close may mean the data never reached the medium.
@@ -139,8 +148,9 @@ CopyFailure FileCopier::CopyIntoPlace(FileHandle& in, const WalkedFile& file,
 }
 
 CopyFailure FileCopier::StampDate(FileHandle& out, platform::DosDateTime time,
-                                  CopyOutcome& outcome) {
-  if (env_->FileSetDate(out.Get(), time)) return {};
+                                  std::int64_t modified, CopyOutcome& outcome) {
+  // The source's own time where the medium keeps it finer than DOS does.
+  if (env_->FileSetExactDate(out.Get(), time, modified)) return {};
   const int error = env_->LastError();
   // A medium that keeps no time: the copy is still better than none, and an
   // undated copy on it is all it can ever hold.

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/copy_buffer.h"
 #include "engine/copy_failure.h"
@@ -35,6 +36,10 @@ struct CopyOutcome {
   std::int32_t attr = 0;    // the DOS bits it was given
 };
 
+// Whether name is one that copiers of this process write under (it
+// carries the process's number): a copy in hand, never a leftover.
+bool IsThisProcessTempName(std::string_view name);
+
 class FileCopier {
  public:
   explicit FileCopier(platform::Env* env);
@@ -52,7 +57,9 @@ class FileCopier {
   // Opens the temporary file in destinationFile's folder; failure is set
   // when it cannot.
   std::int32_t CreateTemp(const std::string& destinationFile, CopyFailure& failure);
-  CopyFailure StampDate(FileHandle& out, platform::DosDateTime time, CopyOutcome& outcome);
+  // time: the source's DOS date-time; modified: its stamp's (FileStamp).
+  CopyFailure StampDate(FileHandle& out, platform::DosDateTime time, std::int64_t modified,
+                        CopyOutcome& outcome);
   CopyFailure SetAttributes(std::int32_t attr);
   CopyFailure PutInPlace(const WalkedFile& file);
   void RemoveTemp();

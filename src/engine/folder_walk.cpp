@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "FileSub/FileSub.h"
+#include "engine/file_copier.h"
 #include "platform/cp932.h"
 #include "platform/error_codes.h"
 #include "platform/errors.h"
@@ -95,6 +96,16 @@ bool IsCopyTempName(std::string_view name) {
   if (lower.compare(0, 3, "~mv") != 0 || lower.compare(11, 4, ".tmp") != 0) return false;
   for (std::size_t i = 3; i < 11; ++i)
     if (!std::isxdigit(static_cast<unsigned char>(lower[i]))) return false;
+  return true;
+}
+
+bool IsLeftoverTempName(std::string_view name) {
+  if (name == kCopyTempName) return true;
+  if (name.size() != 15 || !name.starts_with("~mv") || !name.ends_with(".tmp")) return false;
+  for (std::size_t i = 3; i < 11; ++i) {
+    const char c = name[i];
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
   return true;
 }
 
@@ -248,6 +259,8 @@ bool FolderWalk::ReadCopies(const std::string& destination, std::size_t sourceEn
   switch (error) {
     // Whole; or missing or refused, which each copy then meets and tells.
     case 0:
+      if (removeLeftovers_) RemoveLeftoversOf(destination, copies);
+      return true;
     case platform::kErrFileNotFound:
     case platform::kErrPathNotFound:
     case platform::kErrAccessDenied:
@@ -258,6 +271,22 @@ bool FolderWalk::ReadCopies(const std::string& destination, std::size_t sourceEn
       report_.NotCopied(name, "コピー先の一覧を読めない (" + platform::SystemErrorText(error) + ")",
                         true);
       return false;
+  }
+}
+
+void FolderWalk::RemoveLeftoversOf(const std::string& destination, const MediumCopies& copies) {
+  const platform::EntryBlock& entries = copies.Entries();
+  std::string path;
+  for (std::size_t i = 0; i < entries.Count(); ++i) {
+    const std::string_view name = entries.Name(i);
+    if (!IsLeftoverTempName(name) || IsThisProcessTempName(name)) continue;
+    entries.Get(i, &found_);
+    if (found_.Issue != EntryIssue::None || (found_.Attr & platform::faDirectory)) continue;
+    // Never through a link: the Env deletes none, nor what it leads to.
+    drive_path::JoinInto(path, destination, name);
+    // Read-only once its copy had its attributes.
+    if (!context_.env->DeleteFile(path) && context_.env->FileSetAttr(path, 0))
+      context_.env->DeleteFile(path);
   }
 }
 

@@ -121,6 +121,10 @@ std::string ListedFolderSharingMirror(const platform::StringList& lines,
 // taken for a backup.
 inline constexpr std::string_view kCopyTempName = "~mvcopy.tmp";
 bool IsCopyTempName(std::string_view name);
+// Whether name is exactly one of those as the program writes it (lower
+// case): on the medium, a leftover of a copy that a kill or a pulled
+// medium broke off, never a backup (see above).
+bool IsLeftoverTempName(std::string_view name);
 
 // What the medium holds under the name of a file: nothing, a copy (or
 // folder) of another DOS date-time or size, or its copy; or a name its
@@ -171,6 +175,14 @@ class FolderWalk {
   bool MediumGone();
   // Why a folder or a file is not backed up when its medium has gone.
   static const char* const kMediumGoneText;
+  // Has the walk delete the leftovers (IsLeftoverTempName) of earlier
+  // runs that it finds in the listings of mirror folders: for a run that
+  // holds the medium's lock, so that no other run has a copy in hand
+  // there. A leftover of this process's number is passed over.
+  void RemoveLeftovers() { removeLeftovers_ = true; }
+  // Has the walk pass over source entries named as leftovers without a
+  // line: for a restore, whose source is the medium.
+  void PassOverLeftovers() { passOverLeftovers_ = true; }
 
  private:
   // Why a folder or an entry is not entered or copied.
@@ -247,6 +259,7 @@ class FolderWalk {
   // medium failed the listing.
   bool ReadCopies(const std::string& destination, std::size_t sourceEntries,
                   const std::string& name, MediumCopies& copies);
+  void RemoveLeftoversOf(const std::string& destination, const MediumCopies& copies);
   // LookUpCopyOnMedium, asked of copies first.
   using Copy = CopyOnMedium;
   Copy LookUpCopy(const std::string& destinationFile, const platform::FindData& entry,
@@ -267,6 +280,8 @@ class FolderWalk {
   platform::FindData found_;  // reused by every look-up on the medium
   bool mediumKnown_ = false;  // mediumId_ is the medium root's
   bool guardMedium_ = false;
+  bool removeLeftovers_ = false;
+  bool passOverLeftovers_ = false;
   platform::FolderId mediumId_;
   std::vector<MirrorUser> mirrorUsers_;  // of this WalkList
 };
@@ -361,6 +376,8 @@ void FolderWalk::WalkTree(const std::string& source, const std::string& destinat
       ReportIssue(entry);
     } else if (caseTwin) {
       report_.NotCopied(entry.Name, kCaseTwinText);
+    } else if (passOverLeftovers_ && IsLeftoverTempName(entry.Name)) {
+      // never a backup: nothing to restore or to tell
     } else if (IsCopyTempName(entry.Name)) {
       report_.NotCopied(entry.Name, kTempNameText);
     } else {

@@ -36,6 +36,8 @@ class MediumCopies {
   // Whether Read was asked, so that a name Find lacks is most likely
   // missing (a new file).
   bool Listed() const { return listed_; }
+  // The entries as listed, "." and ".." among them.
+  const platform::EntryBlock& Entries() const { return entries_; }
 
  private:
   // Whether the entries from first_ on are in the order of their folded

@@ -82,6 +82,7 @@ std::string ListDigest(const FolderListData& list) {
 
 bool IsListTrusted(platform::Env* env, const std::string& backupDrive,
                    const FolderListData& list) {
+  platform::StringList::RemoveUnfinishedSave(TrustRecordPath());
   const std::string identity = MediumIdentity(env, backupDrive);
   if (identity.empty()) return false;
   const platform::StringList record = LoadRecord();

@@ -1,7 +1,8 @@
 // Makes the edits of one file (a load, a change and a save) take turns
 // among every copy of the program, so that none of them is lost: while it
 // lives it holds the lock file name + ".lck" beside the file, opened for
-// this process alone. Readers of the file itself are not held up.
+// this process alone (Env::HoldLockFile), and deletes it when it goes.
+// Readers of the file itself are not held up.
 //
 //   const platform::EditLock lock(engine::FolderListPath());
 //   engine::LoadFolderList();  ...change...  engine::SaveFolderList();
@@ -22,6 +23,7 @@ class EditLock {
   EditLock& operator=(const EditLock&) = delete;
 
  private:
+  std::string lockName_;
   std::int32_t handle_ = 0;
 };
 

@@ -248,6 +248,12 @@ class Env {
   // the form the medium keeps it (FAT: that very date-time). Fails with
   // kErrNotSupported when the medium did not keep it.
   virtual bool FileSetDate(std::int32_t handle, DosDateTime time) = 0;
+  // As FileSetDate, but where the medium keeps finer times than DOS
+  // date-times (not FAT) the file gets modified, a FileStamp::modified of
+  // this system, when that lists there as time: so a copy keeps its
+  // source's exact time, and its DOS date-time is still time. By default,
+  // FileSetDate.
+  virtual bool FileSetExactDate(std::int32_t handle, DosDateTime time, std::int64_t modified);
   // Puts what was written to the open file on its medium, with its size
   // and times; false when the medium did not take it. The handle must be
   // open for writing (Windows refuses others with 5).
@@ -277,6 +283,18 @@ class Env {
   // size (FileGetInfo) and goes on with FileRead and FileWrite, which tell
   // a failure as usual. By default nothing is moved.
   virtual std::int64_t FileCopyData(std::int32_t in, std::int32_t out, std::int64_t count);
+
+  // --- lock files
+  // Holds the lock file path open for this process alone, made when
+  // missing, so that the program's copies take turns at what it guards:
+  // -1 with 32 while another holds it. ReleaseLockFile closes it and
+  // deletes it, so that no lock file stays behind, without disturbing
+  // another copy that opens it meanwhile: that one holds the file at path
+  // or tries again. By default through FileCreate, FileClose and
+  // DeleteFile, which Windows' share modes make safe (a held file is not
+  // deleted).
+  virtual std::int32_t HoldLockFile(const std::string& path);
+  virtual bool ReleaseLockFile(std::int32_t handle, const std::string& path);
 
   // --- names
   virtual bool FileExists(const std::string& path) = 0;  // a folder is not a file
@@ -357,12 +375,15 @@ class EnvWrapper : public Env {
   std::int64_t FileSeek(std::int64_t o, std::int32_t h, SeekOrigin w) override { return target_->FileSeek(o, h, w); }
   bool FileTruncate(std::int32_t h) override { return target_->FileTruncate(h); }
   bool FileSetDate(std::int32_t h, DosDateTime t) override { return target_->FileSetDate(h, t); }
+  bool FileSetExactDate(std::int32_t h, DosDateTime t, std::int64_t m) override { return target_->FileSetExactDate(h, t, m); }
   bool FileFlush(std::int32_t h) override { return target_->FileFlush(h); }
   bool FileClose(std::int32_t h) override { return target_->FileClose(h); }
   bool FileGetInfo(std::int32_t h, DosDateTime* t, std::int64_t* n, std::int32_t* a) override { return target_->FileGetInfo(h, t, n, a); }
   bool FileGetStamp(std::int32_t h, FileStamp* s) override { return target_->FileGetStamp(h, s); }
   bool FileLimitAccess(std::int32_t o, std::int32_t i) override { return target_->FileLimitAccess(o, i); }
   std::int64_t FileCopyData(std::int32_t i, std::int32_t o, std::int64_t n) override { return target_->FileCopyData(i, o, n); }
+  std::int32_t HoldLockFile(const std::string& p) override { return target_->HoldLockFile(p); }
+  bool ReleaseLockFile(std::int32_t h, const std::string& p) override { return target_->ReleaseLockFile(h, p); }
   bool FileExists(const std::string& p) override { return target_->FileExists(p); }
   bool DirectoryExists(const std::string& p) override { return target_->DirectoryExists(p); }
   bool CreateDir(const std::string& p) override { return target_->CreateDir(p); }

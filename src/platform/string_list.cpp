@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/edit_lock.h"
 #include "platform/env.h"
 #include "platform/error_codes.h"
 #include "platform/errors.h"
@@ -116,6 +117,17 @@ void StringList::SaveToFile(const std::string& name) const {
   if (code == 0) return;
   env->DeleteFile(newName);
   throw EFCreateError(name, code);
+}
+
+void StringList::RemoveUnfinishedSave(const std::string& name) {
+  Env* env = Env::Default();
+  const std::string newName = name + ".new";
+  if (!env->FileExists(newName)) return;
+  try {
+    const EditLock lock(name);
+    env->DeleteFile(newName);
+  } catch (const PlatformError&) {
+  }
 }
 
 }  // namespace platform

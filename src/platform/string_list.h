@@ -34,6 +34,11 @@ class StringList {
   // EFCreateError naming the file when the save fails; the file is then
   // as it was. Two saves of one file at once: see EditLock.
   void SaveToFile(const std::string& name) const;
+  // Deletes what a save of name that a kill cut off left beside it (name +
+  // ".new", which the next save would replace), under name's EditLock so
+  // that a save under way is not disturbed: for files whose saves take
+  // that lock. Quietly does nothing when it cannot.
+  static void RemoveUnfinishedSave(const std::string& name);
 
   // The same rules on text in memory.
   void SetText(const std::string& text);

@@ -73,6 +73,8 @@ TEST_F(ListCommands, EditsTheMediumsListAsTheEditorDoes) {
   EXPECT_EQ(ListFile(), Cp932("CMT=写真と手紙\r\nDIR=C:\\src\\Mail\r\n"));
   EXPECT_EQ(cli_.Run({"list", "comment", ""}).exitCode, 0);
   EXPECT_EQ(ListFile(), "DIR=C:\\src\\Mail\r\n");
+  // The edits' lock is gone with them: the medium holds the list alone.
+  EXPECT_FALSE(std::filesystem::exists(cli_.Host('e', "Muravelt.txt.lck")));
 }
 
 TEST_F(ListCommands, KeepsLinesTheRunIgnores) {

@@ -74,6 +74,37 @@ TEST_F(BackupRunTest, CopiesOnlyWhatDiffersInTimeOrSize) {
   EXPECT_EQ(Medium("Data/Sub/c.txt"), "C");
 }
 
+// Where the medium keeps finer times than DOS (the test drives' file
+// system; Wine's folders as NTFS), the copy and the restored file keep
+// the source's time to the system's tick; the skip test still matches
+// DOS date-times, so the next run copies nothing.
+TEST_F(BackupRunTest, CopiesAndRestoresKeepTheSourcesExactTime) {
+  List({"DIR=C:\\Data"});
+  Source("Data/a.txt", "alpha", {2004, 1, 20, 9, 0, 7});
+  testing_support::SetHostMTime(drives_.Host('c', "Data/a.txt"), {2004, 1, 20, 9, 0, 7},
+                                123456700);
+  const auto stampOf = [](const std::string& path) {
+    platform::Env* env = platform::Env::Default();
+    const std::int32_t h = env->FileOpen(path, platform::Access::Read, platform::Share::DenyWrite);
+    platform::FileStamp stamp;
+    EXPECT_TRUE(h > 0 && env->FileGetStamp(h, &stamp)) << path;
+    env->FileClose(h);
+    return stamp.modified;
+  };
+  const std::int64_t source = stampOf("C:\\Data\\a.txt");
+  EXPECT_EQ(Run(), engine::RunOutcome::Complete);
+  EXPECT_EQ(Body(), (Lines{"C:\\Data << Dir >>", "   a.txt ★2004-01-20 09:00:06"}));
+  EXPECT_EQ(stampOf("e:\\Data\\a.txt"), source);
+  EXPECT_EQ(Run(), engine::RunOutcome::Complete);
+  EXPECT_EQ(Body(), (Lines{"C:\\Data << Dir >>"}));
+
+  state_ = std::make_unique<engine::RunState>();
+  view_ = std::make_unique<testing_support::RecordingView>(*state_, 0);
+  EXPECT_EQ(engine::BackupRun(Context(), *state_, *view_).RestoreFolder("e:\\Data", "C:\\Back"),
+            engine::RunOutcome::Complete);
+  EXPECT_EQ(stampOf("C:\\Back\\a.txt"), source);
+}
+
 TEST_F(BackupRunTest, KeepsFileAttributesButNotFolderAttributes) {
   List({"DIR=C:\\Data"});
   Source("Data/hidden.txt", "h");

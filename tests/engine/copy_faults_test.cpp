@@ -237,8 +237,8 @@ class ForgetfulMediumEnv : public platform::EnvWrapper {
     if (letter == 'e' || letter == 'E') keeps.attributes = platform::faArchive;
     return keeps;
   }
-  bool FileSetDate(std::int32_t h, platform::DosDateTime t) override {
-    if (keepsTimes_) return target()->FileSetDate(h, t);
+  bool FileSetExactDate(std::int32_t h, platform::DosDateTime t, std::int64_t m) override {
+    if (keepsTimes_) return target()->FileSetExactDate(h, t, m);
     refused_ = true;
     return false;
   }

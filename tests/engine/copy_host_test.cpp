@@ -111,6 +111,46 @@ TEST_F(CopyHostTest, ANameOver240BytesIsALineAndTheNextFileIsCopied) {
   EXPECT_TRUE(state_->SomeNotBackedUp);
 }
 
+// A link on the medium named as a copy's leftover is no leftover of the
+// program's: neither it nor what it leads to is deleted.
+TEST_F(CopyHostTest, ALinkNamedAsALeftoverStaysAndSoDoesItsTarget) {
+  List({"DIR=C:\\Data"});
+  Source("Data/a.txt", "alpha");
+  const std::string target = drives_.Host('c', "precious.txt");
+  testing_support::WriteHostFile(target, "mine");
+  testing_support::MakeHostDirs(drives_.Host('e', "Data"));
+  const std::string link = drives_.Host('e', "Data/~mv00aa00aa.tmp");
+  ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+  EXPECT_EQ(Run(), engine::RunOutcome::Complete);
+  struct stat st;
+  EXPECT_EQ(::lstat(link.c_str(), &st), 0);
+  EXPECT_EQ(testing_support::ReadHostFile(target), "mine");
+}
+
+// On a tmpfs medium the copy keeps its source's time to the nanosecond,
+// and the next run copies nothing.
+TEST_F(CopyHostTest, ACopyOnTmpfsKeepsItsSourcesTimeToTheNanosecond) {
+  List({"DIR=C:\\Data"});
+  Source("Data/a.txt", "alpha");
+  const std::string source = drives_.Host('c', "Data/a.txt");
+  testing_support::SetHostMTime(source, {2004, 1, 20, 9, 0, 7}, 123456789);
+  const int r = testing_support::RunWithPrivateMount(
+      "tmpfs", "size=256k", [&](const std::string& folder) -> int {
+        drives_.MapTo('e', folder);
+        CHILD_CHECK(Run() == engine::RunOutcome::Complete);
+        struct stat in, out;
+        CHILD_CHECK(::stat(source.c_str(), &in) == 0);
+        CHILD_CHECK(::stat((folder + "/Data/a.txt").c_str(), &out) == 0);
+        CHILD_CHECK(out.st_mtim.tv_sec == in.st_mtim.tv_sec);
+        CHILD_CHECK(out.st_mtim.tv_nsec == 123456789);
+        CHILD_CHECK(Run() == engine::RunOutcome::Complete);
+        CHILD_CHECK(Body() == (Lines{"C:\\Data << Dir >>"}));
+        return 0;
+      });
+  if (r == testing_support::kNoPrivateMount) GTEST_SKIP() << "no private tmpfs mount here";
+  EXPECT_EQ(r, 0) << "see the failed check above";
+}
+
 TEST_F(CopyHostTest, AMediumThatTurnsReadOnlyStopsTheRun) {
   ThreeFiles();
   const int r = testing_support::RunWithPrivateMount(

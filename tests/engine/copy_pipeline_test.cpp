@@ -79,12 +79,12 @@ class FaultyMedium : public platform::EnvWrapper {
     // Through the buffer, so that every write is seen.
     return Mine(o) ? 0 : Pass(target()->FileCopyData(i, o, n));
   }
-  bool FileSetDate(std::int32_t h, platform::DosDateTime t) override {
+  bool FileSetExactDate(std::int32_t h, platform::DosDateTime t, std::int64_t m) override {
     if (Mine(h)) {
       CountWrite();
       if (active_ && fault_ == Fault::Gone) return Fail(false, platform::kErrNotReady);
     }
-    return Pass(target()->FileSetDate(h, t));
+    return Pass(target()->FileSetExactDate(h, t, m));
   }
   bool FileFlush(std::int32_t h) override {
     if (Mine(h) && active_ && fault_ == Fault::Gone) return Fail(false, platform::kErrNotReady);

@@ -73,9 +73,9 @@ class FaultyEnv : public platform::EnvWrapper {
     if (ok && h == source_ && fault_ == Fault::OtherTime) *t += 1;
     return ok;
   }
-  bool FileSetDate(std::int32_t h, platform::DosDateTime t) override {
+  bool FileSetExactDate(std::int32_t h, platform::DosDateTime t, std::int64_t m) override {
     if (fault_ == Fault::SetDate && h == temp_) return Fail();
-    return target()->FileSetDate(h, t);
+    return target()->FileSetExactDate(h, t, m);
   }
   bool FileSetAttr(const std::string& p, std::int32_t a) override {
     if (fault_ == Fault::SetAttr && temp_ > 0 && a != 0) return Fail();
@@ -168,7 +168,7 @@ TEST_F(CopySafetyTest, AFolderThatCannotBeListedIsReported) {
   EXPECT_TRUE(state_->SomeNotBackedUp);
 }
 
-TEST_F(CopySafetyTest, ALeftoverTemporaryFileStaysAndASourceOfSuchANameIsPassedOver) {
+TEST_F(CopySafetyTest, ALeftoverTemporaryFileGoesAndASourceOfSuchANameIsPassedOver) {
   Source("Data/a.txt", "alpha");
   Source("Data/~MvCopy.TMP", "a user's file of that name");
   Source("Data/Sub/~mvcopy.tmp", "another");
@@ -187,8 +187,8 @@ TEST_F(CopySafetyTest, ALeftoverTemporaryFileStaysAndASourceOfSuchANameIsPassedO
                            "   ~mv00c0ffeg.tmp ★2004-01-20 09:00:00",
                            "   ~MvCopy.TMP ×一時ファイルの名前"}));
   EXPECT_EQ(Medium("Data/a.txt"), "alpha");
-  // Another run may be writing it: only its own are removed.
-  EXPECT_EQ(Medium("Data/~mvcopy.tmp"), "half of an old copy");
+  // The run holds the medium's lock: no other run is writing it.
+  EXPECT_FALSE(OnMedium("Data/~mvcopy.tmp"));
   EXPECT_FALSE(OnMedium("Data/Sub/~mvcopy.tmp"));
   EXPECT_FALSE(OnMedium("Data/~mv00C0FFee.tmp"));
 }

@@ -2,8 +2,16 @@
 // it started with, and everything on it at the end.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
+
+#if defined(_WIN32)
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
 
 #include "platform/error_codes.h"
 #include "run_fixture.h"
@@ -31,6 +39,111 @@ TEST_F(RunGuaranteesTest, ARunWhileAnotherHoldsTheMediumWritesNothing) {
   EXPECT_EQ(Run(), engine::RunOutcome::Complete);
   EXPECT_EQ(Medium("Data/a.txt"), "alpha");
   EXPECT_NE(env->LockDrive('e'), nullptr);
+}
+
+// What a copy broken off by a kill or a pulled medium leaves in a mirror
+// folder: named exactly as the program names its temporary files.
+const Lines kLeftovers = {"~mv00123401.tmp", "~mvabcdef99.tmp", "~mvcopy.tmp"};
+// Names like them but not of that shape, which may be a user's.
+const Lines kLookAlikes = {"~mv0012340.tmp", "~mv00123401.tmp.txt", "~mv0012340g.tmp",
+                           "x~mv00123401.tmp", "~mv00123401.tm", "~mvcopy.tmp.bak"};
+
+std::string ThisProcessTempName() {
+#if defined(_WIN32)
+  const unsigned pid = static_cast<unsigned>(_getpid());
+#else
+  const unsigned pid = static_cast<unsigned>(::getpid());
+#endif
+  char name[32];
+  std::snprintf(name, sizeof name, "~mv%06x07.tmp", pid & 0xFFFFFFu);
+  return name;
+}
+
+class LeftoversTest : public RunGuaranteesTest {
+ protected:
+  void SetUp() override {
+    List({"DIR=C:\\Data"});
+    Source("Data/a.txt", "alpha");
+    Source("Data/Sub/b.txt", "bravo");
+    for (const std::string& name : kLeftovers) Leave("Data/" + name);
+    Leave("Data/Sub/~mv0a0b0c0d.tmp");
+    for (const std::string& name : kLookAlikes) Leave("Data/" + name);
+    Leave("Data/Sub/~MV00123401.TMP");  // not as the program writes it
+    Leave("Data/" + ThisProcessTempName());  // a copy in hand, as far as a run can tell
+    testing_support::MakeHostDirs(drives_.Host('e', "Data/~mv00fedcba.tmp"));
+    Leave("~mv00123401.tmp");  // the root is no mirror folder here
+    // A copy that had its attributes when it was broken off.
+    ASSERT_TRUE(platform::Env::Default()->FileSetAttr("e:\\Data\\~mvabcdef99.tmp",
+                                                      platform::faReadOnly));
+  }
+  void Leave(const std::string& relative) {
+    testing_support::WriteHostFile(drives_.Host('e', relative), std::string(1000, 'x'));
+  }
+  static bool OnMedium(const std::string& path) {
+    return platform::Env::Default()->FileExists(path) ||
+           platform::Env::Default()->DirectoryExists(path);
+  }
+  void ExpectKept() {
+    for (const std::string& name : kLookAlikes) EXPECT_TRUE(OnMedium("e:\\Data\\" + name)) << name;
+    EXPECT_TRUE(OnMedium("e:\\Data\\Sub\\~MV00123401.TMP"));
+    EXPECT_TRUE(OnMedium("e:\\Data\\" + ThisProcessTempName()));
+    EXPECT_TRUE(OnMedium("e:\\Data\\~mv00fedcba.tmp"));
+    EXPECT_TRUE(OnMedium("e:\\~mv00123401.tmp"));
+  }
+};
+
+TEST_F(LeftoversTest, ARunDeletesTheLeftoversOfEarlierRunsAndNothingElse) {
+  EXPECT_EQ(Run(), engine::RunOutcome::Complete);
+  EXPECT_EQ(Body(), (Lines{"C:\\Data << Dir >>", "   a.txt ★2004-01-20 09:00:00",
+                           "   Sub << Dir >>", "     b.txt ★2004-01-20 09:00:00"}));
+  for (const std::string& name : kLeftovers) EXPECT_FALSE(OnMedium("e:\\Data\\" + name)) << name;
+  EXPECT_FALSE(OnMedium("e:\\Data\\Sub\\~mv0a0b0c0d.tmp"));
+  ExpectKept();
+}
+
+// A medium whose lock the run could not take (not for another run's): a
+// leftover may be another copy's in hand, and stays.
+class NoLock : public platform::EnvWrapper {
+ public:
+  NoLock() : EnvWrapper(platform::Env::Default()) {}
+  std::unique_ptr<platform::DriveLock> LockDrive(char) override {
+    refused_ = true;
+    return nullptr;
+  }
+  int LastError() override {
+    return std::exchange(refused_, false) ? platform::kErrAccessDenied : EnvWrapper::LastError();
+  }
+
+ private:
+  bool refused_ = false;
+  testing_support::ScopedEnv installed_{this};
+};
+
+TEST_F(LeftoversTest, OnlyARunThatHoldsTheMediumsLockDeletesThem) {
+  {
+    NoLock unlocked;
+    EXPECT_EQ(Run(), engine::RunOutcome::Complete);
+  }
+  for (const std::string& name : kLeftovers) EXPECT_TRUE(OnMedium("e:\\Data\\" + name)) << name;
+  EXPECT_TRUE(OnMedium("e:\\Data\\Sub\\~mv0a0b0c0d.tmp"));
+  ExpectKept();
+}
+
+// A restore's source is the medium: its leftovers are no backup, passed
+// over without a line.
+TEST_F(LeftoversTest, ARestorePassesOverTheLeftovers) {
+  state_ = std::make_unique<engine::RunState>();
+  view_ = std::make_unique<testing_support::RecordingView>(*state_, 0);
+  EXPECT_EQ(engine::BackupRun(Context(), *state_, *view_).RestoreFolder("e:\\Data", "C:\\Back"),
+            engine::RunOutcome::Complete);
+  // Only the name of the program's shape in another case keeps its line.
+  Lines crossed;
+  for (const std::string& line : view_->lines)
+    if (line.find("×") != std::string::npos) crossed.push_back(line);
+  EXPECT_EQ(crossed, (Lines{"     ~MV00123401.TMP ×一時ファイルの名前"}));
+  platform::Env* env = platform::Env::Default();
+  for (const std::string& name : kLeftovers) EXPECT_FALSE(env->FileExists("C:\\Back\\" + name)) << name;
+  EXPECT_TRUE(env->FileExists("C:\\Back\\~mv0012340.tmp"));
 }
 
 // The medium's root answers as another folder, or as none, from the moment

@@ -93,4 +93,18 @@ TEST_F(TrustedListsTest, AMediumThatIsNotThereIsNeitherTrustedNorTrustable) {
   EXPECT_THROW(engine::TrustList(env(), "q:", list), platform::EFOpenError);
 }
 
+// A trust killed while it saved the record leaves its new file beside it;
+// the next look at the record removes it and keeps the record.
+TEST_F(TrustedListsTest, ALookAtTheRecordRemovesAnUnfinishedSave) {
+  const engine::FolderListData list = Loaded('e', "DIR=C:\\Photos\r\n");
+  engine::TrustList(env(), "e:", list);
+  const std::string unfinished = engine::TrustRecordPath() + ".new";
+  const std::int32_t h = env()->FileCreate(unfinished, platform::Share::Exclusive);
+  ASSERT_GT(h, 0);
+  ASSERT_TRUE(env()->FileClose(h));
+  EXPECT_TRUE(engine::IsListTrusted(env(), "e:", list));
+  EXPECT_FALSE(env()->FileExists(unfinished));
+  EXPECT_FALSE(env()->FileExists(engine::TrustRecordPath() + ".lck"));
+}
+
 }  // namespace

@@ -1,8 +1,13 @@
 // The lock of a file's edits: waited for while another copy holds it,
-// given up on with the lock file named.
+// given up on with the lock file named, gone once let go, and one holder
+// at a time among copies that come and go at once.
 #include "platform/edit_lock.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/env.h"
 #include "platform/error_codes.h"
@@ -17,7 +22,7 @@ namespace {
 class HeldLock : public EnvWrapper {
  public:
   explicit HeldLock(int heldAttempts) : EnvWrapper(Env::Default()), held_(heldAttempts) {}
-  std::int32_t FileCreate(const std::string& p, Share s) override {
+  std::int32_t HoldLockFile(const std::string& p) override {
     if (p.ends_with(".lck")) {
       ++attempts;
       if (held_ != 0) {
@@ -27,7 +32,7 @@ class HeldLock : public EnvWrapper {
       }
     }
     refused_ = false;
-    return EnvWrapper::FileCreate(p, s);
+    return EnvWrapper::HoldLockFile(p);
   }
   int LastError() override { return refused_ ? kErrSharingViolation : EnvWrapper::LastError(); }
   int attempts = 0;
@@ -53,9 +58,31 @@ TEST_F(EditLockTest, WaitsForAnotherCopysEdit) {
     EXPECT_EQ(Env::Default()->FileOpen("E:\\Muravelt.txt.lck", Access::Read, Share::DenyWrite), -1);
     EXPECT_EQ(Env::Default()->LastError(), kErrSharingViolation);
   }
-  const std::int32_t h = Env::Default()->FileOpen("E:\\Muravelt.txt.lck", Access::Read, Share::Exclusive);
-  EXPECT_GT(h, 0);
-  Env::Default()->FileClose(h);
+  // Let go: nothing is left beside the file.
+  EXPECT_FALSE(Env::Default()->FileExists("E:\\Muravelt.txt.lck"));
+}
+
+// Each of several copies adds one to a count under the lock, over and over,
+// while the others let it go and take it: no add is lost (a copy that held
+// a lock file its holder had just deleted would hold no lock), and no lock
+// file stays.
+TEST_F(EditLockTest, OneHolderAtATimeAndNoFileLeft) {
+  constexpr int kCopies = 4, kAdds = 40;
+  const std::string count = drives.Host('e', "count.txt");
+  testing_support::WriteHostFile(count, "0");
+  std::vector<std::thread> copies;
+  for (int i = 0; i < kCopies; ++i) {
+    copies.emplace_back([&] {
+      for (int n = 0; n < kAdds; ++n) {
+        const EditLock lock("E:\\count.txt");
+        const int now = std::stoi(testing_support::ReadHostFile(count));
+        testing_support::WriteHostFile(count, std::to_string(now + 1));
+      }
+    });
+  }
+  for (std::thread& t : copies) t.join();
+  EXPECT_EQ(testing_support::ReadHostFile(count), std::to_string(kCopies * kAdds));
+  EXPECT_FALSE(Env::Default()->FileExists("E:\\count.txt.lck"));
 }
 
 TEST_F(EditLockTest, GivesUpNamingTheLockFile) {

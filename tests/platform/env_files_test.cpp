@@ -532,6 +532,24 @@ TEST_F(EnvTest, StoredUtcIsTheLocalTimeOfItsOwnDate) {
   }
 }
 
+// A lock file is deleted by its holder only while the path still names the
+// file it holds: another copy's file put there is left alone.
+TEST_F(EnvTest, ALockFileIsDeletedOnlyWhileItIsTheOneHeld) {
+  std::int32_t h = env()->HoldLockFile("E:\\x.lck");
+  ASSERT_GT(h, 0);
+  EXPECT_EQ(env()->HoldLockFile("E:\\x.lck"), -1);
+  EXPECT_EQ(env()->LastError(), kErrSharingViolation);
+  EXPECT_TRUE(env()->ReleaseLockFile(h, "E:\\x.lck"));
+  EXPECT_FALSE(std::filesystem::exists(e + "/x.lck"));
+
+  h = env()->HoldLockFile("E:\\x.lck");
+  ASSERT_GT(h, 0);
+  WriteHostFile(e + "/other", "another copy's");
+  ASSERT_EQ(::rename((e + "/other").c_str(), (e + "/x.lck").c_str()), 0);
+  EXPECT_TRUE(env()->ReleaseLockFile(h, "E:\\x.lck"));
+  EXPECT_EQ(ReadHostFile(e + "/x.lck"), "another copy's");
+}
+
 TEST_F(EnvTest, TimesOutsideTheDosRangeAreClamped) {
   WriteHostFile(e + "/old.txt", "x");
   WriteHostFile(e + "/future.txt", "x");

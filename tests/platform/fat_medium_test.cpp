@@ -157,5 +157,28 @@ TEST_F(FatMedium, TheMediumHoldsTheDateTimeGivenAtTheMountsOffset) {
   tzset();
 }
 
+// FAT keeps 2-second steps: a copy given its source's exact stamp gets the
+// DOS date-time, as Windows writes it.
+TEST_F(FatMedium, AnExactStampGetsTheDosDateTime) {
+  const char* tz = std::getenv("TZ");
+  const std::string savedTz = tz ? tz : "";
+  setenv("TZ", "UTC", 1);
+  tzset();
+  const DateTime time{2004, 7, 20, 9, 0, 2};
+  const time_t asUtc = 1090314002;
+  const std::int64_t exact = (std::int64_t{asUtc} + 1) * 1000000000 + 500000000;
+  const std::int32_t h = env_->FileCreate("E:\\t.txt", Share::Exclusive);
+  ASSERT_GT(h, 0);
+  ASSERT_TRUE(env_->FileSetExactDate(h, ToDos(time), exact));
+  ASSERT_TRUE(env_->FileClose(h));
+  struct stat st;
+  ASSERT_EQ(::stat((medium_ + "/t.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mtim.tv_sec, asUtc);
+  EXPECT_EQ(st.st_mtim.tv_nsec, 0);
+  if (tz) setenv("TZ", savedTz.c_str(), 1);
+  else unsetenv("TZ");
+  tzset();
+}
+
 }  // namespace
 }  // namespace platform

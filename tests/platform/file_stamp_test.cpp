@@ -92,6 +92,32 @@ TEST_F(FileStampTest, AnotherFileUnderTheNameHasAnotherIdentity) {
   EXPECT_NE(replaced, a);
 }
 
+// A stamp given to a file where it lists as the DOS date-time asked for is
+// kept to the system's tick; one that lists as another is not, the file
+// gets the DOS date-time itself.
+TEST_F(FileStampTest, AnExactDateIsKeptWhereItListsAsTheDosDateTime) {
+  const DateTime second{2019, 5, 6, 7, 8, 9};  // odd: DOS keeps 7:08:08
+  WriteHostFile(drives.Host('e', "source.txt"), "s");
+  testing_support::SetHostMTime(drives.Host('e', "source.txt"), second, 123456789);
+  const FileStamp source = StampOf("E:\\source.txt");
+  struct Case {
+    DateTime asked;
+    bool exact;
+  };
+  for (const Case c : {Case{second, true}, Case{{2019, 5, 6, 7, 8, 12}, false}}) {
+    SCOPED_TRACE(c.exact);
+    const std::int32_t h = env()->FileCreate("E:\\copy.txt", Share::Exclusive);
+    ASSERT_GT(h, 0);
+    ASSERT_TRUE(env()->FileSetExactDate(h, ToDos(c.asked), source.modified));
+    ASSERT_TRUE(env()->FileClose(h));
+    const auto listing = env()->FindFirst("E:\\copy.txt", faAnyFile);
+    FindData entry;
+    ASSERT_TRUE(listing && listing->Next(&entry));
+    EXPECT_EQ(entry.Time, ToDos(c.asked));
+    EXPECT_EQ(StampOf("E:\\copy.txt").modified == source.modified, c.exact);
+  }
+}
+
 TEST_F(FileStampTest, ABadHandleHasNoStamp) {
   FileStamp stamp;
   EXPECT_FALSE(env()->FileGetStamp(4711, &stamp));

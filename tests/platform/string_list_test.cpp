@@ -239,6 +239,19 @@ TEST_F(StringListFileTest, AFailedSaveLeavesTheFileAsItWas) {
   EXPECT_FALSE(Env::Default()->FileExists("E:\\Muravelt.txt.new"));
 }
 
+// A save killed half-way leaves its new file; the next start removes it,
+// the file itself as it was, and nothing of the lock it takes for that.
+TEST_F(StringListFileTest, AnUnfinishedSaveIsRemoved) {
+  WriteHostFile(e + "/Muravelt.trust", "kept\r\n");
+  WriteHostFile(e + "/Muravelt.trust.new", "half");
+  StringList::RemoveUnfinishedSave("E:\\Muravelt.trust");
+  EXPECT_FALSE(Env::Default()->FileExists("E:\\Muravelt.trust.new"));
+  EXPECT_FALSE(Env::Default()->FileExists("E:\\Muravelt.trust.lck"));
+  EXPECT_EQ(ReadHostFile(e + "/Muravelt.trust"), "kept\r\n");
+  StringList::RemoveUnfinishedSave("E:\\Muravelt.trust");  // none: nothing happens
+  EXPECT_EQ(ReadHostFile(e + "/Muravelt.trust"), "kept\r\n");
+}
+
 TEST_F(StringListFileTest, AFileThatMayNotBeCreatedAnewIsNotReplaced) {
   StringList list;
   list.Add("DIR=C:\\New");

@@ -80,8 +80,10 @@ class TempDrives {
 void WriteHostFile(const std::string& path, const std::string& bytes);
 std::string ReadHostFile(const std::string& path);
 void MakeHostDirs(const std::string& path);
-// Sets a host file's modification time from a local date-time.
-void SetHostMTime(const std::string& path, const platform::DateTime& local);
+// Sets a host file's modification time from a local date-time and
+// nanoseconds past its second (to the system's tick: 100 ns on Windows).
+void SetHostMTime(const std::string& path, const platform::DateTime& local,
+                  std::int64_t nanoseconds = 0);
 
 #ifdef _WIN32
 // The Linux path of a host path on Z:.

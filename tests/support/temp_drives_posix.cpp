@@ -121,13 +121,14 @@ std::string ReadHostFile(const std::string& path) {
 
 void MakeHostDirs(const std::string& path) { fs::create_directories(path); }
 
-void SetHostMTime(const std::string& path, const platform::DateTime& local) {
+void SetHostMTime(const std::string& path, const platform::DateTime& local,
+                  std::int64_t nanoseconds) {
   const std::optional<time_t> stamp = platform::posix::TimeOfLocal(local);
   timespec times[2];
   times[0].tv_nsec = UTIME_OMIT;
   times[0].tv_sec = 0;
   times[1].tv_sec = stamp.value_or(-1);
-  times[1].tv_nsec = 0;
+  times[1].tv_nsec = static_cast<long>(nanoseconds);
   if (!stamp || utimensat(AT_FDCWD, path.c_str(), times, 0) != 0)
     throw std::runtime_error("cannot set time of " + path);
 }

@@ -232,7 +232,8 @@ std::string ReadHostFile(const std::string& path) {
 
 void MakeHostDirs(const std::string& path) { fs::create_directories(PathOf(path)); }
 
-void SetHostMTime(const std::string& path, const platform::DateTime& local) {
+void SetHostMTime(const std::string& path, const platform::DateTime& local,
+                  std::int64_t nanoseconds) {
   SYSTEMTIME lt{}, utc;
   lt.wYear = static_cast<WORD>(local.year);
   lt.wMonth = static_cast<WORD>(local.month);
@@ -245,9 +246,16 @@ void SetHostMTime(const std::string& path, const platform::DateTime& local) {
                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                          FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   const bool ok = h != INVALID_HANDLE_VALUE && TzSpecificLocalTimeToSystemTime(nullptr, &lt, &utc) &&
-                  SystemTimeToFileTime(&utc, &ft) && SetFileTime(h, nullptr, nullptr, &ft);
+                  SystemTimeToFileTime(&utc, &ft);
+  if (ok) {
+    const std::uint64_t t = ((static_cast<std::uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime) +
+                            static_cast<std::uint64_t>(nanoseconds / 100);
+    ft.dwLowDateTime = static_cast<DWORD>(t & 0xFFFFFFFFu);
+    ft.dwHighDateTime = static_cast<DWORD>(t >> 32);
+  }
+  const bool set = ok && SetFileTime(h, nullptr, nullptr, &ft);
   if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
-  if (!ok) throw std::runtime_error("cannot set time of " + path);
+  if (!set) throw std::runtime_error("cannot set time of " + path);
 }
 
 std::string LinuxPath(const std::string& windowsPath) {

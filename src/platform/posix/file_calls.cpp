@@ -261,6 +261,22 @@ bool TruncateHandle(std::int32_t handle, ErrorState& errors) {
   return true;
 }
 
+namespace {
+
+bool SetModified(std::int32_t handle, const struct timespec& modified, ErrorState& errors) {
+  struct timespec times[2];
+  times[0].tv_sec = 0;
+  times[0].tv_nsec = UTIME_OMIT;
+  times[1] = modified;
+  if (::futimens(handle, times) != 0) {
+    errors.Set(WindowsCodeOf(errno));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool SetHandleDate(std::int32_t handle, DosDateTime time, ErrorState& errors) {
   if (!CheckHandle(handle, errors)) return false;
   std::optional<time_t> t = TimeOfLocal(FromDos(time));
@@ -268,16 +284,20 @@ bool SetHandleDate(std::int32_t handle, DosDateTime time, ErrorState& errors) {
     errors.Set(kErrInvalidParameter);
     return false;
   }
-  struct timespec times[2];
-  times[0].tv_sec = 0;
-  times[0].tv_nsec = UTIME_OMIT;
-  times[1].tv_sec = *t;
-  times[1].tv_nsec = 0;
-  if (::futimens(handle, times) != 0) {
-    errors.Set(WindowsCodeOf(errno));
-    return false;
-  }
-  return true;
+  struct timespec modified;
+  modified.tv_sec = *t;
+  modified.tv_nsec = 0;
+  return SetModified(handle, modified, errors);
+}
+
+bool SetHandleExactDate(std::int32_t handle, DosDateTime time, std::int64_t modified,
+                        ErrorState& errors) {
+  const struct timespec exact = TimespecOf(modified);
+  // A stamp that lists as another DOS date-time here (a source on FAT, kept
+  // at another offset) would have the copy differ from its source.
+  if (DosTimeOf(exact.tv_sec) != time) return SetHandleDate(handle, time, errors);
+  if (!CheckHandle(handle, errors)) return false;
+  return SetModified(handle, exact, errors);
 }
 
 bool FlushHandle(std::int32_t handle, ErrorState& errors) {
@@ -330,6 +350,13 @@ bool HandleStamp(std::int32_t handle, FileStamp* stamp, ErrorState& errors) {
   stamp->volume = st.st_dev;
   stamp->index = st.st_ino;
   return true;
+}
+
+bool HandleIsAt(std::int32_t handle, const HostPath& path) {
+  struct stat open, named;
+  return IsOurHandle(handle) && ::fstat(handle, &open) == 0 &&
+         ::lstat(path.host.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
+         open.st_ino == named.st_ino;
 }
 
 bool LimitHandleAccess(std::int32_t out, std::int32_t in, ErrorState& errors) {

@@ -35,11 +35,17 @@ std::int64_t SeekHandle(std::int64_t offset, std::int32_t handle, SeekOrigin ori
                         ErrorState& errors);
 bool TruncateHandle(std::int32_t handle, ErrorState& errors);
 bool SetHandleDate(std::int32_t handle, DosDateTime time, ErrorState& errors);
+// The file gets modified (ns since 1970) where it lists as time, else
+// time as SetHandleDate gives it; for files off FAT.
+bool SetHandleExactDate(std::int32_t handle, DosDateTime time, std::int64_t modified,
+                        ErrorState& errors);
 bool FlushHandle(std::int32_t handle, ErrorState& errors);
 bool CloseHandle(std::int32_t handle, ErrorState& errors);
 bool HandleInfo(std::int32_t handle, DosDateTime* time, std::int64_t* size, std::int32_t* attr,
                 Media& media, ErrorState& errors);
 bool HandleStamp(std::int32_t handle, FileStamp* stamp, ErrorState& errors);
+// Whether path names the very file open as handle.
+bool HandleIsAt(std::int32_t handle, const HostPath& path);
 bool LimitHandleAccess(std::int32_t out, std::int32_t in, ErrorState& errors);
 
 }  // namespace platform::posix

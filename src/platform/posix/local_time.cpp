@@ -29,4 +29,18 @@ DosDateTime DosTimeOf(time_t t) {
   return ToDos(local ? *local : (t < 0 ? DosMin() : DosMax()));
 }
 
+timespec TimespecOf(std::int64_t nanoseconds) {
+  // Floored, so that a time before 1970 keeps its second.
+  std::int64_t seconds = nanoseconds / 1000000000;
+  std::int64_t rest = nanoseconds % 1000000000;
+  if (rest < 0) {
+    --seconds;
+    rest += 1000000000;
+  }
+  timespec t;
+  t.tv_sec = static_cast<time_t>(seconds);
+  t.tv_nsec = static_cast<long>(rest);
+  return t;
+}
+
 }  // namespace platform::posix

@@ -3,6 +3,7 @@
 // applies and a change of season never shifts every file by an hour.
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <optional>
 
@@ -18,5 +19,8 @@ std::optional<time_t> TimeOfLocal(const DateTime& local);
 
 // A file time as a DOS date-time, clamped to the DOS range.
 DosDateTime DosTimeOf(time_t t);
+
+// A stamp in nanoseconds since 1970 (FileStamp::modified) as a timespec.
+timespec TimespecOf(std::int64_t nanoseconds);
 
 }  // namespace platform::posix

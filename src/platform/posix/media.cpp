@@ -230,7 +230,7 @@ DosDateTime Media::TimeOf(const struct stat& st) {
   return d.fatTime ? FatDosTimeOf(st.st_mtim.tv_sec, d.minutesEast) : DosTimeOf(st.st_mtim.tv_sec);
 }
 
-bool Media::SetTime(int fd, DosDateTime time, int* error) {
+bool Media::SetTime(int fd, DosDateTime time, int* error, const std::int64_t* exact) {
   struct stat st;
   if (::fstat(fd, &st) != 0) {
     *error = WindowsCodeOf(errno);
@@ -248,6 +248,8 @@ bool Media::SetTime(int fd, DosDateTime time, int* error) {
   times[0].tv_nsec = d.fuse ? UTIME_NOW : UTIME_OMIT;
   times[1].tv_sec = *stamp;
   times[1].tv_nsec = 0;
+  if (exact && !d.fatTime && DosTimeOf(TimespecOf(*exact).tv_sec) == time)
+    times[1] = TimespecOf(*exact);
   if (::futimens(fd, times) != 0) {
     *error = WindowsCodeOf(errno);
     return false;

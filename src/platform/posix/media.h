@@ -61,8 +61,10 @@ class Media {
   // The last-write time of st as a listing gives it.
   DosDateTime TimeOf(const struct stat& st);
   // Sets the last-write time of the open file fd. False with *error, its
-  // Windows code: kErrNotSupported when the medium did not keep it.
-  bool SetTime(int fd, DosDateTime time, int* error);
+  // Windows code: kErrNotSupported when the medium did not keep it. With
+  // exact (ns since 1970), a medium without FAT's date-times gets that
+  // where it lists as time.
+  bool SetTime(int fd, DosDateTime time, int* error, const std::int64_t* exact = nullptr);
   // Whether a file beneath hostFolder may lie where SetTime must be used:
   // on FAT or through FUSE. Files elsewhere may be stamped directly.
   bool TimesNeedCare(const std::string& hostFolder);

@@ -182,6 +182,15 @@ class PosixEnvImpl final : public PosixEnv {
     Errors().Set(error);
     return false;
   }
+  bool FileSetExactDate(std::int32_t handle, DosDateTime time, std::int64_t modified) override {
+    if (TagOf(handle) == kPlainTimes)
+      return posix::SetHandleExactDate(handle, time, modified, Errors());
+    int error = 0;
+    if (!posix::IsOurHandle(handle)) error = kErrInvalidHandle;
+    else if (media_.SetTime(handle, time, &error, &modified)) return true;
+    Errors().Set(error);
+    return false;
+  }
   bool FileClose(std::int32_t handle) override {
     // Its tag goes with the handle.
     return posix::CloseHandle(handle, Errors());
@@ -199,6 +208,26 @@ class PosixEnvImpl final : public PosixEnv {
   }
   std::int64_t FileCopyData(std::int32_t in, std::int32_t out, std::int64_t count) override {
     return posix::CopyHandleData(in, out, count);
+  }
+
+  // --- lock files
+  std::int32_t HoldLockFile(const std::string& path) override {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      const std::int32_t handle = FileCreate(path, Share::Exclusive);
+      if (handle < 0) return -1;
+      // Locked after its holder let it go and deleted it: a file no other
+      // copy will look at, so no lock.
+      if (HeldAt(handle, path)) return handle;
+      FileClose(handle);
+    }
+    Errors().Set(kErrSharingViolation);
+    return -1;
+  }
+  bool ReleaseLockFile(std::int32_t handle, const std::string& path) override {
+    // Deleted while still held: a copy that opened it meanwhile and holds
+    // it next finds it gone (HoldLockFile) and makes it anew.
+    if (HeldAt(handle, path)) DeleteFile(path);
+    return FileClose(handle);
   }
 
   // --- names
@@ -376,6 +405,11 @@ class PosixEnvImpl final : public PosixEnv {
     auto table = std::make_shared<const posix::DriveTable>(detected_->Update(mounts_.Entries()));
     std::lock_guard<std::mutex> lock(tableMutex_);
     drives_ = std::move(table);
+  }
+
+  bool HeldAt(std::int32_t handle, const std::string& path) {
+    // The name FileCreate made.
+    return OnFitted(path, false, [&](const HostPath& h) { return posix::HandleIsAt(handle, h); });
   }
 
   std::shared_ptr<const posix::DriveTable> Table() {

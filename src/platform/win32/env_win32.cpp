@@ -66,6 +66,9 @@ class Win32Env final : public Env {
   bool FileSetDate(std::int32_t handle, DosDateTime time) override {
     return win32::FileSetDate(handle, time);
   }
+  bool FileSetExactDate(std::int32_t handle, DosDateTime time, std::int64_t modified) override {
+    return win32::FileSetExactDate(handle, time, modified);
+  }
   bool FileFlush(std::int32_t handle) override { return win32::FileFlush(handle); }
   bool FileClose(std::int32_t handle) override { return win32::FileClose(handle); }
   bool FileGetInfo(std::int32_t handle, DosDateTime* time, std::int64_t* size,

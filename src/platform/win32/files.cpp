@@ -170,6 +170,21 @@ bool FileTruncate(std::int32_t handle) {
   return true;
 }
 
+namespace {
+
+bool SetLastWrite(HANDLE h, std::uint64_t t) {
+  FILETIME ft;
+  ft.dwLowDateTime = static_cast<DWORD>(t & 0xFFFFFFFFu);
+  ft.dwHighDateTime = static_cast<DWORD>(t >> 32);
+  if (!SetFileTime(h, nullptr, nullptr, &ft)) {
+    SetErrorFromLastCall();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool FileSetDate(std::int32_t handle, DosDateTime time) {
   const std::optional<HeldFile> f = Lookup(handle);
   if (!f) return false;
@@ -178,14 +193,17 @@ bool FileSetDate(std::int32_t handle, DosDateTime time) {
     SetError(kErrInvalidParameter);
     return false;
   }
-  FILETIME ft;
-  ft.dwLowDateTime = static_cast<DWORD>(t & 0xFFFFFFFFu);
-  ft.dwHighDateTime = static_cast<DWORD>(t >> 32);
-  if (!SetFileTime(f->handle, nullptr, nullptr, &ft)) {
-    SetErrorFromLastCall();
-    return false;
-  }
-  return true;
+  return SetLastWrite(f->handle, t);
+}
+
+bool FileSetExactDate(std::int32_t handle, DosDateTime time, std::int64_t modified) {
+  const std::optional<HeldFile> f = Lookup(handle);
+  if (!f) return false;
+  // FAT and exFAT keep local date-times, as FileSetDate gives them.
+  if (modified < 0 || TimeKeepingOf(f->letter) != TimeKeeping::Utc ||
+      DosTimeOf(static_cast<std::uint64_t>(modified), TimeKeeping::Utc) != time)
+    return FileSetDate(handle, time);
+  return SetLastWrite(f->handle, static_cast<std::uint64_t>(modified));
 }
 
 bool FileGetInfo(std::int32_t handle, DosDateTime* time, std::int64_t* size, std::int32_t* attr) {

@@ -17,6 +17,8 @@ std::int32_t FileWrite(std::int32_t handle, const void* buffer, std::int32_t cou
 std::int64_t FileSeek(std::int64_t offset, std::int32_t handle, SeekOrigin origin);
 bool FileTruncate(std::int32_t handle);
 bool FileSetDate(std::int32_t handle, DosDateTime time);
+// FileSetDate, or modified itself (100 ns since 1601) where it fits (env.h).
+bool FileSetExactDate(std::int32_t handle, DosDateTime time, std::int64_t modified);
 bool FileFlush(std::int32_t handle);
 bool FileClose(std::int32_t handle);
 bool FileGetInfo(std::int32_t handle, DosDateTime* time, std::int64_t* size, std::int32_t* attr);
