@@ -24,8 +24,9 @@ struct FoldTables {
   // 0x100, else two); 0 where the form escapes it.
   std::vector<std::uint16_t> codeOf = std::vector<std::uint16_t>(0x10000);
   // The folded code of a double-byte code where it differs (another case,
-  // or the one code of a character CP932 spells two ways); kEscapeIt where
-  // the upper case is escaped; 0 where the code stays.
+  // or, where this system's conversion takes both, the one code of a
+  // character CP932 spells two ways); kEscapeIt where the upper case is
+  // escaped; 0 where the code stays.
   std::vector<std::uint16_t> foldedCode = std::vector<std::uint16_t>(0x10000);
   static constexpr std::uint16_t kEscapeIt = 1;
 };

@@ -7,6 +7,16 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#include "wide_utf8.h"
+#endif
+
 #include "cli_sandbox.h"
 
 namespace cli_test {
@@ -37,11 +47,30 @@ inline const CaseTwin kCaseTwins[] = {
     {"дом.txt", "   дом.txt", false},
 };
 
-inline void WriteCaseTwins(const CliSandbox& cli, const std::string& folder) {
+// Writes them into folder of drive, each with its name as content.
+inline void WriteCaseTwins(const CliSandbox& cli, char drive, const std::string& folder) {
+  testing_support::MakeHostDirs(cli.Host(drive, folder));
   for (const CaseTwin& t : kCaseTwins) {
-    const std::string source = cli.Host('c', folder + "/" + t.host);
-    testing_support::WriteHostFile(source, t.host);
-    testing_support::SetHostMTime(source, {2004, 1, 20, 9, 0, 0});
+    std::string path = cli.Host(drive, folder + "/" + t.host);
+#ifdef _WIN32
+    // Wine would take a name for its twin: the Linux file itself, through
+    // Wine's own path to it (drive must be on Z:).
+    std::string unixPath = testing_support::LinuxPath(path);
+    std::replace(unixPath.begin(), unixPath.end(), '/', '\\');
+    path = "\\\\?\\unix" + unixPath;
+    const HANDLE h = CreateFileW(testing_support::WideOf(path).c_str(), GENERIC_WRITE, 0,
+                                 nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    const bool ok = h != INVALID_HANDLE_VALUE &&
+                    WriteFile(h, t.host, static_cast<DWORD>(std::strlen(t.host)), &written,
+                              nullptr) &&
+                    written == std::strlen(t.host);
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    if (!ok) throw std::runtime_error("cannot write " + path);
+#else
+    testing_support::WriteHostFile(path, t.host);
+#endif
+    testing_support::SetHostMTime(path, {2004, 1, 20, 9, 0, 0});
   }
 }
 

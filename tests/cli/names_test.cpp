@@ -137,8 +137,9 @@ TEST(Names, EveryNameIsBackedUpVerifiedAndRestoredUnderItsExactName) {
 // run; names it holds apart are each backed up.
 TEST(Names, OfNamesOneMediumHoldsAsOneTheFirstIsBackedUpEveryRun) {
   CliSandbox cli;
-  WriteCaseTwins(cli, "src/Data");
-  cli.PrepareMedium("DIR=C:\\src\\Data\r\n");
+  cli.Map('d', platform::DriveKind::Fixed);
+  WriteCaseTwins(cli, 'd', "src/Data");
+  cli.PrepareMedium("DIR=D:\\src\\Data\r\n");
   std::set<std::string> backedUp;
   for (const CaseTwin& t : kCaseTwins) {
     if (t.backedUp) backedUp.insert(t.host);
@@ -149,7 +150,7 @@ TEST(Names, OfNamesOneMediumHoldsAsOneTheFirstIsBackedUpEveryRun) {
   const Texts lines = Lines(first.out);
   ASSERT_GE(lines.size(), 2u) << first.out;
   EXPECT_EQ(Texts(lines.begin() + 2, lines.end()),
-            CaseTwinLines("C:\\src\\Data << Dir >>", true));
+            CaseTwinLines("D:\\src\\Data << Dir >>", true));
   std::set<std::string> onMedium;
   for (const auto& entry : fs::directory_iterator(PathOf(cli.Host('e', "Data"))))
     onMedium.insert(Utf8Of(entry.path().filename()));
@@ -162,7 +163,7 @@ TEST(Names, OfNamesOneMediumHoldsAsOneTheFirstIsBackedUpEveryRun) {
   const Texts again = Lines(second.out);
   ASSERT_GE(again.size(), 2u) << second.out;
   EXPECT_EQ(Texts(again.begin() + 2, again.end()),
-            CaseTwinLines("C:\\src\\Data << Dir >>", false));
+            CaseTwinLines("D:\\src\\Data << Dir >>", false));
 }
 
 }  // namespace

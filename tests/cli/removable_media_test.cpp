@@ -123,7 +123,7 @@ TEST_P(MediaBackup, OfNamesWindowsHoldsAsOneTheFirstIsBackedUpEveryRun) {
   const std::string image = cli.Root() + "/stick.img";
   ASSERT_EQ(testing_support::FormatImage(kind, image, "STICK"), "");
   ASSERT_EQ(testing_support::MountImage(kind, image, cli.Host('e')), "");
-  WriteCaseTwins(cli, "src/Data");
+  WriteCaseTwins(cli, 'c', "src/Data");
   cli.PrepareMedium("DIR=C:\\src\\Data\r\n");
 
   const ProcessResult first = cli.Run({"backup"});

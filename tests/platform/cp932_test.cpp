@@ -106,7 +106,6 @@ TEST(Cp932, FoldCaseAsWindowsFoldsNames) {
       {"λογο〓U+03C2〓", "ΛΟΓΟΣ", true},  // the final sigma, as exFAT folds it
       {"ｒｅｐｏｒｔ", "ＲＥＰＯＲＴ", true},
       {"ⅰⅹ", "ⅠⅩ", true},                  // small and capital Roman numerals
-      {"\x87\x54", "\xFA\x4A", true},       // Ⅰ in its NEC and IBM codes
       {"Stra〓U+00DF〓e", "STRASSE", false},  // no "ß" as "SS"
       {"〓U+00B5〓", "μ", false},             // the micro sign is no Greek mu
       {"〓U+0131〓", "I", false},             // nor the dotless i an I
