@@ -78,9 +78,9 @@ void ReadCodes(FoldTables& t, std::vector<std::pair<std::uint16_t, char16_t>>& c
 FoldTables MakeTables() {
   FoldTables t;
   FillUpperCase(t.upper);
-  // exFAT's up-case table folds the final sigma with the others, as some
-  // versions of Windows do and NTFS's and Wine's tables do not: folded
-  // here too, so that no medium holds one name of a pair we kept apart.
+  // exFAT's up-case table folds the final sigma with the others, where
+  // NTFS's and Wine's do not: folded here too, so that no medium holds as
+  // one a pair of names we kept apart.
   t.upper[kSmallFinalSigma] = kCapitalSigma;
   std::vector<std::pair<std::uint16_t, char16_t>> codes;
   ReadCodes(t, codes);
