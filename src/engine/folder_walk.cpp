@@ -78,8 +78,7 @@ const char* const FolderWalk::kMediumGoneText = "バックアップ先のメデ�
 const char* const FolderWalk::kCaseTwinText = "名前が大文字小文字だけ違う";
 
 bool FolderWalk::SameNameButCase(const std::string& previous, const std::string& name) {
-  // Folding keeps a name's length: most neighbours differ in it already.
-  return previous.size() == name.size() && previous != name &&
+  return previous != name && !previous.empty() &&
          platform::cp932::FoldCase(previous) == platform::cp932::FoldCase(name);
 }
 

@@ -17,6 +17,7 @@ int MediumCopies::Read(platform::Env* env, const std::string& folder, std::int32
   entries_ = platform::EntryBlock();
   listed_ = true;
   folded_.clear();
+  foldedEnds_.clear();
   byFolded_.clear();
   std::string pattern;
   platform::drive_path::JoinInto(pattern, folder, "*.*");
@@ -45,13 +46,15 @@ bool MediumCopies::InFoldedOrder() const {
 }
 
 void MediumCopies::MakeIndex() {
-  folded_.assign(entries_.Names());
+  foldedEnds_.assign(entries_.Count(), 0);
   std::string folded;
   for (std::uint32_t i = 0; i < entries_.Count(); ++i) {
-    if (IsDotName(entries_.Name(i))) continue;
-    platform::cp932::FoldCaseInto(entries_.Name(i), &folded);
-    folded_.replace(entries_.NameOffset(i), folded.size(), folded);
-    byFolded_.push_back(i);
+    if (!IsDotName(entries_.Name(i))) {
+      platform::cp932::FoldCaseInto(entries_.Name(i), &folded);
+      folded_ += folded;
+      byFolded_.push_back(i);
+    }
+    foldedEnds_[i] = folded_.size();
   }
   std::string a, b;
   std::stable_sort(byFolded_.begin(), byFolded_.end(), [&](std::uint32_t x, std::uint32_t y) {
@@ -60,8 +63,10 @@ void MediumCopies::MakeIndex() {
 }
 
 std::string_view MediumCopies::Folded(std::uint32_t i, std::string& buffer) const {
-  if (!folded_.empty())
-    return std::string_view(folded_).substr(entries_.NameOffset(i), entries_.Name(i).size());
+  if (!foldedEnds_.empty()) {
+    const std::size_t begin = i == 0 ? 0 : foldedEnds_[i - 1];
+    return std::string_view(folded_).substr(begin, foldedEnds_[i] - begin);
+  }
   platform::cp932::FoldCaseInto(entries_.Name(i), &buffer);
   return buffer;
 }

@@ -6,7 +6,7 @@
 // A name is found as the medium's own look-up finds it: the entry of that
 // very name, else the first in listing order whose name differs from it
 // only in case (cp932::FoldCase). A name not found here is not known to be
-// missing: the medium may fold more than FoldCase does, may not hold the
+// missing: the medium may fold otherwise than FoldCase does, may not hold the
 // name at all, or may have got it since the listing; the caller looks it
 // up then.
 //
@@ -56,8 +56,10 @@ class MediumCopies {
   bool listed_ = false;
   bool sorted_ = true;
   std::size_t first_ = 0;                // after a leading "." and ".."
-  // Without the order: every name folded, and the indices by folded name.
+  // Without the order: every name folded, one after another, where each
+  // ends, and the indices by folded name.
   std::string folded_;
+  std::vector<std::size_t> foldedEnds_;
   std::vector<std::uint32_t> byFolded_;  // stable: listing order among equals
 };
 

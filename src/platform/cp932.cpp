@@ -51,27 +51,6 @@ std::string AsciiLower(std::string_view text) {
   return FoldSingleBytes(text, [](char c) { return AsciiLower(c); });
 }
 
-std::string FoldCase(std::string_view text) {
-  std::string out;
-  FoldCaseInto(text, &out);
-  return out;
-}
-
-void FoldCaseInto(std::string_view text, std::string* out) {
-  out->assign(text);
-  std::string& folded = *out;
-  for (std::size_t i = 0; i < folded.size(); ++i) {
-    const auto c = static_cast<unsigned char>(folded[i]);
-    if (!IsLeadByte(c)) {
-      folded[i] = AsciiUpper(folded[i]);
-      continue;
-    }
-    if (++i == folded.size()) break;
-    const auto second = static_cast<unsigned char>(folded[i]);
-    if (c == 0x82 && second >= 0x81 && second <= 0x9A) folded[i] = static_cast<char>(second - 0x21);
-  }
-}
-
 bool IsAscii(std::string_view text) {
   for (unsigned char c : text) {
     if (c >= 0x80) return false;

@@ -42,9 +42,13 @@ char AsciiLower(char byte);
 std::string AsciiUpper(std::string_view text);
 std::string AsciiLower(std::string_view text);
 
-// The form two names share when they differ only in case, as file names
-// compare: ASCII letters and the full-width Latin letters (0x8281-0x829A
-// as 0x8260-0x8279) go to upper case; other characters stay as they are.
+// The form two names share when a Windows medium cannot hold both: each
+// character, escaped or not (escaped_names.h), in upper case as Windows
+// folds names (upper_case.h: "a" as "A", "é" as "É", "д" as "Д", "α" and
+// "ς" as "Α" and "Σ"), then written as a name is: in CP932 where the form
+// writes it so, else as its escape; what is no character (a byte escape, a
+// stray byte) in ASCII upper case. Its length may differ from the text's
+// ("ς" is an escape, "Σ" two bytes).
 std::string FoldCase(std::string_view text);
 // The same into *out, reusing its storage.
 void FoldCaseInto(std::string_view text, std::string* out);

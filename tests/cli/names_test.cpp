@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <map>
 #include <regex>
+#include <set>
 
+#include "case_twins.h"
 #include "cli_sandbox.h"
 #include "platform/cp932.h"
 
@@ -128,6 +130,40 @@ TEST(Names, EveryNameIsBackedUpVerifiedAndRestoredUnderItsExactName) {
       cli.Run({"restore", cli.Host('e', "Données"), cli.Host('c', "Ünïcode/back")});
   ASSERT_EQ(byHostPath.exitCode, 0) << byHostPath.out << byHostPath.err;
   EXPECT_EQ(TreeState(cli.Host('c', "Ünïcode/back")), TreeState(cli.Host('c', "src/Données")));
+}
+
+// Of names a Windows medium holds as one (another case of a letter, ASCII
+// or not), the first is backed up and the others refused, the same every
+// run; names it holds apart are each backed up.
+TEST(Names, OfNamesOneMediumHoldsAsOneTheFirstIsBackedUpEveryRun) {
+  CliSandbox cli;
+  cli.Map('d', platform::DriveKind::Fixed);
+  WriteCaseTwins(cli, 'd', "src/Data");
+  cli.PrepareMedium("DIR=D:\\src\\Data\r\n");
+  std::set<std::string> backedUp;
+  for (const CaseTwin& t : kCaseTwins) {
+    if (t.backedUp) backedUp.insert(t.host);
+  }
+
+  const ProcessResult first = cli.Run({"backup"});
+  EXPECT_EQ(first.exitCode, 6) << first.out << first.err;
+  const Texts lines = Lines(first.out);
+  ASSERT_GE(lines.size(), 2u) << first.out;
+  EXPECT_EQ(Texts(lines.begin() + 2, lines.end()),
+            CaseTwinLines("D:\\src\\Data << Dir >>", true));
+  std::set<std::string> onMedium;
+  for (const auto& entry : fs::directory_iterator(PathOf(cli.Host('e', "Data"))))
+    onMedium.insert(Utf8Of(entry.path().filename()));
+  EXPECT_EQ(onMedium, backedUp);
+  for (const std::string& name : backedUp)
+    EXPECT_EQ(ReadHostFile(cli.Host('e', "Data/" + name)), name);
+
+  const ProcessResult second = cli.Run({"backup"});
+  EXPECT_EQ(second.exitCode, 6) << second.out << second.err;
+  const Texts again = Lines(second.out);
+  ASSERT_GE(again.size(), 2u) << second.out;
+  EXPECT_EQ(Texts(again.begin() + 2, again.end()),
+            CaseTwinLines("D:\\src\\Data << Dir >>", false));
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 // that only ext4 of them holds are backed up there alone.
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "case_twins.h"
 #include "cli_sandbox.h"
 #include "private_mounts.h"
 
@@ -104,6 +106,50 @@ TEST_P(MediaBackup, NamesNoWindowsNameHoldsOnlyWhereTheMediumHoldsThem) {
     EXPECT_EQ(testing_support::ReadHostFile(cli.Host('e', "Data/a:b.txt")), "a:b.txt");
     EXPECT_EQ(testing_support::ReadHostFile(cli.Host('e', "Data/latin\xe9.txt")), "latin\xe9.txt");
     EXPECT_EQ(testing_support::ReadHostFile(cli.Host('e', "Data/q?/in.txt")), "q?/in.txt");
+  }
+  ASSERT_EQ(testing_support::Unmount(cli.Host('e')), "");
+}
+
+// Names that differ only in case: the medium holds one of each pair,
+// the run says which and why, the next run chooses the same. exFAT folds
+// them itself, each refused name finding the copy of the first; the names
+// it holds apart keep copies of their own.
+TEST_P(MediaBackup, OfNamesWindowsHoldsAsOneTheFirstIsBackedUpEveryRun) {
+  if (!testing_support::RunInPrivateMounts()) return;
+  const ImageKind kind = GetParam();
+  std::string missing;
+  if (!testing_support::ImageToolsPresent(kind, &missing)) GTEST_SKIP() << missing;
+  CliSandbox cli;
+  const std::string image = cli.Root() + "/stick.img";
+  ASSERT_EQ(testing_support::FormatImage(kind, image, "STICK"), "");
+  ASSERT_EQ(testing_support::MountImage(kind, image, cli.Host('e')), "");
+  WriteCaseTwins(cli, 'c', "src/Data");
+  cli.PrepareMedium("DIR=C:\\src\\Data\r\n");
+
+  const ProcessResult first = cli.Run({"backup"});
+  const ProcessResult second = cli.Run({"backup"});
+  EXPECT_EQ(first.exitCode, 6) << first.out << first.err;
+  const std::vector<std::string> lines = Lines(first.out);
+  ASSERT_GE(lines.size(), 2u) << first.out;
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.end()),
+            CaseTwinLines("C:\\src\\Data << Dir >>", true));
+  EXPECT_EQ(second.exitCode, 6) << second.out << second.err;
+  const std::vector<std::string> again = Lines(second.out);
+  ASSERT_GE(again.size(), 2u) << second.out;
+  EXPECT_EQ(std::vector<std::string>(again.begin() + 2, again.end()),
+            CaseTwinLines("C:\\src\\Data << Dir >>", false));
+
+  const char* firstOfPair = nullptr;
+  for (const CaseTwin& t : kCaseTwins) {
+    const std::string copy = cli.Host('e', std::string("Data/") + t.host);
+    if (t.backedUp) {
+      firstOfPair = t.host;
+      EXPECT_EQ(testing_support::ReadHostFile(copy), t.host);
+    } else if (kind == ImageKind::Exfat) {
+      EXPECT_EQ(testing_support::ReadHostFile(copy), firstOfPair) << t.host;
+    } else {
+      EXPECT_NE(::access(copy.c_str(), F_OK), 0) << t.host;
+    }
   }
   ASSERT_EQ(testing_support::Unmount(cli.Host('e')), "");
 }

@@ -3,6 +3,7 @@
 // listing lacks it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,12 +27,12 @@ bool IsFolderPattern(const std::string& pattern) {
 }
 
 // Leaves names out of the medium's folder listings, as a medium whose
-// look-ups find more than its listings show; counts the look-ups of single
-// files on the medium.
+// look-ups find more than its listings show, and gives them in reverse
+// order when asked; counts the look-ups of single files on the medium.
 class MediumListingEnv : public platform::EnvWrapper {
  public:
-  explicit MediumListingEnv(std::set<std::string> hidden)
-      : EnvWrapper(platform::Env::Default()), hidden_(std::move(hidden)) {}
+  explicit MediumListingEnv(std::set<std::string> hidden, bool reversed = false)
+      : EnvWrapper(platform::Env::Default()), hidden_(std::move(hidden)), reversed_(reversed) {}
 
   std::unique_ptr<platform::Listing> FindFirst(const std::string& pattern,
                                                std::int32_t mask) override {
@@ -48,6 +49,7 @@ class MediumListingEnv : public platform::EnvWrapper {
     while (listing->Next(&entry)) {
       if (!hidden_.count(entry.Name)) kept.push_back(entry);
     }
+    if (reversed_) std::reverse(kept.begin(), kept.end());
     return std::make_unique<platform::VectorListing>(std::move(kept));
   }
 
@@ -55,6 +57,7 @@ class MediumListingEnv : public platform::EnvWrapper {
 
  private:
   std::set<std::string> hidden_;
+  bool reversed_;
   testing_support::ScopedEnv installed_{this};
 };
 
@@ -65,13 +68,17 @@ TEST_F(MediumCopiesTest, ARunWithNothingChangedLooksUpNoCopyOnItsOwn) {
   Source("Data/a.txt", "alpha");
   Source("Data/b.txt", "bravo");
   Source("Data/Sub/c.txt", "charlie");
-  // U+FF41 and U+FF22: listed on Linux in an order other than that of
-  // their folded names.
+  // U+FF41 and U+FF22, and names whose folded forms are shorter than they
+  // are (a final sigma, an escape, folds to a capital sigma of two bytes),
+  // the medium's listings given in an order other than that of their
+  // folded names.
   Source("Data/\xEF\xBD\x81.txt", "full-width a");
   Source("Data/\xEF\xBC\xA2.txt", "full-width B");
+  Source("Data/\xCE\xBB\xCF\x82.txt", "lambda, final sigma");
+  Source("Data/\xCF\x82\xCE\xBB.txt", "final sigma, lambda");
   Run();
 
-  MediumListingEnv env({});
+  MediumListingEnv env({}, true);
   Run();
   EXPECT_EQ(Body(), (Lines{"C:\\Data << Dir >>", "   Sub << Dir >>"}));
   EXPECT_EQ(env.fileLookUps, 0);

@@ -87,5 +87,45 @@ TEST(Cp932, AsciiFoldsPassOverSecondBytes) {
   EXPECT_EQ(AsciiLower('\x83'), '\x83');
 }
 
+// Names a Windows medium cannot hold apart fold alike; names it holds
+// apart do not. CP932 literals; an escape stands for what CP932 lacks.
+TEST(Cp932, FoldCaseAsWindowsFoldsNames) {
+  const struct {
+    const char* a;
+    const char* b;
+    bool alike;
+  } cases[] = {
+      {"Report.txt", "REPORT.TXT", true},
+      {"〓U+00E9〓clair.txt", "〓U+00C9〓CLAIR.TXT", true},  // é, É
+      {"〓u+00e9〓", "〓U+00C9〓", true},                    // an escape typed in lower case
+      {"〓U+0101〓", "〓U+0100〓", true},                    // ā, Ā: every other code unit
+      {"〓U+00FF〓", "〓U+0178〓", true},                    // ÿ, Ÿ: far apart
+      {"дом.txt", "ДОМ.TXT", true},
+      {"ёж", "ЁЖ", true},
+      {"αλφα表", "ΑΛΦΑ表", true},
+      {"λογο〓U+03C2〓", "ΛΟΓΟΣ", true},  // the final sigma, as exFAT folds it
+      {"ｒｅｐｏｒｔ", "ＲＥＰＯＲＴ", true},
+      {"ⅰⅹ", "ⅠⅩ", true},                  // small and capital Roman numerals
+      {"Stra〓U+00DF〓e", "STRASSE", false},  // no "ß" as "SS"
+      {"〓U+00B5〓", "μ", false},             // the micro sign is no Greek mu
+      {"〓U+0131〓", "I", false},             // nor the dotless i an I
+      {"〓U+01C5〓", "〓U+01C4〓", false},     // nor a title-case digraph the capital one
+      {"〓U+10428〓", "〓U+10400〓", false},   // beyond U+FFFF: two code units
+      {"〓0xE9〓", "〓0xC9〓", false},         // bytes are no letters
+      {"\x83\x61", "\x83\x41", false},      // second bytes "a" and "A"
+      {"表", "俵", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FoldCase(c.a) == FoldCase(c.b), c.alike)
+        << ToUtf8Lossy(c.a) << " / " << ToUtf8Lossy(c.b);
+  }
+  // The folded form is written as a name is: in CP932 where it can be.
+  EXPECT_EQ(FoldCase("λογο〓U+03C2〓.txt"), "ΛΟΓΟΣ.TXT");
+  EXPECT_EQ(FoldCase("caf〓U+00E9〓 表ｱ〓"), "CAF〓U+00C9〓 表ｱ〓");
+  std::string reused = "longer than the folded text";
+  FoldCaseInto("〓U+00E9〓", &reused);
+  EXPECT_EQ(reused, "〓U+00C9〓");
+}
+
 }  // namespace
 }  // namespace platform::cp932

@@ -98,7 +98,7 @@ TEST(HostNames, WindowsNamesAreUtf8WithoutWhatWindowsRefuses) {
   EXPECT_FALSE(IsWindowsName("caf\xe9"));
 }
 
-TEST(HostNames, OrderFoldsSingleByteLettersOnly) {
+TEST(HostNames, OrderIsByFoldedNamesThenBytes) {
   struct Case {
     std::string a, b;
     bool less;
@@ -112,6 +112,12 @@ TEST(HostNames, OrderFoldsSingleByteLettersOnly) {
       {"abc", "ab", false},
       {"\x83\x41", "\x83\x61", true},
       {"\x83\x61", "\x83\x42", false},  // a second byte is not folded
+      // Letters beyond ASCII fold too: names one medium cannot hold apart
+      // are neighbours, the upper case first.
+      {"\x82\x81x", "\x82\x61", true},   // full-width "ax" below "B"
+      {"\x82\x61", "\x82\x60x", false},  // "B" above "Ax"
+      {"\x84\x45", "\x84\x75", true},    // Cyrillic DE, de
+      {"\x84\x75", "\x84\x46", true},    // de below IE
       {"x", "x", false},
   };
   for (const auto& c : cases) EXPECT_EQ(NameLess(c.a, c.b), c.less) << c.a << " < " << c.b;

@@ -221,25 +221,13 @@ bool IsWindowsName(std::string_view name) {
 }
 
 bool NameLess(const std::string& a, const std::string& b) {
-  std::size_t n = std::min(a.size(), b.size());
-  bool trail = false;
-  for (std::size_t i = 0; i < n; ++i) {
-    unsigned char fa = static_cast<unsigned char>(trail ? a[i] : cp932::AsciiUpper(a[i]));
-    unsigned char fb = static_cast<unsigned char>(trail ? b[i] : cp932::AsciiUpper(b[i]));
-    if (fa != fb) return fa < fb;
-    trail = !trail && cp932::IsLeadByte(static_cast<unsigned char>(a[i]));
-  }
-  if (a.size() != b.size()) return a.size() < b.size();
-  return a < b;
+  return FoldedNameLess(cp932::FoldCase(a), a, cp932::FoldCase(b), b);
 }
 
-void FoldName(char* name, std::size_t size) {
-  bool trail = false;
-  for (std::size_t i = 0; i < size; ++i) {
-    const bool lead = !trail && cp932::IsLeadByte(static_cast<unsigned char>(name[i]));
-    if (!trail) name[i] = cp932::AsciiUpper(name[i]);
-    trail = lead;
-  }
+bool FoldedNameLess(std::string_view foldedA, std::string_view a, std::string_view foldedB,
+                    std::string_view b) {
+  if (const int c = foldedA.compare(foldedB); c != 0) return c < 0;
+  return a < b;
 }
 
 bool MatchPattern(std::string_view pattern, std::string_view name) {

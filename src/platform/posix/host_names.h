@@ -27,13 +27,14 @@ bool Cp932ToHostName(std::string_view name, std::string* out);
 // Linux mounts them refuse the others, or would make another name of them).
 bool IsWindowsName(std::string_view name);
 
-// Listing order of CP932 names: ASCII letters folded to upper case (not the
-// second bytes of double-byte characters), then the shorter first, then
-// bytewise.
+// Listing order of CP932 names: by their folded forms (cp932::FoldCase),
+// then bytewise, so that names a Windows medium cannot hold apart are
+// neighbours, the one with an upper-case letter where the others have a
+// lower-case one first.
 bool NameLess(const std::string& a, const std::string& b);
-// The folded form NameLess compares, written over name's bytes: a sort
-// folds each name once instead of at every comparison.
-void FoldName(char* name, std::size_t size);
+// The same of names already folded: a sort folds each name once.
+bool FoldedNameLess(std::string_view foldedA, std::string_view a, std::string_view foldedB,
+                    std::string_view b);
 
 // The Windows match of a CP932 name against a pattern of its last path
 // component: "*" and "?" stand for characters (not bytes), letters match

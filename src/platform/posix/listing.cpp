@@ -246,21 +246,24 @@ void AddDotEntries(int dfd, std::string_view pattern, Media& media, EntryBlock& 
 // up.
 std::vector<std::uint32_t> NameOrder(const EntryBlock& entries, std::size_t first) {
   std::vector<std::uint32_t> order(entries.Count());
-  std::string folded = entries.Names();
+  std::string folded, one;
+  std::vector<std::size_t> ends(entries.Count());  // of each folded name in folded
   for (std::uint32_t i = 0; i < order.size(); ++i) {
     order[i] = i;
-    if (i >= first) FoldName(folded.data() + entries.NameOffset(i), entries.Name(i).size());
+    if (i >= first) {
+      cp932::FoldCaseInto(entries.Name(i), &one);
+      folded += one;
+    }
+    ends[i] = folded.size();
   }
   const auto foldedName = [&](std::uint32_t i) {
-    return std::string_view(folded).substr(entries.NameOffset(i), entries.Name(i).size());
+    const std::size_t begin = i == 0 ? 0 : ends[i - 1];
+    return std::string_view(folded).substr(begin, ends[i] - begin);
   };
   std::sort(order.begin() + static_cast<std::ptrdiff_t>(first), order.end(),
             [&](std::uint32_t a, std::uint32_t b) {
-              const std::string_view fa = foldedName(a), fb = foldedName(b);
-              const std::size_t n = std::min(fa.size(), fb.size());
-              if (const int c = fa.substr(0, n).compare(fb.substr(0, n)); c != 0) return c < 0;
-              if (fa.size() != fb.size()) return fa.size() < fb.size();
-              return entries.Name(a) < entries.Name(b);
+              return FoldedNameLess(foldedName(a), entries.Name(a), foldedName(b),
+                                    entries.Name(b));
             });
   return order;
 }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/cp932.h"
@@ -18,26 +20,18 @@ namespace platform::win32 {
 
 namespace {
 
-unsigned char FoldUpper(unsigned char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c;
-}
-
-// Case-insensitive order: ASCII letters folded (not the second bytes of
-// double-byte characters), then bytewise. Windows gives no order of its
-// own that holds on every file system.
-bool NameLess(const std::string& a, const std::string& b) {
-  const std::size_t n = std::min(a.size(), b.size());
-  bool trail = false;
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto ca = static_cast<unsigned char>(a[i]);
-    const auto cb = static_cast<unsigned char>(b[i]);
-    const unsigned char fa = trail ? ca : FoldUpper(ca);
-    const unsigned char fb = trail ? cb : FoldUpper(cb);
-    if (fa != fb) return fa < fb;
-    trail = !trail && cp932::IsLeadByte(ca);
-  }
-  if (a.size() != b.size()) return a.size() < b.size();
-  return a < b;
+// Case-insensitive order: by the folded names (cp932::FoldCase), then
+// bytewise, so that names one medium cannot hold apart are neighbours.
+// Windows gives no order of its own that holds on every file system.
+void SortByName(std::vector<FindData>& entries) {
+  std::vector<std::pair<std::string, FindData>> keyed;
+  keyed.reserve(entries.size());
+  for (FindData& e : entries) keyed.emplace_back(cp932::FoldCase(e.Name), std::move(e));
+  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+    if (a.first != b.first) return a.first < b.first;
+    return a.second.Name < b.second.Name;
+  });
+  for (std::size_t i = 0; i < entries.size(); ++i) entries[i] = std::move(keyed[i].second);
 }
 
 bool MaskAllows(std::int32_t attr, std::int32_t mask) {
@@ -108,8 +102,7 @@ std::unique_ptr<Listing> FindEntries(const std::string& pattern, std::int32_t ma
   const int error =
       end == ERROR_NO_MORE_FILES || end == ERROR_SUCCESS ? 0 : static_cast<int>(end);
   FindClose(h);
-  std::sort(entries.begin(), entries.end(),
-            [](const FindData& a, const FindData& b) { return NameLess(a.Name, b.Name); });
+  SortByName(entries);
   std::sort(dots.begin(), dots.end(),
             [](const FindData& a, const FindData& b) { return a.Name.size() < b.Name.size(); });
   entries.insert(entries.begin(), std::make_move_iterator(dots.begin()),
