@@ -16,8 +16,12 @@ namespace ui::flows {
 
 namespace {
 
+// A dialog closed without OK chose nothing: the drive in use stays, and at
+// a first start no setting is written, so that the next start asks again.
 void TakeDrive(MainWindowSide& side, const std::string& storedDrive) {
-  filesub::SetBackupDrive(side.RunDriveDialog(storedDrive));
+  const std::optional<std::string> chosen = side.RunDriveDialog(storedDrive);
+  if (!chosen) return;
+  filesub::SetBackupDrive(*chosen);
   filesub::SaveDriveSetting();
 }
 

@@ -3,6 +3,7 @@
 // drawing a field) through a small interface of that window.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/run_context.h"
@@ -25,8 +26,9 @@ class MainWindowSide {
   virtual ~MainWindowSide() = default;
   // Shows the drive dialog modally, its list open on the drive of
   // storedDrive when there is one (such as "e:"; empty at a first start),
-  // else where it was; its DriveText once it has closed.
-  virtual std::string RunDriveDialog(const std::string& storedDrive) = 0;
+  // else where it was; its DriveText once it has closed with OK, nothing
+  // when it was closed any other way.
+  virtual std::optional<std::string> RunDriveDialog(const std::string& storedDrive) = 0;
   virtual void ShowBackupDrive(const std::string& driveCp932) = 0;
   // Shows the freshly loaded FolderList in the editor and the backup
   // window modally.
