@@ -85,11 +85,17 @@ class BackupWindowSide : public engine::RunView {
   virtual void ShowStatus(const char* textCp932) = 0;
   // Draws at once what the run reported last.
   virtual void DrawNow() = 0;
+  // Appends the window's report to the run log (engine::WriteRunLog), once
+  // per showing: a second call after one that succeeded adds nothing.
+  virtual void LogReport(engine::RunStatus& state) = 0;
 };
 
 // Timer1Timer after the timer is stopped: the run with its status texts,
 // button states and end beep; a copy that could not be written whole is
-// told afterwards. A platform error ends it where it is raised.
+// told afterwards. The run's report goes to the run log as the run ends,
+// before anyone hears of its end; a log that could not be written is told
+// last (engine::RunLogError), and the window's close tries it again. A
+// platform error ends it where it is raised, the report logged first.
 void RunInWindow(BackupWindowSide& side, engine::RunState& state);
 
 // A byte count as the size fields show it.
