@@ -38,10 +38,10 @@ class MainWindowSide {
 // FormCreate: BackupDrive "C:".
 void MainFormCreate();
 // FormShow: a first start (no settings file) asks for the drive and
-// stores it; then the drive is shown.
+// stores it when the dialog closes with OK; then the drive is shown.
 void MainFormShow(MainWindowSide& side);
 // N1Click: the dialog, open on the stored drive, so that OK at once keeps
-// it; its drive is taken and stored however it closed.
+// it; its drive is taken and stored when it closes with OK.
 void DriveCommand(MainWindowSide& side);
 // Button1Click and N3Click: the backup window over the medium's list once
 // it is trusted or the user approves it (trust_question.h), or a
