@@ -31,19 +31,6 @@ void RequireArguments(const std::vector<std::string>& args, std::size_t count,
     throw UsageError(args[0] + ": unexpected argument '" + args[count + 1] + "'");
 }
 
-// A line as the terminal shows it: a NUL byte, which would end the line
-// there or be hidden, is shown as "<NUL>".
-std::string ShownLine(const std::string& cp932) {
-  std::string shown;
-  for (const char c : cp932) {
-    if (c == '\0')
-      shown += "<NUL>";
-    else
-      shown += c;
-  }
-  return ToTerminal(shown);
-}
-
 ExitStatus ShowList() {
   if (!LoadProgramFolderList()) {
     PrintError("there is no folder list on " +
@@ -59,7 +46,7 @@ ExitStatus ShowList() {
   for (int i = 0; i < lines.Count(); ++i) {
     char number[16];
     std::snprintf(number, sizeof number, "%3d  ", i + 1);
-    WriteText(stdout, number + ShownLine(lines.Get(i)) + "\n");
+    WriteText(stdout, number + ToTerminal(engine::ShownListLine(lines.Get(i))) + "\n");
   }
   return ExitStatus::Complete;
 }
