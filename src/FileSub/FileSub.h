@@ -63,7 +63,8 @@ void SaveDriveSetting();
 void SetBackupDrive(const std::string& text);
 
 // Splits one folder-list line into an upper-cased key and a value of at
-// most 80 bytes; both empty when the line holds no pair.
+// most 80 bytes; both empty when the line holds no pair. A line holding a
+// NUL byte holds none: no folder name can hold one.
 void SplitKeyValue(const std::string& line, std::string& key,
                    std::string& value);
 

@@ -12,6 +12,7 @@ void SplitKeyValue(const std::string& line, std::string& key,
   std::string work = line;  // key or value may be the line itself
   key.clear();
   value.clear();
+  if (work.find('\0') != std::string::npos) return;
 
   const std::size_t comment = work.find(';');
   if (comment == 0) return;

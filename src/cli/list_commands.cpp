@@ -47,7 +47,7 @@ ExitStatus ShowList() {
   for (int i = 0; i < lines.Count(); ++i) {
     char number[16];
     std::snprintf(number, sizeof number, "%3d  ", i + 1);
-    WriteText(stdout, number + ToTerminal(lines.Get(i)) + "\n");
+    WriteText(stdout, number + ToTerminal(engine::ShownListLine(lines.Get(i))) + "\n");
   }
   return ExitStatus::Complete;
 }

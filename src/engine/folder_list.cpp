@@ -45,6 +45,17 @@ bool LoadFolderList(platform::Env* env, const std::string& backupDrive,
   return true;
 }
 
+std::string ShownListLine(const std::string& line) {
+  std::string shown;
+  for (const char c : line) {
+    if (c == '\0')
+      shown += "<NUL>";
+    else
+      shown += c;
+  }
+  return shown;
+}
+
 void SaveFolderList(const std::string& backupDrive, FolderListData& list) {
   if (!list.Comment.empty()) list.Lines.Insert(0, "CMT=" + list.Comment);
   list.Lines.SaveToFile(FolderListPath(backupDrive));

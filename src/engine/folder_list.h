@@ -33,6 +33,10 @@ extern const char kNoFolderListMessage[];
 bool LoadFolderList(platform::Env* env, const std::string& backupDrive,
                     FolderListData& list);
 
+// A line of the list as a person reads it: a NUL byte, which would end the
+// line there or not show at all, shows as "<NUL>".
+std::string ShownListLine(const std::string& line);
+
 // Writes list to the medium of backupDrive, first inserting "CMT=" +
 // comment as line 1 of the list itself when the comment is not empty.
 // Throws platform::EFCreateError when the file cannot be written.

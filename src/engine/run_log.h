@@ -1,5 +1,5 @@
-// The run log: every closed backup window's report appended to
-// "Muravelt.log" next to the executable, through "Muravelt.pad".
+// The run log: every run's report appended to "Muravelt.log" next to the
+// executable as the run ends, through "Muravelt.pad".
 //
 // Two copies of the program may share the executable's folder: each holds
 // "Muravelt.lck" there, opened for itself alone, for the whole append, and

@@ -31,8 +31,9 @@ void StringList::Delete(int index) {
 
 void StringList::SetText(const std::string& text) {
   lines_.clear();
-  std::size_t end = text.find('\0');
-  if (end == std::string::npos) end = text.size();
+  // Every byte counts, a NUL too: a list read and saved again keeps all
+  // its lines.
+  const std::size_t end = text.size();
   std::size_t i = 0;
   while (i < end) {
     std::size_t start = i;

@@ -20,8 +20,8 @@ class StringList {
   const std::vector<std::string>& Lines() const { return lines_; }
 
   // Replaces the lines with the file's: a line ends at CR LF, LF or CR, a
-  // last line without a line end is kept, and the text stops at its first
-  // NUL byte. Throws EFOpenError when the file cannot be opened or read,
+  // last line without a line end is kept, and every other byte, a NUL too,
+  // is part of a line. Throws EFOpenError when the file cannot be opened or read,
   // EFileTooLarge for a file past kMaxFileSize: no list of the program
   // comes near it, and a damaged one would take all the memory.
   void LoadFromFile(const std::string& name);

@@ -42,6 +42,17 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"no pair here", "", ""},
         SplitCase{"cmt=写真", "CMT", "写真"}));
 
+TEST(SplitKeyValue, ALineHoldingANulByteHoldsNoPair) {
+  using namespace std::string_literals;
+  for (const std::string& line :
+       {"DIR=C:\\a\0b"s, "DIR=C:\\a\0"s, "\0DIR=C:\\a"s, "DIR=C:\\a;\0"s}) {
+    std::string key = "old", value = "old";
+    filesub::SplitKeyValue(line, key, value);
+    EXPECT_EQ(key, "") << testing::PrintToString(line);
+    EXPECT_EQ(value, "") << testing::PrintToString(line);
+  }
+}
+
 TEST(SplitKeyValue, CutsTheValueAt80Bytes) {
   std::string key, value;
   filesub::SplitKeyValue(kLong81, key, value);

@@ -83,6 +83,33 @@ TEST_F(ListCommands, KeepsLinesTheRunIgnores) {
   EXPECT_EQ(ListFile(), "CMT=x\r\n; old\r\nDIR=C:\\gone\r\nDIR=C:\\src\\Mail\r\n");
 }
 
+// A NUL byte ends neither the list nor its line: it is shown, kept by
+// every edit, and its line is no folder of the run.
+TEST_F(ListCommands, ALineWithANulByteIsKeptShownAndPassedOver) {
+  WriteHostFile(cli_.Host('c', "src/Mail/m.txt"), "m");
+  WriteHostFile(cli_.Host('c', "src/データ/d.txt"), "d");
+  const std::string held = std::string("DIR=C:\\src\\Mail\0\r\n", 18) +
+                           Cp932("DIR=C:\\src\\データ\r\n");
+  WriteHostFile(cli_.Host('e', "Muravelt.txt"), held);
+
+  const ProcessResult shown = cli_.Run({"list"});
+  EXPECT_EQ(shown.exitCode, 0) << shown.err;
+  EXPECT_NE(shown.out.find("  1  DIR=C:\\src\\Mail<NUL>\n  2  DIR=C:\\src\\データ\n"),
+            std::string::npos)
+      << shown.out;
+
+  ASSERT_EQ(cli_.Run({"list", "comment", "x"}).exitCode, 0);
+  EXPECT_EQ(ListFile(), "CMT=x\r\n" + held);
+  const ProcessResult run = cli_.Run({"backup"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("C:\\src\\データ << Dir >>"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("Mail"), std::string::npos) << run.out;
+  EXPECT_FALSE(std::filesystem::exists(cli_.Host('e', "Mail")));
+
+  ASSERT_EQ(cli_.Run({"list", "add", "C:\\src\\Mail"}).exitCode, 0);
+  EXPECT_EQ(ListFile(), "CMT=x\r\n" + held + "DIR=C:\\src\\Mail\r\n");
+}
+
 TEST_F(ListCommands, ShowingAMediumWithoutAListIsNothingToDo) {
   const ProcessResult result = cli_.Run({"list"});
   EXPECT_EQ(result.exitCode, 5);

@@ -70,7 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
     Files, FolderListKeepTest,
     ::testing::Values(KeepCase{std::nullopt, false, {"DIR=C:\\Before"}},
                       KeepCase{"", true, {}},  // no lines: an empty list
-                      KeepCase{std::string("\0CMT=x", 6), true, {}},
+                      // No comment line: the NUL is part of it.
+                      KeepCase{std::string("\0CMT=x", 6), true, {std::string("\0CMT=x", 6)}},
+                      KeepCase{std::string("CMT=x\0\r\nDIR=C:\\A", 16), true,
+                               {std::string("CMT=x\0", 6), "DIR=C:\\A"}},
                       KeepCase{"DIR=C:\\A\r\n", true, {"DIR=C:\\A"}}));
 
 TEST_F(FolderListTest, ACommentComesBackAsTheParserReadsIt) {

@@ -30,8 +30,10 @@ TEST(StringList, LineEndRules) {
   EXPECT_EQ(Split("\r\n"), Lines{""});
   EXPECT_EQ(Split("a\n\nb\r\n"), (Lines{"a", "", "b"}));
   EXPECT_EQ(Split("a\n\r"), (Lines{"a", ""}));
-  EXPECT_EQ(Split(std::string("a\r\nb\0c\r\nd", 9)), (Lines{"a", "b"}));
-  EXPECT_EQ(Split(std::string("\0abc", 4)), Lines{});
+  // A NUL is a byte of its line like any other.
+  EXPECT_EQ(Split(std::string("a\r\nb\0c\r\nd", 9)), (Lines{"a", std::string("b\0c", 3), "d"}));
+  EXPECT_EQ(Split(std::string("\0abc", 4)), Lines{std::string("\0abc", 4)});
+  EXPECT_EQ(Split(std::string("\0\0\n\0", 4)), (Lines{std::string(2, '\0'), std::string(1, '\0')}));
 }
 
 TEST(StringList, TextEndsEveryLineWithCrLf) {
@@ -84,6 +86,22 @@ TEST_F(StringListFileTest, LoadAndSave) {
   StringList none;
   none.SaveToFile("E:\\none.txt");
   EXPECT_EQ(ReadHostFile(e + "/none.txt"), "");
+}
+
+TEST_F(StringListFileTest, SavingALoadedFileKeepsEveryByteOfItsLines) {
+  // Every byte but CR and LF, a NUL and a 0x1A among them, with each line end.
+  std::string bytes;
+  for (int b = 0; b < 256; ++b)
+    if (b != '\r' && b != '\n') bytes += static_cast<char>(b);
+  using namespace std::string_literals;
+  const std::string nul = "DIR=C:\\a\0b"s;
+  WriteHostFile(e + "/Muravelt.txt", nul + "\n" + bytes + "\r" + nul + "\r\nlast" + nul);
+  StringList l;
+  l.LoadFromFile("E:\\Muravelt.txt");
+  EXPECT_EQ(l.Lines(), (Lines{nul, bytes, nul, "last" + nul}));
+  l.SaveToFile("E:\\Muravelt.txt");
+  EXPECT_EQ(ReadHostFile(e + "/Muravelt.txt"),
+            nul + "\r\n" + bytes + "\r\n" + nul + "\r\nlast" + nul + "\r\n");
 }
 
 TEST_F(StringListFileTest, OpenFailures) {

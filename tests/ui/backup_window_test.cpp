@@ -1,5 +1,6 @@
 // A backup through the backup window: progress, abort, the close box
-// during a run, the log at close, and platform errors during and after it.
+// during a run, the log as the run ends, and platform errors during and
+// after it.
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -47,6 +48,16 @@ QStringList Rows(const QListWidget* list) {
 
 std::string LogText(const platform::StringList& report) { return report.Text(); }
 
+// Another run's block, as muravelt-cli appends it while the window is open.
+std::string AppendAnotherRun(platform::Env* env) {
+  platform::StringList other;
+  other.Add("");
+  other.Add("another run");
+  engine::RunStatus status;
+  engine::WriteRunLog(env, other, status);
+  return other.Text();
+}
+
 // What the window showed at one moment.
 struct Look {
   bool closeEnabled = false;
@@ -76,7 +87,7 @@ class BackupWindowTest : public ui_test::WindowFixture {
   }
   void cleanup() { TearDown(); }
 
-  void completeRunShowsItsProgressAndIsLoggedAtClose() {
+  void completeRunShowsItsProgressAndIsLoggedAsItEnds() {
     Look during;
     env_->beforeCreate = [&](const std::string& path) {
       if (IsMediumCopy(path)) during = LookNow();
@@ -84,8 +95,10 @@ class BackupWindowTest : public ui_test::WindowFixture {
     };
     Look after;
     QStringList fields;
+    std::string logBeforeClose;
     CloseWhenFinished([&] {
       after = LookNow();
+      logBeforeClose = LogNow();
       for (const char* name : {"Edit1", "Edit2", "Edit3", "Edit4"})
         fields << Control<QLineEdit>(form5_, name)->text();
     });
@@ -105,8 +118,27 @@ class BackupWindowTest : public ui_test::WindowFixture {
     const platform::StringList& report = form5_->ReportList();
     QCOMPARE(report.Count(), 3 + 1 + kSourceFiles + 1);  // empty, header, comment; DIR; files; sub
     QCOMPARE(Rows(Control<QListWidget>(form5_, "ListBox1")).size(), report.Count());
-    QCOMPARE(ReadHostFile(LogPath()), LogText(report));
+    QCOMPARE(logBeforeClose, LogText(report));
+    QCOMPARE(ReadHostFile(LogPath()), LogText(report));  // the close adds nothing
     QVERIFY(std::filesystem::exists(medium_ + "/src/sub/f5.txt"));
+  }
+
+  // Each block as its run ends, whatever else reaches the log while the
+  // window stays open.
+  void runsAreLoggedInTheOrderTheyEnded() {
+    std::string another;
+    CloseWhenFinished([&] { another = AppendAnotherRun(env_.get()); });
+    StartBackup();
+    const std::string first = LogText(form5_->ReportList());
+    std::filesystem::remove_all(medium_ + "/src");
+    std::string logBeforeClose;
+    CloseWhenFinished([&] { logBeforeClose = LogNow(); });
+    StartBackup();
+    const std::string second = LogText(form5_->ReportList());
+
+    QVERIFY(second.find("f5.txt") != std::string::npos);
+    QCOMPARE(logBeforeClose, first + another + second);
+    QCOMPARE(ReadHostFile(LogPath()), first + another + second);
   }
 
   void abortStopsTheRunAndMarksTheLog() {
@@ -117,13 +149,18 @@ class BackupWindowTest : public ui_test::WindowFixture {
       return true;
     };
     Look after;
-    CloseWhenFinished([&] { after = LookNow(); });
+    std::string logBeforeClose;
+    CloseWhenFinished([&] {
+      after = LookNow();
+      logBeforeClose = LogNow();
+    });
 
     StartBackup();
 
     QCOMPARE(after.status, QStringLiteral("コピー終了"));
     QCOMPARE(after.closeEnabled, true);
     QCOMPARE(env_->beeps, 1);
+    QVERIFY(logBeforeClose.ends_with(engine::AbortMarker() + "\r\n"));
     const QStringList rows = Rows(Control<QListWidget>(form5_, "ListBox1"));
     QCOMPARE(rows.last(), QStringLiteral("◇◇◇  中断  ◇◇◇"));
     // The walk may have handed on more copies before the click was seen:
@@ -221,33 +258,39 @@ class BackupWindowTest : public ui_test::WindowFixture {
     QVERIFY(form5_->ReportList().Count() > 3);
   }
 
-  // The window stays open; closing again writes the log once.
-  void failedLogWriteKeepsTheWindowOpen() {
+  // A log that cannot be written as the run ends is told; the window's
+  // close tries again, stays open while that fails, and logs the run once.
+  void failedLogWriteIsToldAndTriedAgainAtClose() {
     bool padRefused = true;
     env_->beforeCreate = [&](const std::string& path) {
       return !(padRefused && path.find("Muravelt.pad") != std::string::npos);
     };
     auto* close = Control<QPushButton>(form5_, "Button1");
-    Shown report;
+    Shown atEnd;
+    AnswerMessage(QStringLiteral("OK"), &atEnd);
+    Shown atClose;
     bool openAfterFailure = false;
+    std::string logAfterFailures;
     Eventually([&] {
-      if (close->isEnabled() && form5_->isVisible() && !form5_->Running() &&
-          form5_->ReportList().Count() > 0) {
-        AnswerMessage(QStringLiteral("OK"), &report);
-        Press(close);
-        openAfterFailure = form5_->isVisible();
-        padRefused = false;
-        Press(close);
-        return true;
-      }
-      return false;
+      if (atEnd.title.isEmpty() || form5_->Running() ||
+          QApplication::activeModalWidget() != form5_)
+        return false;
+      AnswerMessage(QStringLiteral("OK"), &atClose);
+      Press(close);
+      openAfterFailure = form5_->isVisible();
+      logAfterFailures = LogNow();
+      padRefused = false;
+      Press(close);
+      return true;
     });
 
     StartBackup();
 
-    QCOMPARE(report.title, QStringLiteral("Muravelt"));
-    QVERIFY(report.text.contains(QStringLiteral("Muravelt.pad")));
+    QCOMPARE(atEnd.title, QStringLiteral("Muravelt"));
+    QVERIFY(atEnd.text.contains(QStringLiteral("Muravelt.pad")));
+    QVERIFY(atClose.text.contains(QStringLiteral("Muravelt.pad")));
     QVERIFY(openAfterFailure);
+    QCOMPARE(logAfterFailures, std::string());
     QVERIFY(!form5_->isVisible());
     QCOMPARE(ReadHostFile(LogPath()), LogText(form5_->ReportList()));
   }
@@ -293,7 +336,9 @@ class BackupWindowTest : public ui_test::WindowFixture {
   void CloseWhenFinished(std::function<void()> look) {
     Eventually([this, look = std::move(look)] {
       auto* close = Control<QPushButton>(form5_, "Button1");
+      // Before its timer, a new showing still shows the last run's end.
       if (!form5_->isVisible() || form5_->Running() || !close->isEnabled() ||
+          form5_->ReportList().Count() == 0 ||
           Control<QStatusBar>(form5_, "StatusBar1")->currentMessage() != QStringLiteral("コピー終了"))
         return false;
       if (QApplication::activeModalWidget() != form5_) return false;  // a message still up
@@ -307,6 +352,10 @@ class BackupWindowTest : public ui_test::WindowFixture {
   void StartBackup() { Press(Control<QPushButton>(forms_->Form1.get(), "Button1")); }
 
   std::string LogPath() const { return drives_->ExeHostFolder() + "/Muravelt.log"; }
+  // The log as it is now; empty while there is none.
+  std::string LogNow() const {
+    return std::filesystem::exists(LogPath()) ? ReadHostFile(LogPath()) : std::string();
+  }
 
   ui::TForm5* form5_ = nullptr;
 };

@@ -233,6 +233,20 @@ class EditorTest : public ui_test::WindowFixture {
     QCOMPARE(FolderListLines(), QStringList{"DIR=C:\\b"});
   }
 
+  // Shown as "<NUL>", and saved with every line after it.
+  void aLineWithANulByteIsShownAndKept() {
+    using namespace std::string_literals;
+    const std::string file = "DIR=C:\\a\0\r\nDIR=C:\\b\r\n"s;
+    WriteHostFile(medium_ + "/Muravelt.txt", file);
+    Control<QAction>(forms_->Form1.get(), "N2")->trigger();
+    QCOMPARE(Rows(Control<QListWidget>(editor_, "ListBox1")),
+             (QStringList{"DIR=C:\\a<NUL>", "DIR=C:\\b"}));
+    AnswerMessage(QStringLiteral("OK"), nullptr);
+    Control<QPushButton>(editor_, "Button3")->click();
+    QVERIFY(!editor_->isVisible());
+    QCOMPARE(ReadHostFile(medium_ + "/Muravelt.txt"), file);
+  }
+
   void okAsksBeforeSaving_data() {
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QByteArray>("file");

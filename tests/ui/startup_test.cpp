@@ -1,4 +1,6 @@
 // The start of the program and the main window's own commands.
+#include <QDialog>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -22,7 +24,8 @@ using ui_test::Shown;
 
 namespace {
 
-enum class DriveAnswer { PickEThenOk, OkAtOnce, CloseBox };
+// Escape closes no window: after it, the close box.
+enum class DriveAnswer { PickEThenOk, OkAtOnce, CloseBox, PickCThenEscape, Reject };
 
 // Answers the drive dialog; records whether the main window was already on
 // screen at that moment.
@@ -43,6 +46,15 @@ void AnswerDriveDialog(DriveAnswer answer, const QWidget* mainWindow, bool* main
         break;
       case DriveAnswer::CloseBox:
         ui_test::PressCloseBox(modal);
+        break;
+      case DriveAnswer::PickCThenEscape:
+        list->setCurrentIndex(list->findData(QChar(u'c')));
+        emit list->activated(list->currentIndex());
+        QTest::keyClick(list, Qt::Key_Escape);
+        ui_test::PressCloseBox(modal);
+        break;
+      case DriveAnswer::Reject:
+        qobject_cast<QDialog*>(modal)->reject();
         break;
     }
     return true;
@@ -69,9 +81,13 @@ class StartupTest : public ui_test::WindowFixture {
     // The list shows the drive of the start folder, C:\prog.
     QTest::newRow("OK at once") << DriveAnswer::OkAtOnce << QByteArray("\x02" "c:\0\0\0\0\0", 8)
                                 << "c:";
-    // Length 0; the default "C:" stays behind in the record.
-    QTest::newRow("close box") << DriveAnswer::CloseBox << QByteArray("\x00" "C:\0\0\0\0\0", 8)
-                               << "";
+    // Nothing chosen, nothing stored: the next start asks again, and until
+    // then the program's default drive is in use.
+    for (const auto& [name, closing] :
+         {std::pair{"close box", DriveAnswer::CloseBox},
+          std::pair{"Escape, close box", DriveAnswer::PickCThenEscape},
+          std::pair{"reject", DriveAnswer::Reject}})
+      QTest::newRow(name) << closing << QByteArray() << "C:";
   }
   void firstStartAsksForTheDriveBeforeTheMainWindow() {
     QFETCH(DriveAnswer, answer);
@@ -85,7 +101,10 @@ class StartupTest : public ui_test::WindowFixture {
 
     QVERIFY(!mainWasOnScreen);
     QVERIFY(QTest::qWaitForWindowExposed(forms.Form1.get()));
-    QCOMPARE(QByteArray::fromStdString(ReadHostFile(SettingsFile())), settings);
+    if (settings.isEmpty())
+      QVERIFY(!QFile::exists(QString::fromStdString(SettingsFile())));
+    else
+      QCOMPARE(QByteArray::fromStdString(ReadHostFile(SettingsFile())), settings);
     QCOMPARE(Control<QLineEdit>(forms.Form1.get(), "Edit1")->text(), shownDrive);
   }
 
@@ -97,9 +116,29 @@ class StartupTest : public ui_test::WindowFixture {
     QCOMPARE(Control<QLineEdit>(forms.Form1.get(), "Edit1")->text(), QStringLiteral("e:"));
   }
 
-  // The dialog's list keeps the last pick, also past a close with the close
-  // box, so OK at once gives that drive, not the stored one.
-  void driveCommandTakesTheDialogsDriveHoweverItCloses() {
+  // Closed without OK, the dialog chose nothing: the stored drive stays,
+  // in the window, the program and the settings file.
+  void driveCommandClosedWithoutOkKeepsTheStoredDrive_data() {
+    QTest::addColumn<DriveAnswer>("closing");
+    QTest::newRow("close box") << DriveAnswer::CloseBox;
+    QTest::newRow("Escape, close box") << DriveAnswer::PickCThenEscape;
+    QTest::newRow("reject") << DriveAnswer::Reject;
+  }
+  void driveCommandClosedWithoutOkKeepsTheStoredDrive() {
+    QFETCH(DriveAnswer, closing);
+    WriteChosenDrive('e');
+    ui::Forms forms;
+    forms.Form1->show();
+    AnswerDriveDialog(closing, nullptr, nullptr);
+    Control<QAction>(forms.Form1.get(), "N1")->trigger();
+    QCOMPARE(Control<QLineEdit>(forms.Form1.get(), "Edit1")->text(), QStringLiteral("e:"));
+    QCOMPARE(filesub::BackupDrive.Text(), std::string("e:"));
+    QCOMPARE(QByteArray::fromStdString(ReadHostFile(SettingsFile())),
+             QByteArray("\x02" "e:\0\0\0\0\0", 8));
+  }
+
+  // Only OK takes the drive picked; the list then opens on it again.
+  void driveCommandTakesTheDrivePickedWithOk() {
     WriteChosenDrive('c');
     ui::Forms forms;
     forms.Form1->show();
@@ -110,7 +149,7 @@ class StartupTest : public ui_test::WindowFixture {
       return edit->text();
     };
     QCOMPARE(command(DriveAnswer::PickEThenOk), QStringLiteral("e:"));
-    QCOMPARE(command(DriveAnswer::CloseBox), QStringLiteral("e:"));
+    QCOMPARE(command(DriveAnswer::PickCThenEscape), QStringLiteral("e:"));
     QCOMPARE(command(DriveAnswer::OkAtOnce), QStringLiteral("e:"));
     QCOMPARE(QByteArray::fromStdString(ReadHostFile(SettingsFile())),
              QByteArray("\x02" "e:\0\0\0\0\0", 8));

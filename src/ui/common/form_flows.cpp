@@ -1,5 +1,7 @@
 #include "ui/common/form_flows.h"
 
+#include <exception>
+
 #include "FileSub/FileSub.h"
 #include "engine/backup_run.h"
 #include "engine/copy_pool.h"
@@ -9,6 +11,7 @@
 #include "platform/dialogs.h"
 #include "platform/edit_lock.h"
 #include "platform/env.h"
+#include "platform/errors.h"
 #include "ui/common/form_texts.h"
 #include "ui/common/run_end.h"
 #include "ui/common/trust_question.h"
@@ -17,8 +20,12 @@ namespace ui::flows {
 
 namespace {
 
+// A dialog closed without OK chose nothing: the drive in use stays, and at
+// a first start no setting is written, so that the next start asks again.
 void TakeDrive(MainWindowSide& side, const std::string& storedDrive) {
-  filesub::SetBackupDrive(side.RunDriveDialog(storedDrive));
+  const std::optional<std::string> chosen = side.RunDriveDialog(storedDrive);
+  if (!chosen) return;
+  filesub::SetBackupDrive(*chosen);
   filesub::SaveDriveSetting();
 }
 
@@ -117,14 +124,36 @@ void RunInWindow(BackupWindowSide& side, engine::RunState& state) {
   side.ShowStatus(texts::kCopying);
   // The run lets go of its medium before anyone hears it ended.
   const engine::RunOutcome outcome = [&] {
-    engine::BackupRun run(ProgramContext(), state, side);
-    return run.RunBackup();
+    try {
+      engine::BackupRun run(ProgramContext(), state, side);
+      return run.RunBackup();
+    } catch (const platform::PlatformError&) {
+      // What the run reported is logged as it ends, however it ends; a log
+      // that fails here is the close's to tell.
+      try {
+        side.LogReport(state);
+      } catch (const platform::PlatformError&) {
+      }
+      throw;
+    }
   }();
+  // In the log in the order the runs end, not when the window closes.
+  std::exception_ptr logFailure;
+  try {
+    side.LogReport(state);
+  } catch (const platform::PlatformError&) {
+    logFailure = std::current_exception();
+  }
+  const auto tellLogFailure = [&logFailure] {
+    if (logFailure) std::rethrow_exception(logFailure);
+  };
+
   if (outcome == engine::RunOutcome::MediumBusy) {
     side.ShowRunning(false);
     TellRunEnd(outcome);
     platform::MessageDlg(texts::kMediumBusyMessage, platform::DialogKind::Error,
                          platform::DialogButtons::Ok);
+    tellLogFailure();
     return;
   }
 
@@ -137,6 +166,7 @@ void RunInWindow(BackupWindowSide& side, engine::RunState& state) {
     platform::MessageDlg(texts::kWriteFailureMessage + state.WriteFailure,
                          platform::DialogKind::Error, platform::DialogButtons::Ok);
   }
+  tellLogFailure();
 }
 
 std::string SizeText(std::int64_t bytes) { return std::to_string(bytes); }

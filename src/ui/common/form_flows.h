@@ -3,6 +3,7 @@
 // drawing a field) through a small interface of that window.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/run_context.h"
@@ -25,8 +26,9 @@ class MainWindowSide {
   virtual ~MainWindowSide() = default;
   // Shows the drive dialog modally, its list open on the drive of
   // storedDrive when there is one (such as "e:"; empty at a first start),
-  // else where it was; its DriveText once it has closed.
-  virtual std::string RunDriveDialog(const std::string& storedDrive) = 0;
+  // else where it was; its DriveText once it has closed with OK, nothing
+  // when it was closed any other way.
+  virtual std::optional<std::string> RunDriveDialog(const std::string& storedDrive) = 0;
   virtual void ShowBackupDrive(const std::string& driveCp932) = 0;
   // Shows the freshly loaded FolderList in the editor and the backup
   // window modally.
@@ -36,10 +38,10 @@ class MainWindowSide {
 // FormCreate: BackupDrive "C:".
 void MainFormCreate();
 // FormShow: a first start (no settings file) asks for the drive and
-// stores it; then the drive is shown.
+// stores it when the dialog closes with OK; then the drive is shown.
 void MainFormShow(MainWindowSide& side);
 // N1Click: the dialog, open on the stored drive, so that OK at once keeps
-// it; its drive is taken and stored however it closed.
+// it; its drive is taken and stored when it closes with OK.
 void DriveCommand(MainWindowSide& side);
 // Button1Click and N3Click: the backup window over the medium's list once
 // it is trusted or the user approves it (trust_question.h), or a
@@ -83,11 +85,17 @@ class BackupWindowSide : public engine::RunView {
   virtual void ShowStatus(const char* textCp932) = 0;
   // Draws at once what the run reported last.
   virtual void DrawNow() = 0;
+  // Appends the window's report to the run log (engine::WriteRunLog), once
+  // per showing: a second call after one that succeeded adds nothing.
+  virtual void LogReport(engine::RunStatus& state) = 0;
 };
 
 // Timer1Timer after the timer is stopped: the run with its status texts,
 // button states and end beep; a copy that could not be written whole is
-// told afterwards. A platform error ends it where it is raised.
+// told afterwards. The run's report goes to the run log as the run ends,
+// before anyone hears of its end; a log that could not be written is told
+// last (engine::RunLogError), and the window's close tries it again. A
+// platform error ends it where it is raised, the report logged first.
 void RunInWindow(BackupWindowSide& side, engine::RunState& state);
 
 // A byte count as the size fields show it.

@@ -1,5 +1,7 @@
 #include "ui/common/paced_run_view.h"
 
+#include "engine/run_log.h"
+
 namespace ui::flows {
 
 void PacedRunView::ShowSourceFolder(const std::string& path) {
@@ -21,7 +23,15 @@ void PacedRunView::RefreshGauge() { gaugeDirty_ = true; }
 
 void PacedRunView::KeepReportLine(const std::string& line) { reportList_.Add(line); }
 
+void PacedRunView::LogReport(engine::RunStatus& state) {
+  if (logged_) return;
+  // The log may add its abort marker to the report.
+  engine::WriteRunLog(ProgramContext().env, reportList_, state);
+  logged_ = true;
+}
+
 void PacedRunView::ClearReported() {
+  logged_ = false;
   reportList_.Clear();
   shownLines_ = 0;
   sourceFolder_.clear();

@@ -20,12 +20,12 @@ class PacedRunView : public BackupWindowSide {
   void ShowFileName(const std::string& name) override;
   void RefreshGauge() override;
   void DrawNow() override { FlushView(); }
+  void LogReport(engine::RunStatus& state) override;
 
  protected:
   void KeepReportLine(const std::string& line) override;
-  // The report for the run log, which may add its marker line to it.
-  platform::StringList& ReportForLog() { return reportList_; }
-  // Forgets what the last run reported, at a new showing of the window.
+  // Forgets what the last run reported, and that it was logged, at a new
+  // showing of the window.
   void ClearReported();
   // Draws the latest fields and gauge, if changed, and the new report lines.
   void FlushView();
@@ -48,6 +48,7 @@ class PacedRunView : public BackupWindowSide {
   bool fieldsDirty_ = false;
   bool gaugeDirty_ = false;
   int shownLines_ = 0;
+  bool logged_ = false;
 };
 
 }  // namespace ui::flows

@@ -9,7 +9,6 @@
 #include <QTimer>
 
 #include "engine/gauge.h"
-#include "engine/run_log.h"
 #include "ui/common/form_layout.h"
 #include "ui/common/form_texts.h"
 #include "ui/qt/form_button.h"
@@ -133,7 +132,8 @@ void TForm5::FormClose() {
     TForm5* form;
     ~ShowReport() { form->FlushView(); }
   } show{this};
-  engine::WriteRunLog(flows::ProgramContext().env, ReportForLog(), runState_);
+  // Logged as its run ended; only a log that failed then is tried again.
+  LogReport(runState_);
 }
 
 void TForm5::closeEvent(QCloseEvent* event) {

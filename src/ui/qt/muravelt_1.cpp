@@ -46,9 +46,10 @@ class MainSide : public flows::MainWindowSide {
   MainSide(TForm2* driveDialog, TForm3* editor, TForm5* backupWindow, QLineEdit* driveField)
       : driveDialog_(driveDialog), editor_(editor), backupWindow_(backupWindow),
         driveField_(driveField) {}
-  std::string RunDriveDialog(const std::string& storedDrive) override {
+  std::optional<std::string> RunDriveDialog(const std::string& storedDrive) override {
     driveDialog_->OpenOn(storedDrive);
     driveDialog_->exec();
+    if (!driveDialog_->Chosen()) return std::nullopt;
     return driveDialog_->DriveText();
   }
   void ShowBackupDrive(const std::string& driveCp932) override {

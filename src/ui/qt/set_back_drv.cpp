@@ -28,6 +28,7 @@ TForm2::TForm2(QWidget* parent)
 }
 
 void TForm2::FormShow() {
+  chosen_ = false;
   DirBox1->Reload();
   if (!openOn_.empty()) DirBox1->SetDrive(openOn_.front());
   DirBox1->setFocus();
@@ -35,6 +36,7 @@ void TForm2::FormShow() {
 
 void TForm2::Button1Click() {
   driveText_ = std::string{DirBox1->Drive(), ':'};
+  chosen_ = true;
   close();
 }
 

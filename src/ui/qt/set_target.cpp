@@ -32,7 +32,7 @@ class EditorSide : public flows::EditorSide {
   }
   void ShowFolderList() override { editor_->ShowFolderList(); }
   void AppendShownLine(const std::string& lineCp932) override {
-    list_->addItem(FromCp932(lineCp932));
+    list_->addItem(FromCp932(engine::ShownListLine(lineCp932)));
   }
   void RemoveShownLine(int row) override {
     delete list_->takeItem(row);
@@ -92,7 +92,7 @@ void TForm3::ShowFolderList() {
   if (Edit1->text() != comment) Edit1->setText(comment);
   ListBox1->clear();
   for (const std::string& line : engine::FolderList.Lines.Lines())
-    ListBox1->addItem(FromCp932(line));
+    ListBox1->addItem(FromCp932(engine::ShownListLine(line)));
 }
 
 void TForm3::FormShow() {

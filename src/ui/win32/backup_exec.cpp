@@ -3,7 +3,6 @@
 #include <commctrl.h>
 
 #include "engine/gauge.h"
-#include "engine/run_log.h"
 #include "ui/common/form_texts.h"
 #include "ui/common/guard.h"
 #include "ui/win32/shape.h"
@@ -142,7 +141,8 @@ bool TForm5::FormClose() {
     TForm5* form;
     ~ShowReport() { form->FlushView(); }
   } show{this};
-  engine::WriteRunLog(flows::ProgramContext().env, ReportForLog(), runState_);
+  // Logged as its run ended; only a log that failed then is tried again.
+  LogReport(runState_);
   return true;
 }
 

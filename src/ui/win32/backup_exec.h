@@ -1,6 +1,6 @@
 // The backup window: starts the run a moment after it appears, shows its
 // progress at screen pace, lets the user abort, and appends the report to
-// the run log when it closes. Shown modally.
+// the run log as the run ends. Shown modally.
 #pragma once
 
 #include <cstdint>

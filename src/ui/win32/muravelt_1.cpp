@@ -77,9 +77,10 @@ bool TForm1::FormClose() {
   return true;
 }
 
-std::string TForm1::RunDriveDialog(const std::string& storedDrive) {
+std::optional<std::string> TForm1::RunDriveDialog(const std::string& storedDrive) {
   forms_->Form2->OpenOn(storedDrive);
   forms_->Form2->ShowModal();
+  if (!forms_->Form2->Chosen()) return std::nullopt;
   return forms_->Form2->DriveText();
 }
 

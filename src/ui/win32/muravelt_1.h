@@ -36,7 +36,7 @@ class TForm1 : public FormWindow, private flows::MainWindowSide {
   std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  std::string RunDriveDialog(const std::string& storedDrive) override;
+  std::optional<std::string> RunDriveDialog(const std::string& storedDrive) override;
   void ShowBackupDrive(const std::string& driveCp932) override;
   void RunBackupWindow() override;
 

@@ -19,6 +19,7 @@ TForm2::TForm2(HWND owner)
 }
 
 void TForm2::FormShow() {
+  chosen_ = false;
   DirBox1->Reload();
   if (!openOn_.empty()) DirBox1->SetDrive(openOn_.front());
   FocusControl(Control("DirBox1"));
@@ -26,6 +27,7 @@ void TForm2::FormShow() {
 
 void TForm2::Button1Click() {
   driveText_ = std::string{DirBox1->Drive(), ':'};
+  chosen_ = true;
   Close();
 }
 

@@ -17,6 +17,9 @@ class TForm2 : public FormWindow {
   // The drive letter in lower case followed by ":", such as "e:"; empty
   // until the first OK.
   const std::string& DriveText() const { return driveText_; }
+  // Whether the last showing ended with OK: closed any other way it chose
+  // nothing.
+  bool Chosen() const { return chosen_; }
 
   // The next showing opens the list on the drive of drive ("e:") when it
   // is listed; empty: where the list was.
@@ -33,6 +36,7 @@ class TForm2 : public FormWindow {
   HWND Button1;
   std::string driveText_;
   std::string openOn_;
+  bool chosen_ = false;
 };
 
 }  // namespace ui::win32

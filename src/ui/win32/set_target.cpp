@@ -86,7 +86,7 @@ std::string TForm3::RunPicker() {
 }
 
 void TForm3::AppendShownLine(const std::string& lineCp932) {
-  SendMessageW(ListBox1, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(lineCp932).c_str()));
+  SendMessageW(ListBox1, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(engine::ShownListLine(lineCp932)).c_str()));
 }
 
 void TForm3::RemoveShownLine(int row) {

@@ -1,6 +1,6 @@
 // A backup through the Win32 backup window: progress, abort and the close
-// box acting through the window system's queue during the run, the log at
-// close, and a window closed before its timer.
+// box acting through the window system's queue during the run, the log as
+// the run ends, and a window closed before its timer.
 #include "engine/run_log.h"
 #include "engine/trusted_lists.h"
 #include "ui/win32/backup_exec.h"
@@ -133,11 +133,15 @@ class BackupWindowTest : public Win32WindowFixture {
   void StartBackup() { Click(Control(*forms_->Form1, "Button1")); }
 
   std::string LogPath() const { return drives_->ExeHostFolder() + "/Muravelt.log"; }
+  // The log as it is now; empty while there is none.
+  std::string LogNow() const {
+    return std::filesystem::exists(LogPath()) ? ReadHostFile(LogPath()) : std::string();
+  }
 
   ui::win32::TForm5* form5_ = nullptr;
 };
 
-TEST_F(BackupWindowTest, CompleteRunShowsItsProgressAndIsLoggedAtClose) {
+TEST_F(BackupWindowTest, CompleteRunShowsItsProgressAndIsLoggedAsItEnds) {
   Look during;
   env_->beforeCreate = [&](const std::string& path) {
     if (IsMediumCopy(path)) during = LookNow();
@@ -145,9 +149,11 @@ TEST_F(BackupWindowTest, CompleteRunShowsItsProgressAndIsLoggedAtClose) {
   };
   Look after;
   std::string mediaSize;
+  std::string logBeforeClose;
   CloseWhenFinished([&] {
     after = LookNow();
     mediaSize = Text(Control(*form5_, "Edit4"));
+    logBeforeClose = LogNow();
   });
 
   StartBackup();
@@ -164,9 +170,33 @@ TEST_F(BackupWindowTest, CompleteRunShowsItsProgressAndIsLoggedAtClose) {
   const platform::StringList& report = form5_->ReportList();
   EXPECT_EQ(report.Count(), 3 + 1 + kSourceFiles + 1);  // empty, header, comment; DIR; files; sub
   EXPECT_EQ(SendMessageW(Control(*form5_, "ListBox1"), LB_GETCOUNT, 0, 0), report.Count());
-  EXPECT_EQ(ReadHostFile(LogPath()), report.Text());
+  EXPECT_EQ(logBeforeClose, report.Text());
+  EXPECT_EQ(ReadHostFile(LogPath()), report.Text());  // the close adds nothing
   EXPECT_EQ(ReadHostFile(medium_ + "/src/sub/f5.txt"), std::string(105, 'x'));
   EXPECT_EQ(GetFocus(), Control(*forms_->Form1, "Button1"));
+}
+
+// Each block as its run ends, whatever else reaches the log while the
+// window stays open (here another run's, as muravelt-cli appends it).
+TEST_F(BackupWindowTest, RunsAreLoggedInTheOrderTheyEnded) {
+  platform::StringList another;
+  another.Add("");
+  another.Add("another run");
+  CloseWhenFinished([&] {
+    engine::RunStatus status;
+    engine::WriteRunLog(env_.get(), another, status);
+  });
+  StartBackup();
+  const std::string first = form5_->ReportList().Text();
+  std::filesystem::remove_all(medium_ + "/src");
+  std::string logBeforeClose;
+  CloseWhenFinished([&] { logBeforeClose = LogNow(); });
+  StartBackup();
+  const std::string second = form5_->ReportList().Text();
+
+  EXPECT_NE(second.find("f5.txt"), std::string::npos);
+  EXPECT_EQ(logBeforeClose, first + another.Text() + second);
+  EXPECT_EQ(ReadHostFile(LogPath()), first + another.Text() + second);
 }
 
 // A field is drawn again only with a new text: the source and destination
@@ -232,12 +262,17 @@ TEST_F(BackupWindowTest, AbortStopsTheRunAndMarksTheLog) {
     return true;
   };
   Look after;
-  CloseWhenFinished([&] { after = LookNow(); });
+  std::string logBeforeClose;
+  CloseWhenFinished([&] {
+    after = LookNow();
+    logBeforeClose = LogNow();
+  });
 
   StartBackup();
 
   EXPECT_EQ(after.status, "コピー終了");
   EXPECT_TRUE(after.closeEnabled);
+  EXPECT_TRUE(logBeforeClose.ends_with(engine::AbortMarker() + "\r\n"));
   // The clicked button, now disabled, passed the focus to "Close".
   EXPECT_EQ(after.focus, Control(*form5_, "Button1"));
   EXPECT_EQ(env_->beeps, 1);

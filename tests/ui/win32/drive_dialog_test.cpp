@@ -5,6 +5,8 @@
 #include <commctrl.h>
 #include <dbt.h>
 
+#include <utility>
+
 #include "FileSub/FileSub.h"
 #include "ui/win32/muravelt_1.h"
 #include "ui/win32/set_back_drv.h"
@@ -12,6 +14,8 @@
 
 namespace ui_test {
 namespace {
+
+using testing_support::ReadHostFile;
 
 class DriveDialogTest : public Win32WindowFixture {
  protected:
@@ -80,6 +84,44 @@ TEST_F(DriveDialogTest, OpensOnTheStoredDrive) {
   forms_->Form1->N1Click();
   EXPECT_EQ(shown, 'e');
   EXPECT_EQ(filesub::BackupDrive.Text(), "e:");
+}
+
+// Closed any way but with OK, the dialog chose nothing: the stored drive
+// stays, in the window, the program and the settings file.
+TEST_F(DriveDialogTest, ClosedWithoutOkItKeepsTheStoredDrive) {
+  const std::pair<const char*, void (*)(HWND)> closings[] = {
+      {"close box", [](HWND dialog) { PressCloseBox(dialog); }},
+      // Escape closes no window: the close box after it.
+      {"Escape, close box",
+       [](HWND dialog) {
+         // As the program's message loop hands the key on.
+         MSG escape{GetFocus(), WM_KEYDOWN, VK_ESCAPE, 1, 0, {}};
+         ui::win32::DispatchOne(escape);
+         if (!IsWindowVisible(dialog)) ADD_FAILURE() << "Escape closed the dialog";
+         PressCloseBox(dialog);
+       }},
+      {"Alt+F4", [](HWND dialog) { SendMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 'F'); }},
+      {"WM_CLOSE", [](HWND dialog) { SendMessageW(dialog, WM_CLOSE, 0, 0); }},
+  };
+  const std::string stored = ReadHostFile(SettingsFile());
+  forms_->Form1->Show();
+  for (const auto& [name, close] : closings) {
+    SCOPED_TRACE(name);
+    bool wasOpen = false;
+    AnswerModal([&, close = close](FormWindow& form) {
+      if (!dynamic_cast<ui::win32::TForm2*>(&form)) return false;
+      wasOpen = true;
+      Select(Control(form, "DirBox1"), 'c');
+      close(form.Handle());
+      return true;
+    });
+    forms_->Form1->N1Click();
+    EXPECT_TRUE(wasOpen);
+    EXPECT_FALSE(forms_->Form2->Visible());
+    EXPECT_EQ(filesub::BackupDrive.Text(), "e:");
+    EXPECT_EQ(Text(Control(*forms_->Form1, "Edit1")), "e:");
+    EXPECT_EQ(ReadHostFile(SettingsFile()), stored);
+  }
 }
 
 TEST_F(DriveDialogTest, TheTipShowsTheLabelAndTheRootAndTheEntryStaysAsItIs) {

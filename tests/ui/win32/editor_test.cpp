@@ -135,6 +135,8 @@ TEST_F(EditorTest, OpensWithTheMediumsList) {
       {"no comment line keeps the old comment", "DIR=C:\\a\r\nCMT=y\r\n", "old",
        {"DIR=C:\\a", "CMT=y"}},
       {"no list file keeps the old list", "", "old", {"DIR=C:\\old"}},
+      {"a NUL byte shows", std::string("DIR=C:\\a\0\r\nDIR=C:\\b\r\n", 21), "old",
+       {"DIR=C:\\a<NUL>", "DIR=C:\\b"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

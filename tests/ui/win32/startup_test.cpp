@@ -1,5 +1,6 @@
 // The start of the Win32 program: the drive dialog of a first start.
 #include <cstdio>
+#include <optional>
 
 #include "FileSub/FileSub.h"
 #include "ui/common/form_layout.h"
@@ -31,15 +32,16 @@ void SelectDrive(const FormWindow& dialog, char letter) {
 struct FirstStart {
   const char* name;
   bool pickE;  // else the close box
-  std::string settings;
+  std::optional<std::string> settings;  // none: no settings file
   std::string shownDrive;
 };
 
 TEST_F(StartupTest, FirstStartAsksForTheDriveBeforeTheMainWindow) {
   const FirstStart cases[] = {
       {"pick e:, OK", true, std::string("\x02" "e:\0\0\0\0\0", 8), "e:"},
-      // Length 0; the default "C:" stays behind in the record.
-      {"close box", false, std::string("\x00" "C:\0\0\0\0\0", 8), ""},
+      // Nothing chosen, nothing stored: the next start asks again, and until
+      // then the program's default drive is in use.
+      {"close box", false, std::nullopt, "C:"},
   };
   for (const FirstStart& c : cases) {
     SCOPED_TRACE(c.name);
@@ -63,7 +65,10 @@ TEST_F(StartupTest, FirstStartAsksForTheDriveBeforeTheMainWindow) {
     EXPECT_FALSE(mainWasVisible);
     EXPECT_TRUE(forms_->Form1->Visible());
     EXPECT_FALSE(forms_->Form2->Visible());
-    EXPECT_EQ(ReadHostFile(SettingsFile()), c.settings);
+    if (c.settings)
+      EXPECT_EQ(ReadHostFile(SettingsFile()), *c.settings);
+    else
+      EXPECT_EQ(GetFileAttributesA(SettingsFile().c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(Text(Control(*forms_->Form1, "Edit1")), c.shownDrive);
     forms_.reset();
   }
