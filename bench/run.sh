@@ -324,6 +324,7 @@ round_counts() {
   fi
 }
 
+rounds_label() { if (($1 == 1)); then echo "1 round"; else echo "$1 rounds"; fi; }
 workers_label() { if (($1 == 1)); then echo "1 worker"; else echo "$1 workers"; fi; }
 
 # limit full|same WORKERS: the most a muravelt-cli run on ext4 may take, as
@@ -340,7 +341,7 @@ limit() {
 bench_tree() {
   local kind=$1 prog="$bench_dir/prog-$1/muravelt-cli" first second
   local src="$src_root/$1" other="$media_dir/other" f="$fs-full" s="$fs-same"
-  echo "Full backups of the $kind tree onto $(fs_label "$fs"), $runs rounds..." >&2
+  echo "Full backups of the $kind tree onto $(fs_label "$fs"), $(rounds_label "$runs")..." >&2
   for ((i = 1; i <= runs; i++)); do
     read -r first second <<<"$(round_counts "$i")"
     fresh_medium "$kind"
@@ -357,7 +358,7 @@ bench_tree() {
     fi
   done
   # Each medium now holds its copy: muravelt-cli's and rsync's.
-  echo "Runs with nothing changed on the $kind tree on $(fs_label "$fs"), $runs rounds..." >&2
+  echo "Runs with nothing changed on the $kind tree on $(fs_label "$fs"), $(rounds_label "$runs")..." >&2
   for ((i = 1; i <= runs; i++)); do
     read -r first second <<<"$(round_counts "$i")"
     rm -f "$bench_dir/prog-$kind/Muravelt.log"
@@ -375,7 +376,7 @@ bench_tree() {
 bench_folder() {
   local prog="$bench_dir/prog-folder/muravelt-cli" src="$src_root/folder"
   local other="$media_dir/other" first second
-  echo "Runs with nothing changed on one folder of $(folder_files) files, $runs rounds..." >&2
+  echo "Runs with nothing changed on one folder of $(folder_files) files, $(rounds_label "$runs")..." >&2
   fresh_medium folder
   quietly env MURAVELT_WORKERS="$machine" "$prog" backup
   make_medium other
@@ -491,7 +492,7 @@ report_folder() {
 # medium holds the mixed tree from the backups before.
 bench_verify() {
   local prog="$bench_dir/prog-mixed/muravelt-cli"
-  echo "verify --content and diff -r over the mixed tree, $runs rounds..." >&2
+  echo "verify --content and diff -r over the mixed tree, $(rounds_label "$runs")..." >&2
   for ((i = 1; i <= runs; i++)); do
     measure verify-ours-mixed env MURAVELT_WORKERS="$machine" "$prog" verify --content
     measure verify-diff-mixed diff -r "$src_root/mixed" "$media_dir/ours/mixed"
@@ -604,7 +605,7 @@ report() {
   echo "Media: a blank image made for every run from an empty medium, in $images_on;"
   echo "       ext4 on a loop device, exFAT (4 KiB clusters) through exfat-fuse on a loop device."
   echo "Tools: $(cp --version | head -1), $(rsync --version | head -1 | sed 's/  */ /g')"
-  echo "Warm caches, $runs rounds per command, medians; each run after a sync."
+  echo "Warm caches, $(rounds_label "$runs") of each command, medians; each run after a sync."
   ((${#counts[@]} == 1)) || echo "In each round the two worker counts take turns to go first, cp and rsync between them."
   echo "cp -r+sync = cp -r --preserve=timestamps, then sync -f of the medium;"
   echo "rsync -rt+sync = rsync -rt, then sync -f of the medium; muravelt-cli flushes the medium itself."
@@ -728,7 +729,8 @@ bench_win32() {
 # The media are mounted in a mount namespace of the benchmark's own, which
 # ends with it and which nothing else on the machine sees.
 if [ "$only" != win32 ] && [ -z "${MURAVELT_BENCH_NAMESPACE:-}" ]; then
-  MURAVELT_BENCH_NAMESPACE=1 exec unshare --mount --propagation private bash "$0" "$@"
+  export MURAVELT_BENCH_NAMESPACE=1
+  exec unshare --mount --propagation private bash "$0" "$@"
 fi
 
 install_tools
@@ -805,7 +807,7 @@ if [ "$only" = verify ]; then
   quietly env MURAVELT_WORKERS="$machine" "$bench_dir/prog-mixed/muravelt-cli" backup
   bench_verify
   echo "Muravelt benchmark, verify only, $(date -u '+%Y-%m-%d %H:%M UTC'), commit $(git -C "$repo" rev-parse --short HEAD)," \
-    "$runs rounds, medians; $(diff --version | head -1); $cores cores, $(workers_label "$machine"), ext4 medium" |
+    "$(rounds_label "$runs"), medians; $(diff --version | head -1); $cores cores, $(workers_label "$machine"), ext4 medium" |
     tee "$repo/bench/results/verify.txt"
   report_verify | tee -a "$repo/bench/results/verify.txt"
   exit 0
