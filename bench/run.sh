@@ -29,8 +29,8 @@
 #
 #   bench/run.sh
 #   bench/run.sh --quick        # trees a tenth of the size, one round, no
-#                               # window: proves the benchmark works in a few
-#                               # minutes (figures in bench/out/quick.txt)
+#                               # window: proves the benchmark works in about
+#                               # a minute (figures in bench/out/quick.txt)
 #   ONLY=verify bench/run.sh    # just the verify case (figures on stdout and
 #                               # in bench/results/verify.txt)
 #   ONLY=abort bench/run.sh     # just the command line's abort (on stdout)
