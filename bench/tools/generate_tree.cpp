@@ -2,7 +2,9 @@
 //   mixed: 10,000 files of mixed sizes, four of them 64 MiB, in 200 folders
 //   small: 100,000 files of up to 4 KiB in 2,000 folders
 //   folder: 200,000 files of up to 4 KiB in one folder
-// Usage: muravelt_bench_tree mixed|small|folder FOLDER [SEED]
+// Usage: muravelt_bench_tree mixed|small|folder FOLDER [SEED [DIVISOR]]
+// DIVISOR (default 1) divides the counts of files and of subfolders, for
+// the benchmark's quick run; one 64 MiB file is kept in the mixed tree.
 //
 // Names are ASCII or Japanese that Shift-JIS can hold, so that every tool
 // under test copies the same files; times are whole seconds in 2005..2020.
@@ -129,8 +131,8 @@ class TreeWriter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3 || argc > 4) {
-    std::fprintf(stderr, "usage: muravelt_bench_tree mixed|small|folder FOLDER [SEED]\n");
+  if (argc < 3 || argc > 5) {
+    std::fprintf(stderr, "usage: muravelt_bench_tree mixed|small|folder FOLDER [SEED [DIVISOR]]\n");
     return 2;
   }
   const std::string kind = argv[1];
@@ -143,11 +145,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "muravelt_bench_tree: %s is not empty\n", argv[2]);
     return 2;
   }
-  const std::uint64_t seed = argc == 4 ? std::strtoull(argv[3], nullptr, 10) : 1;
+  const std::uint64_t seed = argc >= 4 ? std::strtoull(argv[3], nullptr, 10) : 1;
+  const int divisor = argc == 5 ? std::atoi(argv[4]) : 1;
+  if (divisor < 1) {
+    std::fprintf(stderr, "muravelt_bench_tree: the divisor must be 1 or more\n");
+    return 2;
+  }
   const bool small = kind != "mixed";
-  const TreeShape shape = kind == "small"    ? TreeShape{40, 49, 100000, 0}
-                          : kind == "folder" ? TreeShape{1, 0, 200000, 0}
-                                             : TreeShape{10, 19, 10000, 4};
+  TreeShape shape = kind == "small"    ? TreeShape{40, 49, 100000, 0}
+                    : kind == "folder" ? TreeShape{1, 0, 200000, 0}
+                                       : TreeShape{10, 19, 10000, 4};
+  shape.subFoldersEach /= divisor;
+  shape.files /= divisor;
+  if (shape.hugeFiles > 0) shape.hugeFiles = std::max(1, shape.hugeFiles / divisor);
   TreeWriter(root, seed).Write(shape, small);
   return 0;
 }
