@@ -54,6 +54,13 @@ bool IsMediumWriteError(int code) {
 
 CopyFailure MediumFailure(Env* env) { return {CopyFailure::Medium, env->LastError()}; }
 
+// A time, access or attribute refused as the writes are (write-protected,
+// failing): the medium's failure. What it does not support costs the
+// entry alone.
+CopyFailure StageFailure(CopyFailure::Kind stage, int error) {
+  return {IsMediumWriteError(error) ? CopyFailure::Medium : stage, error};
+}
+
 std::string UniqueTempName() {
   // Two copiers in one folder, from two processes or one, never share it.
   static std::atomic<unsigned> counter{0};
@@ -83,8 +90,10 @@ CopyOutcome FileCopier::Copy(const WalkedFile& file, bool unlisted) {
   }
   outcome.found = file.mediumHasCopy ? CopyOnMedium::Differs : CopyOnMedium::Missing;
   tempMade_ = false;
+  // Other readers go along, writers are kept out: so the copier's own
+  // other workers may copy the same file under another name (a link).
   FileHandle in(env_, env_->FileOpen(file.source, platform::Access::Read,
-                                     platform::Share::Exclusive));
+                                     platform::Share::DenyWrite));
   if (!in.IsOpen()) {
     const int error = env_->LastError();
     // Gone since the listing: the medium's copy, if any, stays untouched.
@@ -107,10 +116,10 @@ CopyFailure FileCopier::CopyIntoPlace(FileHandle& in, const WalkedFile& file,
   FileHandle out(env_, CreateTemp(file.destination, failure));
   if (failure) return failure;
   if (!env_->FileLimitAccess(out.Get(), in.Get()))
-    failure = {CopyFailure::Access, env_->LastError()};
+    failure = StageFailure(CopyFailure::Access, env_->LastError());
   MovedData moved;
   if (!failure) {
-    moved = MoveData(env_, in.Get(), out.Get(), buffer_.Bytes());
+    moved = MoveData(env_, in.Get(), out.Get(), before.size, buffer_.Bytes());
     failure = moved.failure;
   }
   if (!failure) {
@@ -150,13 +159,13 @@ CopyFailure FileCopier::StampDate(FileHandle& out, platform::DosDateTime time,
   }
   // An undated copy would not match its source at the next run anyway, so
   // it is not put in place: the old copy stays and the file is tried again.
-  return {CopyFailure::SetDate, error};
+  return StageFailure(CopyFailure::SetDate, error);
 }
 
 CopyFailure FileCopier::SetAttributes(std::int32_t attr) {
   // A file created anew already has just the archive attribute.
   if (attr == platform::faArchive || env_->FileSetAttr(temp_, attr)) return {};
-  return {CopyFailure::SetAttr, env_->LastError()};
+  return StageFailure(CopyFailure::SetAttr, env_->LastError());
 }
 
 std::int32_t FileCopier::CreateTemp(const std::string& destinationFile, CopyFailure& failure) {
