@@ -1,11 +1,18 @@
-// A run onto a real, small file system that fills up: a 1 MB tmpfs mounted
-// in a private mount namespace. The test runs itself again inside the
-// namespace; where the system does not allow one, it is skipped.
+// A run onto a real, small file system that fills up: a tmpfs of a few MB
+// mounted in a private mount namespace. The first test runs itself again
+// inside the namespace, the others in a child (private_mount.h); where the
+// system does not allow one, they are skipped.
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <mutex>
 
+#include "platform/error_codes.h"
+#include "platform/errors.h"
+#include "private_mount.h"
 #include "process_runner.h"
 #include "run_fixture.h"
 
@@ -64,6 +71,127 @@ TEST_F(FullMediumTest, TheCopyThatDoesNotFitLeavesThePreviousOneAndTheRunStops) 
   EXPECT_FALSE(env->DirectoryExists("e:\\More"));
   EXPECT_EQ(testing_support::ReadHostFile(std::string(medium) + "/Data/b.bin"),
             std::string(600 * 1024, 'b'));
+}
+
+// Holds `copies` copies in step, so that all of them are under way at once
+// and none is whole before the medium is full: each copy's second move of
+// data waits until every copy has made its first, and no temporary file is
+// removed until every copy has asked for its own to be.
+class CopiesInStep : public platform::EnvWrapper {
+ public:
+  explicit CopiesInStep(int copies) : EnvWrapper(platform::Env::Default()), copies_(copies) {}
+
+  std::int64_t FileCopyData(std::int32_t i, std::int32_t o, std::int64_t n) override {
+    std::unique_lock<std::mutex> lock(mutex_);
+    const int move = ++moves_[i];
+    if (move == 2) Await(lock, firsts_);
+    lock.unlock();
+    const std::int64_t moved = target()->FileCopyData(i, o, n);
+    lock.lock();
+    if (move == 1 && ++firsts_ >= copies_) met_.notify_all();
+    return moved;
+  }
+  bool FileClose(std::int32_t h) override {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      moves_.erase(h);  // its number may come back for another source
+    }
+    return target()->FileClose(h);
+  }
+  bool DeleteFile(const std::string& p) override {
+    if (engine::IsCopyTempName(p.substr(p.rfind('\\') + 1))) {
+      std::unique_lock<std::mutex> lock(mutex_);
+      if (++removals_ >= copies_) met_.notify_all();
+      Await(lock, removals_);
+    }
+    return target()->DeleteFile(p);
+  }
+
+ private:
+  void Await(std::unique_lock<std::mutex>& lock, const int& count) {
+    // Bounded only so that a broken pool fails the test, not hangs it.
+    met_.wait_for(lock, std::chrono::seconds(60), [&] { return count >= copies_; });
+  }
+
+  const int copies_;
+  int firsts_ = 0;
+  int removals_ = 0;
+  std::map<std::int32_t, int> moves_;  // by source handle
+  std::mutex mutex_;
+  std::condition_variable met_;
+};
+
+class SmallMediumTest : public RunFixture {
+ protected:
+  engine::RunOutcome RunWith(platform::Env* env, int workers) {
+    state_ = std::make_unique<engine::RunState>();
+    view_ = std::make_unique<testing_support::RecordingView>(*state_, 0);
+    const engine::RunContext context{env, "e:", engine::FolderList, workers};
+    engine::BackupRun run(context, *state_, *view_);
+    return run.RunBackup();
+  }
+};
+
+TEST_F(SmallMediumTest, ManyWorkersFitWhatOneWorkerFits) {
+  // A 4 MB medium and eight files of 3 MB: one fits.
+  constexpr int kFiles = 8;
+  List({"DIR=C:\\Data"});
+  for (int i = 1; i <= kFiles; ++i)
+    Source("Data/f" + std::to_string(i) + ".bin",
+           std::string(3 << 20, static_cast<char>('0' + i)));
+  const int r = testing_support::RunWithPrivateMount(
+      "tmpfs", "size=4m", [this](const std::string& folder) -> int {
+        drives_.MapTo('e', folder);
+        // As one worker leaves it: the first copy fits, the second does
+        // not, and the run stops there.
+        const std::vector<std::string> expected = {
+            "C:\\Data << Dir >>", "   f1.bin ★2004-01-20 09:00:00",
+            "   f2.bin ×書込み失敗 (" + platform::SystemErrorText(platform::kErrDiskFull) + ")"};
+        for (const int workers : {1, kFiles}) {
+          fs::remove_all(folder + "/Data");
+          CopiesInStep inStep(workers);
+          const engine::RunOutcome outcome = RunWith(&inStep, workers);
+          if (Body() != expected)
+            for (const std::string& line : Body()) std::fprintf(stderr, "  %s\n", line.c_str());
+          CHILD_CHECK(outcome == engine::RunOutcome::WriteFailed);
+          CHILD_CHECK(Body() == expected);
+          CHILD_CHECK(state_->WriteFailure == expected.back());
+          CHILD_CHECK(testing_support::ReadHostFile(folder + "/Data/f1.bin") ==
+                      std::string(3 << 20, '1'));
+          CHILD_CHECK(!fs::exists(folder + "/Data/f2.bin"));
+          CHILD_CHECK(!TempLeftIn("e:\\Data"));
+        }
+        return 0;
+      });
+  if (r == testing_support::kNoPrivateMount) GTEST_SKIP() << "no private tmpfs mount here";
+  EXPECT_EQ(r, 0) << "see the failed check above";
+}
+
+TEST_F(SmallMediumTest, ASystemFileThatShowsNoSizeAndNeverEndsIsALineAndKeepsTheRoom) {
+  // pagemap shows a size of 0, and reads of it go on for the whole address
+  // space.
+  List({"DIR=C:\\Data"});
+  fs::create_directories(drives_.Host('c', "Data"));
+  fs::create_symlink("/proc/self/pagemap", drives_.Host('c', "Data/pagemap"));
+  Source("Data/z.txt", "zulu");
+  const int r = testing_support::RunWithPrivateMount(
+      "tmpfs", "size=1m", [this](const std::string& folder) -> int {
+        drives_.MapTo('e', folder);
+        const engine::RunOutcome outcome = RunWith(platform::Env::Default(), 2);
+        const std::vector<std::string> expected = {"C:\\Data << Dir >>",
+                                                   "   pagemap ×コピー中に変更された",
+                                                   "   z.txt ★2004-01-20 09:00:00"};
+        if (Body() != expected)
+          for (const std::string& line : Body()) std::fprintf(stderr, "  %s\n", line.c_str());
+        CHILD_CHECK(outcome == engine::RunOutcome::Complete);
+        CHILD_CHECK(Body() == expected);
+        CHILD_CHECK(!fs::exists(folder + "/Data/pagemap"));
+        CHILD_CHECK(!TempLeftIn("e:\\Data"));
+        CHILD_CHECK(testing_support::ReadHostFile(folder + "/Data/z.txt") == "zulu");
+        return 0;
+      });
+  if (r == testing_support::kNoPrivateMount) GTEST_SKIP() << "no private tmpfs mount here";
+  EXPECT_EQ(r, 0) << "see the failed check above";
 }
 
 }  // namespace
