@@ -113,6 +113,8 @@ class GrowingSource : public platform::EnvWrapper {
     if (i != source_) return target()->FileCopyData(i, o, n);
     if (!bySystem_) return 0;  // declined: the buffer takes over
     std::int64_t moved = target()->FileCopyData(i, o, n);
+    if (moved == 0 && !systemMoved_) return 0;  // the system moves nothing here (Windows)
+    systemMoved_ = true;
     if (moved < n) moved += Grow(o, n - moved);
     return moved;
   }
@@ -135,6 +137,7 @@ class GrowingSource : public platform::EnvWrapper {
   }
 
   const bool bySystem_;
+  bool systemMoved_ = false;  // by the one worker that copies the source
   std::atomic<std::int32_t> source_{-1};
   std::atomic<std::int64_t> past_{0};
   testing_support::ScopedEnv installed_{this};
