@@ -170,6 +170,7 @@ TEST_F(SmallMediumTest, ManyWorkersFitWhatOneWorkerFits) {
 TEST_F(SmallMediumTest, ASystemFileThatShowsNoSizeAndNeverEndsIsALineAndKeepsTheRoom) {
   // pagemap shows a size of 0, and reads of it go on for the whole address
   // space.
+  if (!fs::exists("/proc/self/pagemap")) GTEST_SKIP() << "no /proc/self/pagemap here";
   List({"DIR=C:\\Data"});
   fs::create_directories(drives_.Host('c', "Data"));
   fs::create_symlink("/proc/self/pagemap", drives_.Host('c', "Data/pagemap"));
