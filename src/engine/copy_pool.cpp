@@ -119,13 +119,10 @@ void CopyPool::Wait(int milliseconds) {
 }
 
 void CopyPool::Work(platform::Env* env) {
-  FileCopier copier(env);
+  FileCopier copier(env, &roomLost_);
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    work_.wait(lock, [&] {
-      return quit_ ||
-             (started_ < submitted_ && started_ < dropFrom_ && waiting_ == 0 && !alone_);
-    });
+    work_.wait(lock, [&] { return quit_ || MayStart(); });
     if (started_ >= submitted_ || started_ >= dropFrom_) return;  // quit, nothing to start
     const std::uint64_t ticket = started_++;
     const bool besideOthers = running_ > 0;
@@ -145,13 +142,15 @@ void CopyPool::Copy(FileCopier& copier, std::uint64_t ticket, bool besideOthers,
   bool retried = false;
   for (;;) {
     const std::uint64_t startsBefore = started_;
+    // Read under the lock that MayStart reads it under.
+    const unsigned roomLostSeen = roomLost_.load();
     lock.unlock();
     const WalkedFile file{slot.job.source, slot.job.destination, slot.job.entry,
                           slot.job.mediumHasCopy};
     CopyOutcome outcome;
     std::exception_ptr raised;
     try {
-      outcome = copier.Copy(file, slot.job.unlisted);
+      outcome = copier.Copy(file, slot.job.unlisted, roomLostSeen);
     } catch (...) {
       raised = std::current_exception();
     }
@@ -159,6 +158,8 @@ void CopyPool::Copy(FileCopier& copier, std::uint64_t ticket, bool besideOthers,
     besideOthers = besideOthers || started_ != startsBefore;
     const bool outOfRoom = !raised && outcome.failure.kind == CopyFailure::Medium &&
                            platform::IsDiskFull(outcome.failure.error);
+    // From here starts wait for the retries, or the pool stops.
+    if (outOfRoom) roomLostTold_ = roomLost_.load();
     if (outOfRoom && besideOthers && stoppedAt_ == UINT64_MAX && !quit_) {
       // The others' copies may have taken the room it needed.
       slot.waiting = true;
@@ -192,6 +193,11 @@ void CopyPool::Copy(FileCopier& copier, std::uint64_t ticket, bool besideOthers,
     }
     return;
   }
+}
+
+bool CopyPool::MayStart() const {
+  return started_ < submitted_ && started_ < dropFrom_ && waiting_ == 0 && !alone_ &&
+         roomLost_.load() == roomLostTold_;
 }
 
 bool CopyPool::TurnOf(std::uint64_t ticket) {

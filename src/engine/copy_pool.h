@@ -17,13 +17,16 @@
 // The workers fit no fewer copies on a medium than one would: a copy that
 // ran out of room while other copies were in hand is tried again once no
 // other is, the oldest first, before it may stop the pool; no copy starts
-// meanwhile. One that waits for that when the pool stops for a copy before
-// it is dropped (it left nothing behind, and one worker would not have
-// started it), else it keeps its failure.
+// meanwhile, and the other copies in hand give way to it (FileCopier), so
+// that none of them takes the room it left. One that waits for its turn
+// when the pool stops for a copy before it is dropped (it left nothing
+// behind, and one worker would not have started it), else it keeps its
+// failure.
 //
 // Only the run thread calls these; the workers call the Env alone.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <cstdint>
@@ -89,6 +92,8 @@ class CopyPool {
   // others; the lock is held when it is called and when it returns.
   void Copy(FileCopier& copier, std::uint64_t ticket, bool besideOthers,
             std::unique_lock<std::mutex>& lock);
+  // No copy starts from a copy's finding the medium full to its outcome.
+  bool MayStart() const;
   // Whether the waiting copy of ticket may be tried again alone now.
   bool TurnOf(std::uint64_t ticket);
   Slot& SlotOf(std::uint64_t ticket) { return slots_[ticket % slots_.size()]; }
@@ -107,6 +112,8 @@ class CopyPool {
   int waiting_ = 0;  // copies in hand waiting to be tried again alone
   bool alone_ = false;  // a copy is tried again alone
   std::uint64_t stoppedAt_ = UINT64_MAX;  // the copy that stopped the pool
+  std::atomic<unsigned> roomLost_{0};     // FileCopier
+  unsigned roomLostTold_ = 0;  // roomLost_ as of the last outcome out of room
   bool mediumFailed_ = false;
   bool quit_ = false;
   std::vector<std::thread> threads_;

@@ -76,9 +76,10 @@ std::string UniqueTempName() {
 
 }  // namespace
 
-FileCopier::FileCopier(Env* env) : env_(env), tempName_(UniqueTempName()) {}
+FileCopier::FileCopier(Env* env, std::atomic<unsigned>* roomLost)
+    : env_(env), roomLost_(roomLost), tempName_(UniqueTempName()) {}
 
-CopyOutcome FileCopier::Copy(const WalkedFile& file, bool unlisted) {
+CopyOutcome FileCopier::Copy(const WalkedFile& file, bool unlisted, unsigned roomLostSeen) {
   CopyOutcome outcome;
   if (unlisted) {
     outcome.found = LookUpCopyOnMedium(env_, file.destination, file.entry, found_);
@@ -86,10 +87,12 @@ CopyOutcome FileCopier::Copy(const WalkedFile& file, bool unlisted) {
       return outcome;
     const WalkedFile looked{file.source, file.destination, file.entry,
                             outcome.found == CopyOnMedium::Differs};
-    return Copy(looked, false);
+    return Copy(looked, false, roomLostSeen);
   }
   outcome.found = file.mediumHasCopy ? CopyOnMedium::Differs : CopyOnMedium::Missing;
   tempMade_ = false;
+  gaveWay_ = false;
+  roomLostSeen_ = roomLostSeen;
   // Other readers go along, writers are kept out: so the copier's own
   // other workers may copy the same file under another name (a link).
   FileHandle in(env_, env_->FileOpen(file.source, platform::Access::Read,
@@ -104,6 +107,10 @@ CopyOutcome FileCopier::Copy(const WalkedFile& file, bool unlisted) {
     return outcome;
   }
   outcome.failure = CopyIntoPlace(in, file, outcome);
+  // Told before its room is freed, which the copies in hand might take.
+  if (roomLost_ != nullptr && !gaveWay_ && outcome.failure.kind == CopyFailure::Medium &&
+      platform::IsDiskFull(outcome.failure.error))
+    roomLost_->fetch_add(1);
   if (outcome.failure && tempMade_) RemoveTemp();
   return outcome;
 }
@@ -119,8 +126,10 @@ CopyFailure FileCopier::CopyIntoPlace(FileHandle& in, const WalkedFile& file,
     failure = StageFailure(CopyFailure::Access, env_->LastError());
   MovedData moved;
   if (!failure) {
-    moved = MoveData(env_, in.Get(), out.Get(), before.size, buffer_.Bytes());
+    moved = MoveData(env_, in.Get(), out.Get(), before.size, buffer_.Bytes(),
+                     GiveWay{roomLost_, roomLostSeen_});
     failure = moved.failure;
+    gaveWay_ = moved.gaveWay;
   }
   if (!failure) {
     // A write of the same size within the DOS time's two seconds shows

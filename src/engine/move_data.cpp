@@ -27,12 +27,20 @@ bool Overran(std::int64_t size, MovedData& moved) {
   return true;
 }
 
+bool GivenWay(const GiveWay& giveWay, MovedData& moved) {
+  if (!giveWay()) return false;
+  moved.failure = {CopyFailure::Medium, platform::kErrDiskFull};
+  moved.gaveWay = true;
+  return true;
+}
+
 // True when the system's moves ended the copy: all of the data moved, the
-// source overran its size, or its info could not be read. False leaves the
-// rest to the buffer.
+// source overran its size, it gave way, or its info could not be read.
+// False leaves the rest to the buffer.
 bool MoveBySystem(Env* env, std::int32_t in, std::int32_t out, std::int64_t size,
-                  MovedData& moved) {
+                  const GiveWay& giveWay, MovedData& moved) {
   for (;;) {
+    if (GivenWay(giveWay, moved)) return true;
     // One byte past the size, no more: enough to tell that it grew.
     const std::int64_t ask =
         std::min(kCopyStep, std::max<std::int64_t>(size - moved.bytes, 0) + 1);
@@ -58,8 +66,9 @@ CopyFailure ShortWrite(Env* env, std::int32_t put) {
 
 // The rest through buffer, telling a failed read from a failed write.
 void MoveThroughBuffer(Env* env, std::int32_t in, std::int32_t out, std::int64_t size,
-                       char* buffer, MovedData& moved) {
+                       char* buffer, const GiveWay& giveWay, MovedData& moved) {
   for (;;) {
+    if (GivenWay(giveWay, moved)) return;
     const std::int32_t got = env->FileRead(in, buffer, kCopyBufferSize);
     if (got == 0) return;
     if (got < 0) {
@@ -83,10 +92,10 @@ void MoveThroughBuffer(Env* env, std::int32_t in, std::int32_t out, std::int64_t
 }  // namespace
 
 MovedData MoveData(Env* env, std::int32_t in, std::int32_t out, std::int64_t size,
-                   char* buffer) {
+                   char* buffer, GiveWay giveWay) {
   MovedData moved;
-  if (MoveBySystem(env, in, out, size, moved)) return moved;
-  MoveThroughBuffer(env, in, out, size, buffer, moved);
+  if (MoveBySystem(env, in, out, size, giveWay, moved)) return moved;
+  MoveThroughBuffer(env, in, out, size, buffer, giveWay, moved);
   if (!moved.failure) ReadInfo(env, in, moved);
   return moved;
 }

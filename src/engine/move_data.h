@@ -10,6 +10,7 @@
 // abort lets the file in hand finish.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "engine/copy_failure.h"
@@ -18,9 +19,18 @@
 
 namespace engine {
 
+// Whether the move is to stop and leave the medium's room to another copy:
+// lost, shared by the copies of a run, has changed since it was seen.
+struct GiveWay {
+  const std::atomic<unsigned>* lost = nullptr;
+  unsigned seen = 0;
+  bool operator()() const { return lost != nullptr && lost->load() != seen; }
+};
+
 // What moving a source's data found.
 struct MovedData {
   CopyFailure failure;  // Read, Changed, TooLarge or Medium
+  bool gaveWay = false;  // Medium, as if full, for GiveWay
   std::int64_t bytes = 0;
   // The source's, once its data is moved.
   platform::DosDateTime time = 0;
@@ -30,8 +40,8 @@ struct MovedData {
 
 // Moves in's data to out, each from its current position, through buffer
 // (kCopyBufferSize bytes) where the system does not move it; size: what
-// in held when it was opened.
+// in held when it was opened. giveWay is asked before every step.
 MovedData MoveData(platform::Env* env, std::int32_t in, std::int32_t out, std::int64_t size,
-                   char* buffer);
+                   char* buffer, GiveWay giveWay = {});
 
 }  // namespace engine
