@@ -5,8 +5,9 @@
 namespace engine {
 
 struct CopyFailure {
-  // Medium: the medium refused a write (write-protected, failing, not
-  // ready, full); the run stops. The others cost the entry alone.
+  // Medium: the medium refused a write, of data or of a copy's time,
+  // access or attributes (write-protected, failing, not ready, full); the
+  // run stops. The others cost the entry alone.
   enum Kind { None, Open, Read, Changed, SetDate, SetAttr, Access, Create, Replace, TooLarge,
               Medium };
   Kind kind = None;

@@ -8,6 +8,8 @@
 #include <signal.h>
 #endif
 
+#include "platform/error_codes.h"
+
 namespace engine {
 
 namespace {
@@ -54,6 +56,7 @@ CopyPool::~CopyPool() {
     quit_ = true;
   }
   work_.notify_all();
+  turn_.notify_all();
   for (std::thread& t : threads_) t.join();
 }
 
@@ -74,6 +77,7 @@ std::uint64_t CopyPool::Submit(const WalkedFile& file, bool unlisted) {
   slot.job.mediumHasCopy = file.mediumHasCopy;
   slot.job.unlisted = unlisted;
   slot.done = false;
+  slot.dropped = false;
   lock.unlock();
   work_.notify_one();
   return ticket;
@@ -85,6 +89,7 @@ CopyPool::Stage CopyPool::Take(std::uint64_t ticket, CopyOutcome* outcome, const
   Slot& slot = SlotOf(ticket);
   if (!slot.done) return Stage::Pending;
   taken_ = ticket + 1;
+  if (slot.dropped) return Stage::Dropped;
   if (slot.raised) std::rethrow_exception(std::exchange(slot.raised, nullptr));
   *outcome = slot.outcome;
   *job = &slot.job;
@@ -114,38 +119,93 @@ void CopyPool::Wait(int milliseconds) {
 }
 
 void CopyPool::Work(platform::Env* env) {
-  FileCopier copier(env);
+  FileCopier copier(env, &roomLost_);
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    work_.wait(lock, [&] { return quit_ || (started_ < submitted_ && started_ < dropFrom_); });
+    work_.wait(lock, [&] { return quit_ || MayStart(); });
     if (started_ >= submitted_ || started_ >= dropFrom_) return;  // quit, nothing to start
     const std::uint64_t ticket = started_++;
-    Slot& slot = SlotOf(ticket);
+    const bool besideOthers = running_ > 0;
     ++running_;
+    Copy(copier, ticket, besideOthers, lock);
+    --running_;
+    if (waiting_ > 0) turn_.notify_all();
+    // The run thread takes outcomes in order: only the oldest lets it on,
+    // or the last copy in hand when it waits for them all.
+    if (ticket == taken_ || running_ == 0) ended_.notify_all();
+  }
+}
+
+void CopyPool::Copy(FileCopier& copier, std::uint64_t ticket, bool besideOthers,
+                    std::unique_lock<std::mutex>& lock) {
+  Slot& slot = SlotOf(ticket);
+  bool retried = false;
+  for (;;) {
+    const std::uint64_t startsBefore = started_;
+    // Read under the lock that MayStart reads it under.
+    const unsigned roomLostSeen = roomLost_.load();
     lock.unlock();
     const WalkedFile file{slot.job.source, slot.job.destination, slot.job.entry,
                           slot.job.mediumHasCopy};
     CopyOutcome outcome;
     std::exception_ptr raised;
     try {
-      outcome = copier.Copy(file, slot.job.unlisted);
+      outcome = copier.Copy(file, slot.job.unlisted, roomLostSeen);
     } catch (...) {
       raised = std::current_exception();
     }
     lock.lock();
+    besideOthers = besideOthers || started_ != startsBefore;
+    const bool outOfRoom = !raised && outcome.failure.kind == CopyFailure::Medium &&
+                           platform::IsDiskFull(outcome.failure.error);
+    // From here starts wait for the retries, or the pool stops.
+    if (outOfRoom) roomLostTold_ = roomLost_.load();
+    if (outOfRoom && besideOthers && stoppedAt_ == UINT64_MAX && !quit_) {
+      // The others' copies may have taken the room it needed.
+      slot.waiting = true;
+      ++waiting_;
+      turn_.notify_all();
+      turn_.wait(lock, [&] { return TurnOf(ticket); });
+      slot.waiting = false;
+      --waiting_;
+      if (stoppedAt_ == UINT64_MAX && !quit_) {
+        alone_ = retried = true;
+        besideOthers = false;
+        continue;
+      }
+      if (stoppedAt_ < ticket || quit_) {
+        slot.dropped = true;
+        slot.done = true;
+        return;
+      }
+    }
+    if (retried) {
+      alone_ = false;
+      if (waiting_ == 0) work_.notify_all();  // starts go on
+    }
     slot.outcome = outcome;
     slot.raised = raised;
     slot.done = true;
-    --running_;
-    if (raised) StopLocked();
-    if (outcome.failure.kind == CopyFailure::Medium) {
-      mediumFailed_ = true;
+    if (raised || outcome.failure.kind == CopyFailure::Medium) {
+      if (stoppedAt_ == UINT64_MAX) stoppedAt_ = ticket;
+      if (!raised) mediumFailed_ = true;
       StopLocked();
     }
-    // The run thread takes outcomes in order: only the oldest lets it on,
-    // or the last copy in hand when it waits for them all.
-    if (ticket == taken_ || running_ == 0) ended_.notify_all();
+    return;
   }
+}
+
+bool CopyPool::MayStart() const {
+  return started_ < submitted_ && started_ < dropFrom_ && waiting_ == 0 && !alone_ &&
+         roomLost_.load() == roomLostTold_;
+}
+
+bool CopyPool::TurnOf(std::uint64_t ticket) {
+  if (stoppedAt_ != UINT64_MAX || quit_) return true;
+  if (alone_ || running_ > waiting_) return false;
+  for (std::uint64_t t = taken_; t < ticket; ++t)
+    if (SlotOf(t).waiting) return false;  // an older one goes first
+  return true;
 }
 
 int CopyWorkersForMachine() {

@@ -21,7 +21,8 @@
 //   worker) are made and get their lines, so the report and the medium
 //   are those of a run stopped at that entry.
 // - A full, failing or vanished medium: the copy that finds it stops the
-//   pool at once (no copy after it starts), the run thread sees it after
+//   pool at once (no copy after it starts; one that ran out of room beside
+//   other copies is first tried again alone), the run thread sees it after
 //   the entry in hand and stops the walk, and the lines of the copies in
 //   hand still come in walk order; each of them was put in place or left
 //   nothing behind. What the walk did ahead of the failing copy is left
@@ -40,10 +41,12 @@
 // held open elsewhere or no longer a file, a name over 240 bytes and a
 // temporary file or rename that fails are lines of their own too. A
 // medium that refuses a write (write-protected, failing, not ready) stops
-// the run as a full one does. A copy that fails on the medium while the
-// walk finds its medium gone (GuardMedium: pulled out, or another in its
-// place) says that the medium is not there, whatever the failing call
-// answered (a missing path, a device error), and stops the run too. What the medium cannot keep of a copy (its
+// the run as a full one does, also when what it refuses is a copy's time,
+// access or attributes. A copy that fails on the medium while the walk
+// finds its medium gone (GuardMedium: pulled out, or another in its place)
+// says that the medium is not there, whatever the failing call answered (a
+// missing path, a device error), and stops the run too. What the medium
+// cannot keep of a copy (its
 // time, some attributes) is said once a run, and the copy is put in place.
 #pragma once
 

@@ -62,6 +62,13 @@ unsigned ProcessNumber() {
 #endif
 }
 
+// A time, access or attribute refused as the writes are (write-protected,
+// failing): the medium's failure. What it does not support costs the
+// entry alone.
+CopyFailure StageFailure(CopyFailure::Kind stage, int error) {
+  return {IsMediumWriteError(error) ? CopyFailure::Medium : stage, error};
+}
+
 std::string UniqueTempName() {
   // Two copiers in one folder, from two processes or one, never share it.
   static std::atomic<unsigned> counter{0};
@@ -78,9 +85,10 @@ bool IsThisProcessTempName(std::string_view name) {
   return name.size() == 15 && name.starts_with(prefix) && name.ends_with(".tmp");
 }
 
-FileCopier::FileCopier(Env* env) : env_(env), tempName_(UniqueTempName()) {}
+FileCopier::FileCopier(Env* env, std::atomic<unsigned>* roomLost)
+    : env_(env), roomLost_(roomLost), tempName_(UniqueTempName()) {}
 
-CopyOutcome FileCopier::Copy(const WalkedFile& file, bool unlisted) {
+CopyOutcome FileCopier::Copy(const WalkedFile& file, bool unlisted, unsigned roomLostSeen) {
   CopyOutcome outcome;
   if (unlisted) {
     outcome.found = LookUpCopyOnMedium(env_, file.destination, file.entry, found_);
@@ -88,12 +96,16 @@ CopyOutcome FileCopier::Copy(const WalkedFile& file, bool unlisted) {
       return outcome;
     const WalkedFile looked{file.source, file.destination, file.entry,
                             outcome.found == CopyOnMedium::Differs};
-    return Copy(looked, false);
+    return Copy(looked, false, roomLostSeen);
   }
   outcome.found = file.mediumHasCopy ? CopyOnMedium::Differs : CopyOnMedium::Missing;
   tempMade_ = false;
+  gaveWay_ = false;
+  roomLostSeen_ = roomLostSeen;
+  // Other readers go along, writers are kept out: so the copier's own
+  // other workers may copy the same file under another name (a link).
   FileHandle in(env_, env_->FileOpen(file.source, platform::Access::Read,
-                                     platform::Share::Exclusive));
+                                     platform::Share::DenyWrite));
   if (!in.IsOpen()) {
     const int error = env_->LastError();
     // Gone since the listing: the medium's copy, if any, stays untouched.
@@ -104,6 +116,10 @@ CopyOutcome FileCopier::Copy(const WalkedFile& file, bool unlisted) {
     return outcome;
   }
   outcome.failure = CopyIntoPlace(in, file, outcome);
+  // Told before its room is freed, which the copies in hand might take.
+  if (roomLost_ != nullptr && !gaveWay_ && outcome.failure.kind == CopyFailure::Medium &&
+      platform::IsDiskFull(outcome.failure.error))
+    roomLost_->fetch_add(1);
   if (outcome.failure && tempMade_) RemoveTemp();
   return outcome;
 }
@@ -116,11 +132,13 @@ CopyFailure FileCopier::CopyIntoPlace(FileHandle& in, const WalkedFile& file,
   FileHandle out(env_, CreateTemp(file.destination, failure));
   if (failure) return failure;
   if (!env_->FileLimitAccess(out.Get(), in.Get()))
-    failure = {CopyFailure::Access, env_->LastError()};
+    failure = StageFailure(CopyFailure::Access, env_->LastError());
   MovedData moved;
   if (!failure) {
-    moved = MoveData(env_, in.Get(), out.Get(), buffer_.Bytes());
+    moved = MoveData(env_, in.Get(), out.Get(), before.size, buffer_.Bytes(),
+                     GiveWay{roomLost_, roomLostSeen_});
     failure = moved.failure;
+    gaveWay_ = moved.gaveWay;
   }
   if (!failure) {
     // A write of the same size within the DOS time's two seconds shows
@@ -160,13 +178,13 @@ CopyFailure FileCopier::StampDate(FileHandle& out, platform::DosDateTime time,
   }
   // An undated copy would not match its source at the next run anyway, so
   // it is not put in place: the old copy stays and the file is tried again.
-  return {CopyFailure::SetDate, error};
+  return StageFailure(CopyFailure::SetDate, error);
 }
 
 CopyFailure FileCopier::SetAttributes(std::int32_t attr) {
   // A file created anew already has just the archive attribute.
   if (attr == platform::faArchive || env_->FileSetAttr(temp_, attr)) return {};
-  return {CopyFailure::SetAttr, env_->LastError()};
+  return StageFailure(CopyFailure::SetAttr, env_->LastError());
 }
 
 std::int32_t FileCopier::CreateTemp(const std::string& destinationFile, CopyFailure& failure) {

@@ -13,6 +13,7 @@
 // system is replaced all the same.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -42,11 +43,17 @@ bool IsThisProcessTempName(std::string_view name);
 
 class FileCopier {
  public:
-  explicit FileCopier(platform::Env* env);
+  // roomLost, where several copiers work at once: counts the copies that
+  // found the medium full. One that does bumps it before it frees its
+  // room, and a copy that sees it other than roomLostSeen (its value when
+  // the copy started) stops moving data and fails as if the medium were
+  // full (MovedData::gaveWay), so that the room goes to the copies the pool
+  // tries again alone (copy_pool.h).
+  explicit FileCopier(platform::Env* env, std::atomic<unsigned>* roomLost = nullptr);
 
   // Puts a copy of file.source in place of file.destination; unlisted,
   // the medium is asked first what it holds there (folder_walk.h).
-  CopyOutcome Copy(const WalkedFile& file, bool unlisted);
+  CopyOutcome Copy(const WalkedFile& file, bool unlisted, unsigned roomLostSeen = 0);
 
  private:
   // One stage after the other: the temporary file, its access, its data
@@ -65,6 +72,9 @@ class FileCopier {
   void RemoveTemp();
 
   platform::Env* const env_;
+  std::atomic<unsigned>* const roomLost_;
+  unsigned roomLostSeen_ = 0;  // of the copy in hand
+  bool gaveWay_ = false;       // the copy in hand gave way
   CopyBuffer buffer_;
   platform::FindData found_;  // reused by every look-up
   const std::string tempName_;  // this copier's, in every folder

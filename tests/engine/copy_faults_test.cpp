@@ -23,7 +23,8 @@ std::string Reason(int code) { return " (" + platform::SystemErrorText(code) + "
 // with error, or changes its stamp while it is copied.
 class FaultyCopyEnv : public platform::EnvWrapper {
  public:
-  enum class Call { OpenSource, CreateTemp, LimitAccess, Write, Flush, Replace, Stamp };
+  enum class Call {
+    OpenSource, CreateTemp, LimitAccess, Write, SetDate, Flush, SetAttr, Replace, Stamp };
   FaultyCopyEnv(Call call, int error)
       : EnvWrapper(platform::Env::Default()), call_(call), error_(error) {}
 
@@ -50,9 +51,25 @@ class FaultyCopyEnv : public platform::EnvWrapper {
     if (inFaulty_ && call_ == Call::Write) return Fail(-1);
     return target()->FileWrite(h, b, n);
   }
+  bool FileSetDate(std::int32_t h, platform::DosDateTime t) override {
+    if (inFaulty_ && call_ == Call::SetDate) return Fail(false);
+    return target()->FileSetDate(h, t);
+  }
   bool FileFlush(std::int32_t h) override {
     if (inFaulty_ && call_ == Call::Flush) return Fail(false);
     return target()->FileFlush(h);
+  }
+  // The source is hidden, so that its copy is given attributes.
+  bool FileGetInfo(std::int32_t h, platform::DosDateTime* t, std::int64_t* n,
+                   std::int32_t* a) override {
+    const bool ok = target()->FileGetInfo(h, t, n, a);
+    if (ok && a != nullptr && inFaulty_ && call_ == Call::SetAttr && h == source_)
+      *a |= platform::faHidden;
+    return ok;
+  }
+  bool FileSetAttr(const std::string& p, std::int32_t a) override {
+    if (inFaulty_ && call_ == Call::SetAttr && !p.ends_with("\\b.txt")) return Fail(false);
+    return target()->FileSetAttr(p, a);
   }
   bool FileReplace(const std::string& f, const std::string& t) override {
     if (inFaulty_ && call_ == Call::Replace) return Fail(false);
@@ -144,6 +161,12 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"AccessNotLimited", FaultyCopyEnv::Call::LimitAccess,
                   platform::kErrAccessDenied,
                   "アクセス権を設定できない" + Reason(platform::kErrAccessDenied)},
+        FaultCase{"AccessNotSupported", FaultyCopyEnv::Call::LimitAccess,
+                  platform::kErrNotSupported,
+                  "アクセス権を設定できない" + Reason(platform::kErrNotSupported)},
+        FaultCase{"AttributesNotSupported", FaultyCopyEnv::Call::SetAttr,
+                  platform::kErrNotSupported,
+                  "属性を設定できない" + Reason(platform::kErrNotSupported)},
         FaultCase{"NotReplaced", FaultyCopyEnv::Call::Replace, platform::kErrAccessDenied,
                   "オープン失敗" + Reason(platform::kErrAccessDenied)},
         FaultCase{"RewrittenAtTheSameSize", FaultyCopyEnv::Call::Stamp, 0,
@@ -174,6 +197,17 @@ INSTANTIATE_TEST_SUITE_P(
                   platform::kErrWriteProtect, {}},
         FaultCase{"FailingAtWrite", FaultyCopyEnv::Call::Write, platform::kErrIoDevice, {}},
         FaultCase{"FailingAtFlush", FaultyCopyEnv::Call::Flush, platform::kErrIoDevice, {}},
+        // What is refused as writes are, not as unsupported.
+        FaultCase{"WriteProtectedAtAccess", FaultyCopyEnv::Call::LimitAccess,
+                  platform::kErrWriteProtect, {}},
+        FaultCase{"FailingAtAccess", FaultyCopyEnv::Call::LimitAccess, platform::kErrIoDevice, {}},
+        FaultCase{"WriteProtectedAtDate", FaultyCopyEnv::Call::SetDate,
+                  platform::kErrWriteProtect, {}},
+        FaultCase{"FailingAtDate", FaultyCopyEnv::Call::SetDate, platform::kErrIoDevice, {}},
+        FaultCase{"WriteProtectedAtAttributes", FaultyCopyEnv::Call::SetAttr,
+                  platform::kErrWriteProtect, {}},
+        FaultCase{"FailingAtAttributes", FaultyCopyEnv::Call::SetAttr, platform::kErrIoDevice,
+                  {}},
         FaultCase{"NotReadyAtReplace", FaultyCopyEnv::Call::Replace, platform::kErrNotReady,
                   {}}),
     [](const auto& row) { return std::string(row.param.name); });
