@@ -51,9 +51,9 @@ class FaultyCopyEnv : public platform::EnvWrapper {
     if (inFaulty_ && call_ == Call::Write) return Fail(-1);
     return target()->FileWrite(h, b, n);
   }
-  bool FileSetDate(std::int32_t h, platform::DosDateTime t) override {
+  bool FileSetExactDate(std::int32_t h, platform::DosDateTime t, std::int64_t m) override {
     if (inFaulty_ && call_ == Call::SetDate) return Fail(false);
-    return target()->FileSetDate(h, t);
+    return target()->FileSetExactDate(h, t, m);
   }
   bool FileFlush(std::int32_t h) override {
     if (inFaulty_ && call_ == Call::Flush) return Fail(false);
