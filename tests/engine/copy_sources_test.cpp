@@ -46,16 +46,7 @@ class OpensMeet : public platform::EnvWrapper {
   testing_support::ScopedEnv installed_{this};
 };
 
-class CopySourcesTest : public RunFixture {
- protected:
-  engine::RunOutcome RunWith(platform::Env* env, int workers) {
-    state_ = std::make_unique<engine::RunState>();
-    view_ = std::make_unique<testing_support::RecordingView>(*state_, 0);
-    const engine::RunContext context{env, "e:", engine::FolderList, workers};
-    engine::BackupRun run(context, *state_, *view_);
-    return run.RunBackup();
-  }
-};
+class CopySourcesTest : public RunFixture {};
 
 TEST_F(CopySourcesTest, OneFileUnderSeveralNamesIsCopiedUnderEachByWorkersAtOnce) {
   List({"DIR=C:\\Lib"});

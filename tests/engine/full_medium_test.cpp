@@ -131,16 +131,7 @@ class CopiesInStep : public platform::EnvWrapper {
 
 thread_local int CopiesInStep::moves_ = 0;
 
-class SmallMediumTest : public RunFixture {
- protected:
-  engine::RunOutcome RunWith(platform::Env* env, int workers) {
-    state_ = std::make_unique<engine::RunState>();
-    view_ = std::make_unique<testing_support::RecordingView>(*state_, 0);
-    const engine::RunContext context{env, "e:", engine::FolderList, workers};
-    engine::BackupRun run(context, *state_, *view_);
-    return run.RunBackup();
-  }
-};
+class SmallMediumTest : public RunFixture {};
 
 TEST_F(SmallMediumTest, ManyWorkersFitWhatOneWorkerFits) {
   // A 4 MB medium and eight files of 3 MB: one fits.

@@ -63,6 +63,15 @@ class RunFixture : public ::testing::Test {
     return run.RunBackup();
   }
 
+  // The same through env with that many workers, onto e:.
+  engine::RunOutcome RunWith(platform::Env* env, int workers) {
+    state_ = std::make_unique<engine::RunState>();
+    view_ = std::make_unique<testing_support::RecordingView>(*state_, 0);
+    const engine::RunContext context{env, "e:", engine::FolderList, workers};
+    engine::BackupRun run(context, *state_, *view_);
+    return run.RunBackup();
+  }
+
   // The report lines after the empty line and the header.
   std::vector<std::string> Body() const {
     return std::vector<std::string>(view_->lines.begin() + 2, view_->lines.end());
