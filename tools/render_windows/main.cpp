@@ -32,6 +32,7 @@
 #include "ui/qt/set_back_drv.h"
 #include "ui/qt/set_target.h"
 #include "ui/qt/setumei.h"
+#include "ui/common/form_flows.h"
 #include "ui/common/trust_question.h"
 
 namespace {
@@ -148,6 +149,12 @@ int main(int argc, char** argv) {
                           ui::FromCp932(ui::flows::TrustQuestionText(stranger)),
                           platform::DialogButtons::OkCancel);
   ok &= Save(&trust, out, QStringLiteral("message-trust"));
+  ui::MessageDialog nameTaken(ui::TitleOf(platform::DialogKind::Warning),
+                              ui::IconOf(platform::DialogKind::Warning),
+                              ui::FromCp932(ui::flows::NameTakenText(
+                                  "C:\\home\\me\\Photos", "e:\\Photos")),
+                              platform::DialogButtons::Ok);
+  ok &= Save(&nameTaken, out, QStringLiteral("message-name-taken"));
   ui::MessageDialog report(QStringLiteral("Muravelt"), QStyle::SP_MessageBoxCritical,
                            QStringLiteral("I/O ｴﾗｰ (21)"), platform::DialogButtons::Ok);
   ok &= Save(&report, out, QStringLiteral("error-report"));

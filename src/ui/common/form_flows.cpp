@@ -89,10 +89,14 @@ void AddFolder(EditorSide& side) {
   // The list is the user's: the line stays, but a run passes it over.
   if (taken.empty()) return;
   platform::Env::Default()->Beep();
-  platform::MessageDlg(texts::kNameTakenBefore + taken + texts::kNameTakenMiddle +
-                           engine::MirrorFolderOf(filesub::BackupDrive.Text(), folder) +
-                           texts::kNameTakenAfter,
-                       platform::DialogKind::Warning, platform::DialogButtons::Ok);
+  platform::MessageDlg(
+      NameTakenText(taken, engine::MirrorFolderOf(filesub::BackupDrive.Text(), folder)),
+      platform::DialogKind::Warning, platform::DialogButtons::Ok);
+}
+
+std::string NameTakenText(const std::string& taken, const std::string& mirror) {
+  return texts::kNameTakenBefore + taken + texts::kNameTakenMiddle + mirror +
+         texts::kNameTakenAfter;
 }
 
 void DeleteLine(EditorSide& side, int row) {

@@ -67,8 +67,12 @@ class EditorSide {
   virtual void CloseEditor() = 0;
 };
 
-// Button1Click: "DIR=" + the picked folder appended, when one was picked.
+// Button1Click: "DIR=" + the picked folder appended, when one was picked;
+// a warning when a listed folder already has its last name.
 void AddFolder(EditorSide& side);
+// That warning: taken, the listed folder; mirror, the medium's folder both
+// would go to.
+std::string NameTakenText(const std::string& taken, const std::string& mirror);
 // Button2Click: the selected line (row, -1 for none) deleted.
 void DeleteLine(EditorSide& side, int row);
 // Button3Click: a beep, the question, the list saved on OK, the editor
