@@ -1,7 +1,6 @@
 #include "engine/file_copier.h"
 
 #include <atomic>
-#include <cstdio>
 
 #include "engine/move_data.h"
 #include "platform/drive_path.h"
@@ -39,8 +38,6 @@ bool IsMediumWriteError(int code) {
 
 CopyFailure MediumFailure(Env* env) { return {CopyFailure::Medium, env->LastError()}; }
 
-unsigned ProcessNumber() { return platform::ProcessNumber() & 0xFFFFFFu; }
-
 // A time, access or attribute refused as the writes are (write-protected,
 // failing): the medium's failure. What it does not support costs the
 // entry alone.
@@ -48,24 +45,10 @@ CopyFailure StageFailure(CopyFailure::Kind stage, int error) {
   return {IsMediumWriteError(error) ? CopyFailure::Medium : stage, error};
 }
 
-std::string UniqueTempName() {
-  // Two copiers in one folder, from two processes or one, never share it.
-  static std::atomic<unsigned> counter{0};
-  char name[32];
-  std::snprintf(name, sizeof name, "~mv%06x%02x.tmp", ProcessNumber(), counter++ & 0xFFu);
-  return name;
-}
-
 }  // namespace
 
-bool IsThisProcessTempName(std::string_view name) {
-  char prefix[16];
-  std::snprintf(prefix, sizeof prefix, "~mv%06x", ProcessNumber());
-  return name.size() == 15 && name.starts_with(prefix) && name.ends_with(".tmp");
-}
-
 FileCopier::FileCopier(Env* env, std::atomic<unsigned>* roomLost)
-    : env_(env), roomLost_(roomLost), tempName_(UniqueTempName()) {}
+    : env_(env), roomLost_(roomLost), tempName_(NewCopyTempName()) {}
 
 CopyOutcome FileCopier::Copy(const WalkedFile& file, bool unlisted, unsigned roomLostSeen) {
   CopyOutcome outcome;
