@@ -27,8 +27,8 @@
 #include <vector>
 
 #include "FileSub/FileSub.h"
+#include "desktop/copy_workers.h"
 #include "engine/backup_run.h"
-#include "engine/copy_pool.h"
 #include "engine/folder_list.h"
 #include "engine/gauge.h"
 #include "platform/cp932.h"
@@ -71,7 +71,7 @@ double BareRun() {
   engine::RunState state;
   BareView view(state);
   const engine::RunContext context{platform::Env::Default(), filesub::BackupDrive.Text(),
-                                   engine::FolderList, engine::CopyWorkersForMachine()};
+                                   engine::FolderList, desktop::CopyWorkersForMachine()};
   // The window does this when shown, before its timer.
   engine::StartGauge(context.env, context.backupDrive, state);
   QElapsedTimer clock;

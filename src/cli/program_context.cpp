@@ -1,13 +1,13 @@
 #include "cli/program_context.h"
 
 #include "FileSub/FileSub.h"
-#include "engine/copy_pool.h"
+#include "desktop/copy_workers.h"
 
 namespace cli {
 
 engine::RunContext ProgramContext() {
   return {platform::Env::Default(), filesub::BackupDrive.Text(), engine::FolderList,
-          engine::CopyWorkersForMachine()};
+          desktop::CopyWorkersForMachine()};
 }
 
 bool LoadProgramFolderList() {

@@ -1,14 +1,10 @@
 #include "engine/copy_pool.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <utility>
 
-#if !defined(_WIN32)
-#include <signal.h>
-#endif
-
 #include "platform/error_codes.h"
+#include "platform/system_choices.h"
 
 namespace engine {
 
@@ -18,35 +14,15 @@ namespace {
 // few enough that an abort, which lets them all finish, stays quick.
 constexpr std::size_t kSlotsPerWorker = 2;
 
-#if !defined(_WIN32)
-// While it lives, threads made on this thread get no signal sent to the
-// process: a stop signal must reach the run thread, which may be waiting
-// in a write to its terminal, not a worker. The faults a thread itself
-// causes still reach it.
-class SignalsKeptFromNewThreads {
- public:
-  SignalsKeptFromNewThreads() {
-    sigset_t kept;
-    sigfillset(&kept);
-    for (const int own : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS})
-      sigdelset(&kept, own);
-    pthread_sigmask(SIG_BLOCK, &kept, &before_);
-  }
-  ~SignalsKeptFromNewThreads() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
-
- private:
-  sigset_t before_;
-};
-#else
-struct SignalsKeptFromNewThreads {};
-#endif
-
 }  // namespace
 
 CopyPool::CopyPool(platform::Env* env, int workers)
     : slots_(kSlotsPerWorker * static_cast<std::size_t>(std::max(workers, 1))) {
-  const SignalsKeptFromNewThreads kept;
-  for (int i = 0; i < std::max(workers, 1); ++i) threads_.emplace_back([this, env] { Work(env); });
+  // A stop signal goes to the run's thread, never to a worker.
+  platform::StartThreadsWithoutSignals([&] {
+    for (int i = 0; i < std::max(workers, 1); ++i)
+      threads_.emplace_back([this, env] { Work(env); });
+  });
 }
 
 CopyPool::~CopyPool() {
@@ -206,15 +182,6 @@ bool CopyPool::TurnOf(std::uint64_t ticket) {
   for (std::uint64_t t = taken_; t < ticket; ++t)
     if (SlotOf(t).waiting) return false;  // an older one goes first
   return true;
-}
-
-int CopyWorkersForMachine() {
-  if (const char* text = std::getenv("MURAVELT_WORKERS")) {
-    char* end = nullptr;
-    const long n = std::strtol(text, &end, 10);
-    if (end != text && *end == '\0' && n >= 1 && n <= 64) return static_cast<int>(n);
-  }
-  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 }  // namespace engine

@@ -119,8 +119,4 @@ class CopyPool {
   std::vector<std::thread> threads_;
 };
 
-// The number of workers for this machine: MURAVELT_WORKERS when it is set
-// to a number from 1 to 64, else one per core.
-int CopyWorkersForMachine();
-
 }  // namespace engine

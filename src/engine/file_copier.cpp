@@ -1,17 +1,11 @@
 #include "engine/file_copier.h"
 
 #include <atomic>
-#include <cstdio>
-
-#if defined(_WIN32)
-#include <process.h>
-#else
-#include <unistd.h>
-#endif
 
 #include "engine/move_data.h"
 #include "platform/drive_path.h"
 #include "platform/error_codes.h"
+#include "platform/system_choices.h"
 
 namespace engine {
 
@@ -19,16 +13,6 @@ using platform::Env;
 using platform::FindData;
 
 namespace {
-
-// Linux flushes the whole drive at the run's end, which covers new files;
-// a copy that replaces an older one is flushed before the rename in any
-// case, or a power cut could leave neither. Windows flushes a volume only
-// for an administrator, so there every copy is flushed.
-#if defined(_WIN32)
-constexpr bool kFlushEveryCopy = true;
-#else
-constexpr bool kFlushEveryCopy = false;
-#endif
 
 constexpr std::int32_t kDosBits =
     platform::faReadOnly | platform::faHidden | platform::faSysFile | platform::faArchive;
@@ -54,14 +38,6 @@ bool IsMediumWriteError(int code) {
 
 CopyFailure MediumFailure(Env* env) { return {CopyFailure::Medium, env->LastError()}; }
 
-unsigned ProcessNumber() {
-#if defined(_WIN32)
-  return static_cast<unsigned>(_getpid()) & 0xFFFFFFu;
-#else
-  return static_cast<unsigned>(::getpid()) & 0xFFFFFFu;
-#endif
-}
-
 // A time, access or attribute refused as the writes are (write-protected,
 // failing): the medium's failure. What it does not support costs the
 // entry alone.
@@ -69,24 +45,10 @@ CopyFailure StageFailure(CopyFailure::Kind stage, int error) {
   return {IsMediumWriteError(error) ? CopyFailure::Medium : stage, error};
 }
 
-std::string UniqueTempName() {
-  // Two copiers in one folder, from two processes or one, never share it.
-  static std::atomic<unsigned> counter{0};
-  char name[32];
-  std::snprintf(name, sizeof name, "~mv%06x%02x.tmp", ProcessNumber(), counter++ & 0xFFu);
-  return name;
-}
-
 }  // namespace
 
-bool IsThisProcessTempName(std::string_view name) {
-  char prefix[16];
-  std::snprintf(prefix, sizeof prefix, "~mv%06x", ProcessNumber());
-  return name.size() == 15 && name.starts_with(prefix) && name.ends_with(".tmp");
-}
-
 FileCopier::FileCopier(Env* env, std::atomic<unsigned>* roomLost)
-    : env_(env), roomLost_(roomLost), tempName_(UniqueTempName()) {}
+    : env_(env), roomLost_(roomLost), tempName_(NewCopyTempName()) {}
 
 CopyOutcome FileCopier::Copy(const WalkedFile& file, bool unlisted, unsigned roomLostSeen) {
   CopyOutcome outcome;
@@ -152,7 +114,8 @@ CopyFailure FileCopier::CopyIntoPlace(FileHandle& in, const WalkedFile& file,
   }
   if (!failure) failure = CheckAsListed(moved, file.entry);
   if (!failure) failure = StampDate(out, file.entry.Time, before.modified, outcome);
-  if (!failure && (kFlushEveryCopy || file.mediumHasCopy) && !env_->FileFlush(out.Get()))
+  if (!failure && (platform::FlushEveryCopy() || file.mediumHasCopy) &&
+      !env_->FileFlush(out.Get()))
     failure = MediumFailure(env_);
   // A failed close may mean the data never reached the medium.
   if (!out.Close() && !failure) failure = MediumFailure(env_);

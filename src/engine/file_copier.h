@@ -3,7 +3,7 @@
 // the run's state, so several copiers work at once.
 //
 // A copy is written under a temporary name of the copier's own (see
-// IsCopyTempName) and put in place of the medium's copy, by one rename,
+// temp_names.h) and put in place of the medium's copy, by one rename,
 // only once it is whole, closed, stamped with the source's time and given
 // its attributes; until then the medium keeps the previous copy, also
 // through a crash. A copy that fails leaves no temporary file.
@@ -16,12 +16,13 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "engine/copy_buffer.h"
 #include "engine/copy_failure.h"
+#include "engine/copy_on_medium.h"
 #include "engine/file_handle.h"
-#include "engine/folder_walk.h"
+#include "engine/temp_names.h"
+#include "engine/walked_file.h"
 #include "platform/env.h"
 
 namespace engine {
@@ -37,10 +38,6 @@ struct CopyOutcome {
   std::int32_t attr = 0;    // the DOS bits it was given
 };
 
-// Whether name is one that copiers of this process write under (it
-// carries the process's number): a copy in hand, never a leftover.
-bool IsThisProcessTempName(std::string_view name);
-
 class FileCopier {
  public:
   // roomLost, where several copiers work at once: counts the copies that
@@ -52,7 +49,7 @@ class FileCopier {
   explicit FileCopier(platform::Env* env, std::atomic<unsigned>* roomLost = nullptr);
 
   // Puts a copy of file.source in place of file.destination; unlisted,
-  // the medium is asked first what it holds there (folder_walk.h).
+  // the medium is asked first what it holds there (copy_on_medium.h).
   CopyOutcome Copy(const WalkedFile& file, bool unlisted, unsigned roomLostSeen = 0);
 
  private:

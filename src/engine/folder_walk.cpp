@@ -1,9 +1,6 @@
 #include "engine/folder_walk.h"
 
-#include <cctype>
-
 #include "FileSub/FileSub.h"
-#include "engine/file_copier.h"
 #include "platform/cp932.h"
 #include "platform/error_codes.h"
 #include "platform/errors.h"
@@ -15,11 +12,6 @@ using platform::EntryIssue;
 using platform::FindData;
 
 namespace {
-
-// Hidden and system cost a call per entry and matter only for a copy,
-// which reads them from the source then.
-constexpr std::int32_t kAllEntriesWithoutDosFlags =
-    platform::faAnyFile | platform::faSkipDosFlags;
 
 const char* IssueText(EntryIssue issue) {
   switch (issue) {
@@ -33,11 +25,6 @@ const char* IssueText(EntryIssue issue) {
 }
 
 bool IsDotName(std::string_view name) { return name == "." || name == ".."; }
-
-CopyOnMedium Compare(const FindData& copy, const FindData& entry) {
-  return copy.Time == entry.Time && copy.Size == entry.Size ? CopyOnMedium::Same
-                                                            : CopyOnMedium::Differs;
-}
 
 // What tells two listed folders' mirrors apart: their last names, folded
 // as the names of a folder's entries are for their twins.
@@ -62,15 +49,6 @@ std::string ListedFolderSharingMirror(const platform::StringList& lines,
   return other;
 }
 
-CopyOnMedium LookUpCopyOnMedium(platform::Env* env, const std::string& destinationFile,
-                                const FindData& entry, FindData& found) {
-  const auto listing = env->FindFirst(destinationFile, kAllEntriesWithoutDosFlags);
-  if (!listing && env->LastError() == platform::kErrInvalidName)
-    return CopyOnMedium::NameNotHeld;
-  if (!listing || !listing->Next(&found)) return CopyOnMedium::Missing;
-  return Compare(found, entry);
-}
-
 const char* const kNameNotHeldText = "コピー先で使えない名前";
 const char* const FolderWalk::kMediumText = "バックアップ先のメディア";
 const char* const FolderWalk::kTempNameText = "一時ファイルの名前";
@@ -84,28 +62,6 @@ bool FolderWalk::SameNameButCase(const std::string& previous, const std::string&
 
 std::string MirrorFolderOf(const std::string& backupDrive, const std::string& listedFolder) {
   return drive_path::Join(backupDrive, drive_path::LastName(listedFolder));
-}
-
-bool IsCopyTempName(std::string_view name) {
-  if (name.size() == kCopyTempName.size())
-    return platform::cp932::AsciiLower(name) == kCopyTempName;
-  // A run's own: "~mv" + 8 hex digits + ".tmp".
-  if (name.size() != 15) return false;
-  const std::string lower = platform::cp932::AsciiLower(name);
-  if (lower.compare(0, 3, "~mv") != 0 || lower.compare(11, 4, ".tmp") != 0) return false;
-  for (std::size_t i = 3; i < 11; ++i)
-    if (!std::isxdigit(static_cast<unsigned char>(lower[i]))) return false;
-  return true;
-}
-
-bool IsLeftoverTempName(std::string_view name) {
-  if (name == kCopyTempName) return true;
-  if (name.size() != 15 || !name.starts_with("~mv") || !name.ends_with(".tmp")) return false;
-  for (std::size_t i = 3; i < 11; ++i) {
-    const char c = name[i];
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-  }
-  return true;
 }
 
 void FolderWalk::FindMedium() {
@@ -291,7 +247,7 @@ void FolderWalk::RemoveLeftoversOf(const std::string& destination, const MediumC
 
 FolderWalk::Copy FolderWalk::LookUpCopy(const std::string& destinationFile,
                                         const FindData& entry, const MediumCopies& copies) {
-  if (copies.Find(entry.Name, &found_)) return Compare(found_, entry);
+  if (copies.Find(entry.Name, &found_)) return CompareCopy(found_, entry);
   return LookUpCopyOnMedium(context_.env, destinationFile, entry, found_);
 }
 

@@ -91,11 +91,14 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/copy_on_medium.h"
 #include "engine/medium_copies.h"
 #include "engine/report_writer.h"
 #include "engine/run_context.h"
 #include "engine/run_status.h"
 #include "engine/run_view.h"
+#include "engine/temp_names.h"
+#include "engine/walked_file.h"
 #include "platform/drive_path.h"
 #include "platform/entry_block.h"
 #include "platform/env.h"
@@ -113,37 +116,9 @@ std::string MirrorFolderOf(const std::string& backupDrive, const std::string& li
 std::string ListedFolderSharingMirror(const platform::StringList& lines,
                                       const std::string& folder);
 
-// The names a copy is written under in its destination folder until it
-// is complete: this one of older versions, and a run's own, "~mv" + 8 hex
-// digits + ".tmp". They are short so that folder + "\" + one fits wherever
-// a name within the 240-byte limit fits. No source entry of such a name
-// (in either case) is backed up, so a leftover of a broken copy is never
-// taken for a backup.
-inline constexpr std::string_view kCopyTempName = "~mvcopy.tmp";
-bool IsCopyTempName(std::string_view name);
-// Whether name is exactly one of those as the program writes it (lower
-// case): on the medium, a leftover of a copy that a kill or a pulled
-// medium broke off, never a backup (see above).
-bool IsLeftoverTempName(std::string_view name);
-
-// What the medium holds under the name of a file: nothing, a copy (or
-// folder) of another DOS date-time or size, or its copy; or a name its
-// file system cannot hold. The look-up of destinationFile on the medium,
-// found reused for the entry; any thread may ask.
-enum class CopyOnMedium { Missing, Differs, Same, NameNotHeld };
-CopyOnMedium LookUpCopyOnMedium(platform::Env* env, const std::string& destinationFile,
-                                const platform::FindData& entry, platform::FindData& found);
 // Why a file whose name the medium cannot hold is not copied (defined
 // where the CP932 literals are made).
 extern const char* const kNameNotHeldText;
-
-// What the walk hands its step of the file in hand; valid during the call.
-struct WalkedFile {
-  const std::string& source;        // its path, such as "C:\Work\Data\a.txt"
-  const std::string& destination;   // its copy's path, such as "e:\Data\a.txt"
-  const platform::FindData& entry;  // as listed: no hidden and system bits
-  bool mediumHasCopy;               // the medium has a file or folder of its name
-};
 
 // The calls a walk makes on its step (above).
 template <class Step>

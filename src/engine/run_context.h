@@ -19,7 +19,7 @@ struct RunContext {
   platform::Env* env;                // never null
   std::string backupDrive;           // the medium's drive, such as "e:" (CP932)
   const FolderListData& folderList;  // the folders to walk; outlives the run
-  int workers = 1;                   // of the copy pool: CopyWorkersForMachine()
+  int workers = 1;                   // of the copy pool (desktop/copy_workers.h)
 };
 
 }  // namespace engine

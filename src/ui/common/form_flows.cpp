@@ -3,8 +3,8 @@
 #include <exception>
 
 #include "FileSub/FileSub.h"
+#include "desktop/copy_workers.h"
 #include "engine/backup_run.h"
-#include "engine/copy_pool.h"
 #include "engine/folder_list.h"
 #include "engine/folder_walk.h"
 #include "engine/trusted_lists.h"
@@ -37,7 +37,7 @@ void Inform(const std::string& text) {
 
 engine::RunContext ProgramContext() {
   return {platform::Env::Default(), filesub::BackupDrive.Text(), engine::FolderList,
-          engine::CopyWorkersForMachine()};
+          desktop::CopyWorkersForMachine()};
 }
 
 bool LoadProgramFolderList() {
