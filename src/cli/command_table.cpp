@@ -44,8 +44,10 @@ Options:
   --dry-run      list the files a backup would copy, with the total bytes
                  against the medium's free space; changes nothing.
                  Exit status 8 when they do not fit.
-  -q, --quiet    no progress and no summary; the report lines and errors
-                 stay
+  -q, --quiet    no progress and no summary, and on standard output only
+                 the lines of entries not backed up (a cross mark) and the
+                 notes (a reference mark); the errors stay, and the log
+                 still gets the whole report
   -v, --verbose  also name each file left as it is (its copy is the same)
                  on standard output, at its place among the report lines,
                  marked (unchanged), never in the log
