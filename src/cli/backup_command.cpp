@@ -141,7 +141,7 @@ ExitStatus ExitStatusOfRun(engine::RunOutcome outcome, const engine::RunState& s
 
 ExitStatus RunBackupCommand(const std::vector<std::string>& args) {
   const BackupOptions options = ParseOptions(args);
-  if (!RequireStoredDrive()) return ExitStatus::NothingToDo;
+  if (!RequireStoredMedium()) return ExitStatus::NothingToDo;
   if (!LoadProgramFolderList()) {
     PrintError(ToTerminal(engine::kNoFolderListMessage));
     return ExitStatus::NothingToDo;

@@ -87,7 +87,9 @@ itself is Shift-JIS with CR LF, as the window writes it).
 
 Options:
   --last N            only the last N reports
-  --medium COMMENT    only the reports of the media with that comment)",
+  --medium COMMENT    only the reports of the media with that comment;
+                      when there is none, standard error says so and
+                      names the comments the log has: exit status 5)",
      RunLogCommand},
     {"restore", "restore FOLDER-ON-MEDIUM TARGET\nrestore --dry-run FOLDER-ON-MEDIUM TARGET",
      "copy a folder of the medium into a new folder",

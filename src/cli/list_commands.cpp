@@ -73,7 +73,7 @@ int LineIndex(const std::string& arg) {
 ExitStatus RunListCommand(const std::vector<std::string>& args,
                           SystemEnv& env) {
   if (args.empty()) {
-    if (!RequireStoredDrive()) return ExitStatus::NothingToDo;
+    if (!RequireStoredMedium()) return ExitStatus::NothingToDo;
     return ShowList();
   }
   const std::string& action = args[0];
@@ -89,7 +89,7 @@ ExitStatus RunListCommand(const std::vector<std::string>& args,
   if (action == "add") {
     RequireArguments(args, 1, "list add FOLDER");
     const std::string folder = FolderArgumentToDrivePath(args[1], "FOLDER", env);
-    if (!RequireStoredDrive()) return ExitStatus::NothingToDo;
+    if (!RequireStoredMedium()) return ExitStatus::NothingToDo;
     lockList();
     LoadProgramFolderList();
     taken = engine::ListedFolderSharingMirror(FolderList.Lines, folder);
@@ -97,14 +97,14 @@ ExitStatus RunListCommand(const std::vector<std::string>& args,
     mirror = engine::MirrorFolderOf(filesub::BackupDrive.Text(), folder);
   } else if (action == "remove") {
     RequireArguments(args, 1, "list remove N");
-    if (!RequireStoredDrive()) return ExitStatus::NothingToDo;
+    if (!RequireStoredMedium()) return ExitStatus::NothingToDo;
     lockList();
     LoadProgramFolderList();
     FolderList.Lines.Delete(LineIndex(args[1]));
   } else if (action == "comment") {
     RequireArguments(args, 1, "list comment TEXT");
     const std::string comment = ArgumentToCp932(args[1], "TEXT");
-    if (!RequireStoredDrive()) return ExitStatus::NothingToDo;
+    if (!RequireStoredMedium()) return ExitStatus::NothingToDo;
     lockList();
     LoadProgramFolderList();
     FolderList.Comment = comment;

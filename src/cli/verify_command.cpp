@@ -189,7 +189,7 @@ ExitStatus RunVerifyCommand(const std::vector<std::string>& args) {
       throw UsageError("verify: unexpected argument '" + arg + "'");
     content = true;
   }
-  if (!RequireStoredDrive()) return ExitStatus::NothingToDo;
+  if (!RequireStoredMedium()) return ExitStatus::NothingToDo;
   if (!LoadProgramFolderList()) {
     PrintError(ToTerminal(engine::kNoFolderListMessage));
     return ExitStatus::NothingToDo;
