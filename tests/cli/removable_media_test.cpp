@@ -87,7 +87,7 @@ TEST_P(MediaBackup, NamesNoWindowsNameHoldsOnlyWhereTheMediumHoldsThem) {
   // The dry run counts only what a backup would copy.
   const bool holdsAny = kind == ImageKind::Ext4;
   const ProcessResult dry = cli.Run({"backup", "--dry-run"});
-  EXPECT_NE(dry.out.find(holdsAny ? "5 files" : "1 files"), std::string::npos) << dry.out;
+  EXPECT_NE(dry.out.find(holdsAny ? "5 files" : "1 file,"), std::string::npos) << dry.out;
   const ProcessResult backup = cli.Run({"backup"});
   const ProcessResult again = cli.Run({"backup"});
   const ProcessResult verify = cli.Run({"verify", "--content"});
