@@ -72,8 +72,10 @@ program: exit status 9.)",
     {"list", "list\nlist add FOLDER\nlist remove N\nlist comment TEXT",
      "show or edit the medium's folder list",
      R"(Shows the medium's comment, whether this PC trusts its list (see trust),
-and its folder list (Muravelt.txt in its root), numbered, or edits it; a
-list this PC saves is trusted:
+and its folder list (Muravelt.txt in its root), numbered, or edits it. A
+folder line that names no drive path is marked: an empty one, or a path
+in this system's form (written by hand), with the drive path it means.
+A list this PC saves is trusted:
   add FOLDER     a folder of this PC, by its path as the system writes
                  it or as a drive path such as C:\Photos; one whose last
                  name a listed folder has is added with a warning, since
