@@ -25,7 +25,9 @@ drive, as the window's button does. Each report line goes to standard
 output as the run adds it, and the report is appended to Muravelt.log.
 On a terminal, standard error shows the progress: files and bytes done,
 the rate, the time left (estimated against the files the medium's last
-complete run handled, kept in muravelt-cli.totals) and the file in hand. At the end, standard error gets a summary:
+complete run handled, kept in muravelt-cli.totals) and the file in hand,
+in one line as wide as the terminal (the names are cut first, the counts
+never). At the end, standard error gets a summary:
 files copied, bytes, files unchanged, entries not backed up, the time
 taken, then whether everything listed is on the medium or how many
 entries are not, and whether it may be removed (only once the run's
