@@ -54,7 +54,8 @@ std::string FolderLineRemark(const std::string& line, int number, SystemEnv& env
   std::string remark = "  (list paths are drive paths, such as C:\\Photos";
   const std::string host = ToTerminal(folder);
   const bool hostPath = env.IsFullHostPath(host);
-  const std::optional<std::string> drivePath = hostPath ? env.ToDrivePath(host) : std::nullopt;
+  const std::optional<std::string> drivePath =
+      hostPath ? env.ToDrivePath(env.AbsoluteHostPath(host)) : std::nullopt;
   if (drivePath)
     remark += ": this folder is " + ToTerminal(*drivePath);
   else if (hostPath)
