@@ -52,6 +52,18 @@ TEST_F(RunOutput, EntriesNotBackedUpReachStandardErrorWhenTheReportGoesElsewhere
   EXPECT_TRUE(err[2].ends_with("Muravelt.log. It may be removed once it is ejected.")) << err[2];
 }
 
+// Quiet: the lines that tell of a fault alone (the notes too: see
+// removable_media_test), the whole report in the log.
+TEST_F(RunOutput, QuietPrintsTheCrossLinesAloneAndLogsTheWholeReport) {
+  const ProcessResult result = cli_.Run({"backup", "--quiet"});
+  EXPECT_EQ(result.exitCode, 6) << result.err;
+  EXPECT_EQ(result.out, "   ~mvcopy.tmp ×一時ファイルの名前\n");
+  const std::string log = cli_.Run({"log"}).out;
+  for (const char* line : {"C:\\src\\Data << Dir >>\n", "   a.txt ★", "   Sub << Dir >>\n",
+                           "     b.txt ★", "   ~mvcopy.tmp ×一時ファイルの名前\n"})
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+}
+
 TEST_F(RunOutput, VerboseNamesTheUnchangedFilesOutsideTheReport) {
   ASSERT_EQ(cli_.Run({"backup", "-q"}).exitCode, 6);
   const std::string logBefore = ReadHostFile(cli_.ExeFile("Muravelt.log"));
