@@ -70,7 +70,8 @@ BackupResult RunAndLog(const BackupOptions& options) {
   TerminalRun terminal(RunKind::Copies, context.env, context.backupDrive, options.quiet);
   engine::RunState& state = terminal.State();
   const ViewOptions viewOptions{.verbose = options.verbose,
-                                .crossLinesToStderr = !IsTerminal(stdout)};
+                                .crossLinesToStderr = !IsTerminal(stdout),
+                                .quiet = options.quiet};
   TerminalView view(state, terminal.Status(), viewOptions);
   const std::string& comment = context.folderList.Comment;
   if (const auto expected = LoadMediumTotals(comment); expected && terminal.Status())
@@ -140,7 +141,7 @@ ExitStatus ExitStatusOfRun(engine::RunOutcome outcome, const engine::RunState& s
 
 ExitStatus RunBackupCommand(const std::vector<std::string>& args) {
   const BackupOptions options = ParseOptions(args);
-  if (!RequireStoredDrive()) return ExitStatus::NothingToDo;
+  if (!RequireStoredMedium()) return ExitStatus::NothingToDo;
   if (!LoadProgramFolderList()) {
     PrintError(ToTerminal(engine::kNoFolderListMessage));
     return ExitStatus::NothingToDo;

@@ -28,4 +28,8 @@ std::string GroupedNumber(std::uint64_t number) {
   return grouped;
 }
 
+std::string Counted(std::uint64_t count, const char* one, const char* many) {
+  return GroupedNumber(count) + " " + (count == 1 ? one : many);
+}
+
 }  // namespace cli

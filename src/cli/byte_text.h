@@ -1,4 +1,4 @@
-// Byte counts and rates as people read them.
+// Byte counts, rates and counts as people read them.
 #pragma once
 
 #include <cstdint>
@@ -10,5 +10,7 @@ namespace cli {
 std::string ByteCountText(std::uint64_t bytes);
 // "1,234,567"
 std::string GroupedNumber(std::uint64_t number);
+// "1 file", "1,234 files": the number grouped, then one or many.
+std::string Counted(std::uint64_t count, const char* one, const char* many);
 
 }  // namespace cli

@@ -25,7 +25,9 @@ drive, as the window's button does. Each report line goes to standard
 output as the run adds it, and the report is appended to Muravelt.log.
 On a terminal, standard error shows the progress: files and bytes done,
 the rate, the time left (estimated against the files the medium's last
-complete run handled, kept in muravelt-cli.totals) and the file in hand. At the end, standard error gets a summary:
+complete run handled, kept in muravelt-cli.totals) and the file in hand,
+in one line as wide as the terminal (the names are cut first, the counts
+never). At the end, standard error gets a summary:
 files copied, bytes, files unchanged, entries not backed up, the time
 taken, then whether everything listed is on the medium or how many
 entries are not, and whether it may be removed (only once the run's
@@ -44,8 +46,10 @@ Options:
   --dry-run      list the files a backup would copy, with the total bytes
                  against the medium's free space; changes nothing.
                  Exit status 8 when they do not fit.
-  -q, --quiet    no progress and no summary; the report lines and errors
-                 stay
+  -q, --quiet    no progress and no summary, and on standard output only
+                 the lines of entries not backed up (a cross mark) and the
+                 notes (a reference mark); the errors stay, and the log
+                 still gets the whole report
   -v, --verbose  also name each file left as it is (its copy is the same)
                  on standard output, at its place among the report lines,
                  marked (unchanged), never in the log
@@ -70,8 +74,10 @@ program: exit status 9.)",
     {"list", "list\nlist add FOLDER\nlist remove N\nlist comment TEXT",
      "show or edit the medium's folder list",
      R"(Shows the medium's comment, whether this PC trusts its list (see trust),
-and its folder list (Muravelt.txt in its root), numbered, or edits it; a
-list this PC saves is trusted:
+and its folder list (Muravelt.txt in its root), numbered, or edits it. A
+folder line that names no drive path is marked: an empty one, or a path
+in this system's form (written by hand), with the drive path it means.
+A list this PC saves is trusted:
   add FOLDER     a folder of this PC, by its path as the system writes
                  it or as a drive path such as C:\Photos; one whose last
                  name a listed folder has is added with a warning, since
@@ -85,7 +91,9 @@ itself is Shift-JIS with CR LF, as the window writes it).
 
 Options:
   --last N            only the last N reports
-  --medium COMMENT    only the reports of the media with that comment)",
+  --medium COMMENT    only the reports of the media with that comment;
+                      when there is none, standard error says so and
+                      names the comments the log has: exit status 5)",
      RunLogCommand},
     {"restore", "restore FOLDER-ON-MEDIUM TARGET\nrestore --dry-run FOLDER-ON-MEDIUM TARGET",
      "copy a folder of the medium into a new folder",

@@ -1,11 +1,11 @@
 #include "cli/dry_run.h"
 
 #include <algorithm>
-#include <cinttypes>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
+#include "cli/byte_text.h"
 #include "cli/interrupt.h"
 #include "cli/program_context.h"
 #include "cli/terminal_output.h"
@@ -44,9 +44,10 @@ struct CountStep {
   void OnMissingFolder(const std::string&) {}
   void OnFileDiffers(const engine::WalkedFile& file, engine::ReportWriter&) {
     const auto size = static_cast<std::uint64_t>(file.entry.Size);
-    char column[32];
-    std::snprintf(column, sizeof column, "%12" PRIu64 "  ", size);
-    WriteText(stdout, column + ToTerminal(file.source) + "\n");
+    // Right-aligned up to 999,999,999,999 bytes.
+    const std::string grouped = GroupedNumber(size);
+    WriteText(stdout, std::string(grouped.size() < 15 ? 15 - grouped.size() : 0, ' ') + grouped +
+                          "  " + ToTerminal(file.source) + "\n");
     ++files;
     bytes += size;
   }
@@ -60,14 +61,14 @@ struct CountStep {
 // does not fit.
 bool PrintTotal(const CountStep& count, const std::string& drive, engine::RunState& state) {
   const std::string name = ToTerminal(drive);
-  std::string total = std::to_string(count.files) + " files, " +
-                      std::to_string(count.bytes) + " bytes to copy";
+  std::string total = Counted(count.files, "file", "files") + ", " +
+                      Counted(count.bytes, "byte", "bytes") + " to copy";
   const std::int64_t free = state.FreeSize;
   const bool fits = free < 0 || count.bytes <= static_cast<std::uint64_t>(free);
   if (free < 0) {
     total += "; the free space of " + name + " is unknown\n";
   } else {
-    total += "; " + std::to_string(free) + " bytes free on " + name +
+    total += "; " + Counted(static_cast<std::uint64_t>(free), "byte", "bytes") + " free on " + name +
              (fits ? "\n" : " (does not fit)\n");
   }
   WriteText(stdout, total);

@@ -21,6 +21,8 @@ ExitStatus RunEjectCommand(const std::vector<std::string>& args, platform::Env& 
     if (!RequireStoredDrive()) return ExitStatus::NothingToDo;
     drive = filesub::BackupDrive.Text();
   }
+  // Nothing to eject: still "not ejected", as a script that ejects expects.
+  if (!RequireMedium(drive)) return ExitStatus::NotEjected;
   const desktop::EjectOutcome outcome = desktop::EjectMedium(&env, drive[0]);
   if (!outcome.ok) {
     PrintError(ToTerminal(outcome.reason));

@@ -30,13 +30,16 @@ Exit status:
   4  stopped by the medium: full, gone or replaced during the run, or its
      final flush failed; copies already made stay, and no older copy was
      dropped before its replacement was whole on the medium
-  5  nothing to do: no backup drive chosen yet, or no folder list on the medium
+  5  nothing to do: no backup drive chosen yet, no medium in it (every
+     command that needs the medium says "no medium in e:"; eject ends
+     with 9), or no folder list on the medium
   6  complete, but some entries were not backed up: their report lines say
      why (a cross mark); for verify, a problem was found
   7  refused: another run is writing to the same medium; nothing was written
   8  does not fit: the files a dry run lists need more bytes than are free
-  9  eject refused: the medium is in use, or there is none, or the drive is
-     a fixed disk or holds this program; the reason is on standard error
+  9  eject refused: the medium is in use, or there is none ("no medium in
+     e:"), or the drive is a fixed disk or holds this program; the reason
+     is on standard error
   10 not trusted: backup found a list this PC does not trust, and nobody
      answered yes on a terminal or gave --trust; nothing was copied
 )";

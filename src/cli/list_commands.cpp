@@ -1,8 +1,10 @@
 #include "cli/list_commands.h"
 
+#include <cctype>
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "FileSub/FileSub.h"
@@ -32,7 +34,36 @@ void RequireArguments(const std::vector<std::string>& args, std::size_t count,
     throw UsageError(args[0] + ": unexpected argument '" + args[count + 1] + "'");
 }
 
-ExitStatus ShowList() {
+bool IsDrivePath(const std::string& cp932) {
+  return cp932.size() >= 3 && static_cast<unsigned char>(cp932[0]) < 0x80 &&
+         std::isalpha(static_cast<unsigned char>(cp932[0])) && cp932[1] == ':' &&
+         cp932[2] == '\\';
+}
+
+// Said after line number: a folder line that a run cannot take for a
+// folder of this PC (edited by hand, or on another system), with what to
+// do about it; else "".
+std::string FolderLineRemark(const std::string& line, int number, SystemEnv& env) {
+  std::string key;
+  std::string folder;
+  filesub::SplitKeyValue(line, key, folder);
+  if (key != "DIR" || IsDrivePath(folder)) return "";
+  if (folder.empty())
+    return "  (an empty folder line: it names no folder; list remove " + std::to_string(number) +
+           " takes it out)";
+  std::string remark = "  (list paths are drive paths, such as C:\\Photos";
+  const std::string host = ToTerminal(folder);
+  const bool hostPath = env.IsFullHostPath(host);
+  const std::optional<std::string> drivePath =
+      hostPath ? env.ToDrivePath(env.AbsoluteHostPath(host)) : std::nullopt;
+  if (drivePath)
+    remark += ": this folder is " + ToTerminal(*drivePath);
+  else if (hostPath)
+    remark += "; this folder is on no drive of the drive table (muravelt-cli drives)";
+  return remark + ")";
+}
+
+ExitStatus ShowList(SystemEnv& env) {
   if (!LoadProgramFolderList()) {
     PrintError("there is no folder list on " +
                ToTerminal(filesub::BackupDrive.Text()) +
@@ -47,7 +78,8 @@ ExitStatus ShowList() {
   for (int i = 0; i < lines.Count(); ++i) {
     char number[16];
     std::snprintf(number, sizeof number, "%3d  ", i + 1);
-    WriteText(stdout, number + ToTerminal(engine::ShownListLine(lines.Get(i))) + "\n");
+    WriteText(stdout, number + ToTerminal(engine::ShownListLine(lines.Get(i))) +
+                          FolderLineRemark(lines.Get(i), i + 1, env) + "\n");
   }
   return ExitStatus::Complete;
 }
@@ -73,8 +105,8 @@ int LineIndex(const std::string& arg) {
 ExitStatus RunListCommand(const std::vector<std::string>& args,
                           SystemEnv& env) {
   if (args.empty()) {
-    if (!RequireStoredDrive()) return ExitStatus::NothingToDo;
-    return ShowList();
+    if (!RequireStoredMedium()) return ExitStatus::NothingToDo;
+    return ShowList(env);
   }
   const std::string& action = args[0];
   // From before the load until after the save, so that two edits of one
@@ -89,7 +121,7 @@ ExitStatus RunListCommand(const std::vector<std::string>& args,
   if (action == "add") {
     RequireArguments(args, 1, "list add FOLDER");
     const std::string folder = FolderArgumentToDrivePath(args[1], "FOLDER", env);
-    if (!RequireStoredDrive()) return ExitStatus::NothingToDo;
+    if (!RequireStoredMedium()) return ExitStatus::NothingToDo;
     lockList();
     LoadProgramFolderList();
     taken = engine::ListedFolderSharingMirror(FolderList.Lines, folder);
@@ -97,14 +129,14 @@ ExitStatus RunListCommand(const std::vector<std::string>& args,
     mirror = engine::MirrorFolderOf(filesub::BackupDrive.Text(), folder);
   } else if (action == "remove") {
     RequireArguments(args, 1, "list remove N");
-    if (!RequireStoredDrive()) return ExitStatus::NothingToDo;
+    if (!RequireStoredMedium()) return ExitStatus::NothingToDo;
     lockList();
     LoadProgramFolderList();
     FolderList.Lines.Delete(LineIndex(args[1]));
   } else if (action == "comment") {
     RequireArguments(args, 1, "list comment TEXT");
     const std::string comment = ArgumentToCp932(args[1], "TEXT");
-    if (!RequireStoredDrive()) return ExitStatus::NothingToDo;
+    if (!RequireStoredMedium()) return ExitStatus::NothingToDo;
     lockList();
     LoadProgramFolderList();
     FolderList.Comment = comment;

@@ -1,5 +1,6 @@
 #include "cli/log_command.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -85,12 +86,25 @@ std::vector<Block> ReadBlocks(const std::string& name) {
   return blocks;
 }
 
-bool HasComment(const Block& block, const std::string& comment) {
+// The comment of the medium the block's run was on, if it names one.
+std::optional<std::string> CommentOf(const Block& block) {
   static const std::string kCommentLine = platform::cp932::FromUtf8Lossy("コメント： ");
   for (const std::string& line : block)
-    if (line.starts_with(kCommentLine) && line.substr(kCommentLine.size()) == comment)
-      return true;
-  return false;
+    if (line.starts_with(kCommentLine)) return line.substr(kCommentLine.size());
+  return std::nullopt;
+}
+
+// "" when no report names a comment.
+std::string CommentsNamed(const std::vector<Block>& blocks) {
+  std::vector<std::string> seen;
+  std::string text;
+  for (const Block& block : blocks) {
+    const std::optional<std::string> comment = CommentOf(block);
+    if (!comment || std::find(seen.begin(), seen.end(), *comment) != seen.end()) continue;
+    seen.push_back(*comment);
+    text += (text.empty() ? "" : ", ") + ("'" + ToTerminal(*comment) + "'");
+  }
+  return text;
 }
 
 }  // namespace
@@ -103,8 +117,16 @@ ExitStatus RunLogCommand(const Args& args, SystemEnv& env) {
     return ExitStatus::NothingToDo;
   }
   std::vector<Block> blocks = ReadBlocks(name);
-  if (filter.comment)
-    std::erase_if(blocks, [&](const Block& block) { return !HasComment(block, *filter.comment); });
+  if (filter.comment) {
+    const std::string named = CommentsNamed(blocks);
+    std::erase_if(blocks, [&](const Block& block) { return CommentOf(block) != filter.comment; });
+    if (blocks.empty()) {
+      PrintError("no report in " + ToTerminal(name) + " is of a medium with the comment '" +
+                 ToTerminal(*filter.comment) + "'" +
+                 (named.empty() ? "" : "; the comments there: " + named));
+      return ExitStatus::NothingToDo;
+    }
+  }
   const std::size_t first =
       filter.last && *filter.last < blocks.size() ? blocks.size() - *filter.last : 0;
   for (std::size_t i = first; i < blocks.size(); ++i) {

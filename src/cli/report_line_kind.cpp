@@ -16,6 +16,7 @@ constexpr std::size_t kDateTimeLength = 19;
 ReportLineKind KindOfReportLine(std::string_view line) {
   static const std::string copied = platform::cp932::FromUtf8Lossy(" ★");
   static const std::string notCopied = platform::cp932::FromUtf8Lossy(" ×");
+  static const std::string note = platform::cp932::FromUtf8Lossy(" ※");
   static const std::string folder = " << Dir >>";
   if (line.size() >= copied.size() + kDateTimeLength &&
       line.substr(line.size() - kDateTimeLength - copied.size(), copied.size()) == copied)
@@ -24,8 +25,8 @@ ReportLineKind KindOfReportLine(std::string_view line) {
   if (line.ends_with(folder)) return ReportLineKind::Other;
   // " " is never the second byte of a double-byte character, so what
   // follows it is a whole character.
-  return line.find(notCopied) != std::string_view::npos ? ReportLineKind::NotBackedUp
-                                                         : ReportLineKind::Other;
+  if (line.find(notCopied) != std::string_view::npos) return ReportLineKind::NotBackedUp;
+  return line.find(note) != std::string_view::npos ? ReportLineKind::Note : ReportLineKind::Other;
 }
 
 }  // namespace cli

@@ -6,7 +6,8 @@
 
 namespace cli {
 
-enum class ReportLineKind { Copied, NotBackedUp, Other };
+// Note: a remark on an entry that was backed up (" ※").
+enum class ReportLineKind { Copied, NotBackedUp, Note, Other };
 
 // line: CP932, as the view keeps it.
 ReportLineKind KindOfReportLine(std::string_view line);

@@ -6,6 +6,7 @@
 #include "cli/dry_run.h"
 #include "cli/folder_argument.h"
 #include "cli/program_context.h"
+#include "cli/stored_drive.h"
 #include "cli/terminal_run.h"
 #include "cli/terminal_text.h"
 #include "cli/terminal_view.h"
@@ -102,6 +103,10 @@ ExitStatus RunRestoreCommand(const std::vector<std::string>& args, SystemEnv& en
   }
   if (folders.size() < 2)
     throw UsageError("missing argument: restore FOLDER-ON-MEDIUM TARGET");
+  const std::string onMedium = ArgumentToDrivePath(folders[0], "FOLDER-ON-MEDIUM", env);
+  // Without its medium no folder of it is there: that is what to say.
+  if (!env.DirectoryExists(onMedium) && !RequireMedium(onMedium.substr(0, 2)))
+    return ExitStatus::NothingToDo;
   const std::string source(drive_path::WithoutTrailingSeparators(
       FolderArgumentToDrivePath(folders[0], "FOLDER-ON-MEDIUM", env)));
   const std::string target = CheckedTarget(folders[1], source, env);

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <string>
 
-#include "cli/byte_text.h"
 #include "cli/terminal_output.h"
 #include "cli/terminal_text.h"
 #include "engine/gauge.h"
@@ -17,26 +16,14 @@ constexpr auto kRedrawInterval = std::chrono::milliseconds(200);
 // Before this, the pace of a run says too little to estimate from.
 constexpr double kFirstEstimateSeconds = 2;
 
-std::string TimeLeftText(double seconds) {
-  if (seconds < 60) return "about " + std::to_string(static_cast<int>(seconds) + 1) + " s left";
-  return "about " + std::to_string(static_cast<int>(seconds / 60) + 1) + " min left";
-}
+// Carriage return and erase line: the line is redrawn in place.
+constexpr const char* kStartLine = "\r\x1b[K";
+constexpr const char* kEndLine = "\x1b[0m";
 
-// Carriage return and erase line; auto-wrap off, so that a line wider than
-// the terminal is cut at its edge instead of scrolling the screen.
-constexpr const char* kStartLine = "\r\x1b[K\x1b[?7l";
-constexpr const char* kEndLine = "\x1b[0m\x1b[?7h";
+// When the terminal cannot say.
+constexpr int kDefaultColumns = 80;
 
 StatusLine* active = nullptr;
-
-const char* BackgroundOf(engine::GaugeColour colour) {
-  switch (colour) {
-    case engine::GaugeColour::Blue: return "\x1b[44m";
-    case engine::GaugeColour::Yellow: return "\x1b[43m";
-    case engine::GaugeColour::Red: return "\x1b[41m";
-  }
-  return "";
-}
 
 }  // namespace
 
@@ -83,34 +70,26 @@ void StatusLine::Erase() {
 
 void StatusLine::Compose() {
   engine::UpdateGauge(state_, kGaugeCells);
-  const int filled = std::clamp(state_.BarWidth, 0, kGaugeCells);
-  std::string& line = line_;
-  line = kStartLine;
-  line += '[';
-  line += BackgroundOf(state_.BarColour);
-  line.append(static_cast<std::size_t>(filled), ' ');
-  line += "\x1b[0m";
-  line.append(static_cast<std::size_t>(kGaugeCells - filled), ' ');
-  line += "] " + GroupedNumber(tally_.filesHandled);
-  if (expected_ && tally_.filesHandled <= expected_->files)
-    line += " of " + GroupedNumber(expected_->files);
-  line += " files, " + GroupedNumber(tally_.filesCopied) + " copied (" +
-          ByteCountText(tally_.bytesCopied) + ")";
+  StatusFacts facts;
+  facts.barFilled = state_.BarWidth;
+  facts.barColour = state_.BarColour;
+  facts.tally = tally_;
+  facts.sourceUtf8 = ToTerminal(source_);
+  facts.fileUtf8 = ToTerminal(file_);
+  if (expected_) facts.expectedFiles = expected_->files;
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start_;
-  if (elapsed.count() >= 1) {
-    const auto rate = static_cast<std::uint64_t>(static_cast<double>(tally_.bytesCopied) /
-                                                 elapsed.count());
-    line += ", " + ByteCountText(rate) + "/s";
-  }
+  if (elapsed.count() >= 1)
+    facts.bytesPerSecond = static_cast<std::uint64_t>(static_cast<double>(tally_.bytesCopied) /
+                                                      elapsed.count());
   if (expected_ && elapsed.count() >= kFirstEstimateSeconds && tally_.filesHandled > 0 &&
       tally_.filesHandled < expected_->files) {
     const double done = static_cast<double>(tally_.filesHandled);
     const double left = static_cast<double>(expected_->files) - done;
-    line += ", " + TimeLeftText(elapsed.count() * left / done);
+    facts.secondsLeft = elapsed.count() * left / done;
   }
-  if (tally_.notBackedUp > 0) line += ", " + GroupedNumber(tally_.notBackedUp) + " ×";
-  line += "  " + ToTerminal(source_) + "  " + ToTerminal(file_);
-  line += kEndLine;
+  // Read at every drawing: the line follows a resized window.
+  const int columns = TerminalColumns(stderr);
+  line_ = kStartLine + StatusLineText(facts, columns > 0 ? columns : kDefaultColumns) + kEndLine;
   dirty_ = false;
 }
 

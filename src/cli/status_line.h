@@ -1,7 +1,8 @@
 // The progress line on a terminal's standard error: the gauge in the
 // window's colours, the files and bytes done, the rate of the copies and
 // the file in hand; with the totals of the medium's last run, the time
-// left, estimated from the share of its files handled so far.
+// left, estimated from the share of its files handled so far. It fits the
+// terminal's width as it is at each drawing (status_text.h).
 //
 // The run reports after every entry; drawing that often would cost more
 // than the entry itself, so the line keeps the latest values and draws them
@@ -14,12 +15,10 @@
 
 #include "cli/medium_totals.h"
 #include "cli/run_tally.h"
+#include "cli/status_text.h"
 #include "engine/run_state.h"
 
 namespace cli {
-
-// Cells of the gauge bar; the gauge model scales its bar to this width.
-constexpr int kGaugeCells = 20;
 
 class StatusLine {
  public:

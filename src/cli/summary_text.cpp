@@ -22,10 +22,6 @@ std::string DurationText(std::chrono::steady_clock::duration took) {
   return text;
 }
 
-std::string Counted(std::uint64_t count, const char* one, const char* many) {
-  return GroupedNumber(count) + " " + (count == 1 ? one : many);
-}
-
 // Where the entries not backed up are listed.
 std::string WhereListed(const SummaryFacts& facts) {
   const bool one = facts.tally.notBackedUp == 1;

@@ -16,4 +16,8 @@ void WriteText(std::FILE* stream, std::string_view utf8);
 // which the C run-time counts as one, is not).
 bool IsTerminal(std::FILE* stream);
 
+// The columns of the terminal behind stream (on Windows the width of the
+// console's buffer, where its lines wrap); 0 when it cannot say.
+int TerminalColumns(std::FILE* stream);
+
 }  // namespace cli

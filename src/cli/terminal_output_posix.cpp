@@ -1,5 +1,6 @@
 #include "cli/terminal_output.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace cli {
@@ -10,5 +11,11 @@ void WriteText(std::FILE* stream, std::string_view utf8) {
 }
 
 bool IsTerminal(std::FILE* stream) { return isatty(fileno(stream)) != 0; }
+
+int TerminalColumns(std::FILE* stream) {
+  struct winsize size{};
+  if (::ioctl(fileno(stream), TIOCGWINSZ, &size) != 0) return 0;
+  return size.ws_col;
+}
 
 }  // namespace cli

@@ -40,4 +40,11 @@ void WriteText(std::FILE* stream, std::string_view utf8) {
 
 bool IsTerminal(std::FILE* stream) { return ConsoleOf(stream) != nullptr; }
 
+int TerminalColumns(std::FILE* stream) {
+  HANDLE console = ConsoleOf(stream);
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (console == nullptr || !GetConsoleScreenBufferInfo(console, &info)) return 0;
+  return info.dwSize.X;
+}
+
 }  // namespace cli

@@ -6,8 +6,19 @@
 #include "cli/report_line_kind.h"
 #include "cli/terminal_output.h"
 #include "cli/terminal_text.h"
+#include "engine/run_log.h"
 
 namespace cli {
+
+namespace {
+
+bool TellsOfAFault(const std::string& cp932) {
+  const ReportLineKind kind = KindOfReportLine(cp932);
+  return kind == ReportLineKind::NotBackedUp || kind == ReportLineKind::Note ||
+         cp932 == engine::AbortMarker();
+}
+
+}  // namespace
 
 TerminalView::TerminalView(engine::RunState& state, StatusLine* status, ViewOptions options)
     : state_(state),
@@ -32,6 +43,7 @@ void TerminalView::KeepReportLine(const std::string& line) {
       if (options_.crossLinesToStderr) PrintOnStandardError(line);
       if (status_ != nullptr) status_->SetTally(tally_);
       break;
+    case ReportLineKind::Note:
     case ReportLineKind::Other:
       break;
   }
@@ -73,7 +85,7 @@ void TerminalView::FileHandled(const std::string& name, std::int64_t size, bool 
 }
 
 void TerminalView::Print(const std::string& cp932) {
-  WriteLine(cp932);
+  if (!options_.quiet || TellsOfAFault(cp932)) WriteLine(cp932);
   ++printed_;
 }
 

@@ -20,6 +20,9 @@ struct ViewOptions {
   // The lines of entries not backed up also go to standard error, for
   // a standard output that no one may be looking at.
   bool crossLinesToStderr = false;
+  // Standard output gets only the lines of entries not backed up, the
+  // notes and the abort marker; the report keeps every line.
+  bool quiet = false;
 };
 
 class TerminalView : public engine::RunView {
@@ -45,7 +48,8 @@ class TerminalView : public engine::RunView {
   void KeepReportLine(const std::string& line) override;
 
  private:
-  // A report line, counted as printed.
+  // A report line, counted as printed (when quiet, printed only if it
+  // tells of a fault).
   void Print(const std::string& cp932);
   void WriteLine(const std::string& cp932);
   void PrintOnStandardError(const std::string& cp932);

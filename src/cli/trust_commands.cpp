@@ -29,7 +29,7 @@ std::string MediumOfDrive() { return ToTerminal(filesub::BackupDrive.Text()); }
 
 ExitStatus RunTrustCommand(const std::vector<std::string>& args) {
   RefuseArguments("trust", args);
-  if (!RequireStoredDrive()) return ExitStatus::NothingToDo;
+  if (!RequireStoredMedium()) return ExitStatus::NothingToDo;
   if (!LoadProgramFolderList()) {
     PrintError(ToTerminal(engine::kNoFolderListMessage));
     return ExitStatus::NothingToDo;
@@ -42,7 +42,7 @@ ExitStatus RunTrustCommand(const std::vector<std::string>& args) {
 
 ExitStatus RunUntrustCommand(const std::vector<std::string>& args) {
   RefuseArguments("untrust", args);
-  if (!RequireStoredDrive()) return ExitStatus::NothingToDo;
+  if (!RequireStoredMedium()) return ExitStatus::NothingToDo;
   const bool wasTrusted =
       engine::UntrustMedium(platform::Env::Default(), filesub::BackupDrive.Text());
   WriteText(stdout, wasTrusted ? "untrusted: the medium of " + MediumOfDrive() +

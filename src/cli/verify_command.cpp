@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/byte_text.h"
 #include "cli/program_context.h"
 #include "cli/status_line.h"
 #include "cli/stored_drive.h"
@@ -163,9 +164,9 @@ ExitStatus Verify(bool content) {
   engine::FolderWalk walk(context, state, view);
   VerifyStep step(view, content);
   const bool ranThrough = terminal.Run([&] { walk.WalkList(step); });
-  WriteText(stdout, std::to_string(step.Files()) + " files checked, " +
-                        std::to_string(step.BytesRead()) + " bytes read, " +
-                        std::to_string(view.Problems()) + " problems\n");
+  WriteText(stdout, Counted(step.Files(), "file", "files") + " checked, " +
+                        Counted(step.BytesRead(), "byte", "bytes") + " read, " +
+                        Counted(view.Problems(), "problem", "problems") + "\n");
   std::fflush(stdout);
   if (!ranThrough) return ExitStatus::Fatal;
   if (state.AbortFlag) {
@@ -189,7 +190,7 @@ ExitStatus RunVerifyCommand(const std::vector<std::string>& args) {
       throw UsageError("verify: unexpected argument '" + arg + "'");
     content = true;
   }
-  if (!RequireStoredDrive()) return ExitStatus::NothingToDo;
+  if (!RequireStoredMedium()) return ExitStatus::NothingToDo;
   if (!LoadProgramFolderList()) {
     PrintError(ToTerminal(engine::kNoFolderListMessage));
     return ExitStatus::NothingToDo;

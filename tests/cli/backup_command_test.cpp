@@ -93,23 +93,23 @@ TEST_F(Backup, DryRunListsWhatWouldBeCopiedAndChangesNothing) {
   ASSERT_EQ(planned.exitCode, 0) << planned.err;
   const std::vector<std::string> lines = Lines(planned.out);
   ASSERT_EQ(lines.size(), 3u) << planned.out;
-  EXPECT_EQ(lines[0], "           5  C:\\src\\Data\\a.txt");
-  EXPECT_EQ(lines[1], "           6  C:\\src\\Data\\Sub\\b.txt");
+  EXPECT_EQ(lines[0], "              5  C:\\src\\Data\\a.txt");
+  EXPECT_EQ(lines[1], "              6  C:\\src\\Data\\Sub\\b.txt");
   EXPECT_TRUE(std::regex_match(
-      lines[2], std::regex(R"(2 files, 11 bytes to copy; \d+ bytes free on e:)")))
+      lines[2], std::regex(R"(2 files, 11 bytes to copy; \d{1,3}(,\d{3})* bytes free on e:)")))
       << lines[2];
   EXPECT_FALSE(fs::exists(cli_.Host('e', "Data")));
   EXPECT_FALSE(fs::exists(cli_.ExeFile("Muravelt.log")));
   EXPECT_FALSE(fs::exists(cli_.ExeFile("Muravelt.pad")));
 
   ASSERT_EQ(cli_.Run({"backup"}).exitCode, 0);
-  WriteHostFile(cli_.Host('c', "src/Data/a.txt"), "alpha, longer");
+  WriteHostFile(cli_.Host('c', "src/Data/a.txt"), std::string(12345, 'a'));
   SetHostMTime(cli_.Host('c', "src/Data/a.txt"), {2004, 1, 20, 9, 0, 0});
   const ProcessResult after = cli_.Run({"backup", "--dry-run"});
   EXPECT_EQ(Lines(after.out),
-            (std::vector<std::string>{"          13  C:\\src\\Data\\a.txt",
+            (std::vector<std::string>{"         12,345  C:\\src\\Data\\a.txt",
                                       Lines(after.out).back()}));
-  EXPECT_NE(after.out.find("1 files, 13 bytes to copy"), std::string::npos);
+  EXPECT_NE(after.out.find("1 file, 12,345 bytes to copy"), std::string::npos);
 }
 
 // The two would replace each other's files on the medium at every run.

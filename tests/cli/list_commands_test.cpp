@@ -77,6 +77,34 @@ TEST_F(ListCommands, EditsTheMediumsListAsTheEditorDoes) {
   EXPECT_FALSE(std::filesystem::exists(cli_.Host('e', "Muravelt.txt.lck")));
 }
 
+// Folder lines a run takes for no folder: an empty one, and a path in the
+// host's form (a list written by hand) with the drive path it means.
+TEST_F(ListCommands, FolderLinesThatNameNoDrivePathAreSaidToBeSo) {
+#ifdef _WIN32
+  const std::string hostForm = "C:/src/Mail";
+  const std::string elsewhere = "(list paths are drive paths, such as C:\\Photos)";
+#else
+  const std::string hostForm = cli_.Host('c', "src/Mail");
+  const std::string elsewhere =
+      "(list paths are drive paths, such as C:\\Photos; this folder is on no drive of the "
+      "drive table (muravelt-cli drives))";
+#endif
+  WriteHostFile(cli_.Host('e', "Muravelt.txt"),
+                "DIR=C:\\src\\Mail\r\nDIR=\r\nDIR=" + hostForm + "\r\nDIR=/nowhere/Photos\r\n");
+  const ProcessResult shown = cli_.Run({"list"});
+  EXPECT_EQ(shown.exitCode, 0) << shown.err;
+  const std::vector<std::string> lines = Lines(shown.out);
+  ASSERT_EQ(lines.size(), 6u) << shown.out;
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.end()),
+            (std::vector<std::string>{
+                "  1  DIR=C:\\src\\Mail",
+                "  2  DIR=  (an empty folder line: it names no folder; list remove 2 takes it out)",
+                "  3  DIR=" + hostForm +
+                    "  (list paths are drive paths, such as C:\\Photos: this folder is "
+                    "C:\\src\\Mail)",
+                "  4  DIR=/nowhere/Photos  " + elsewhere}));
+}
+
 TEST_F(ListCommands, KeepsLinesTheRunIgnores) {
   WriteHostFile(cli_.Host('e', "Muravelt.txt"), "CMT=x\r\n; old\r\nDIR=C:\\gone\r\n");
   EXPECT_EQ(cli_.Run({"list", "add", "C:\\src\\Mail"}).exitCode, 0);

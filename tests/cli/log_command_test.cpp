@@ -20,7 +20,7 @@ class Log : public testing::Test {
     WriteHostFile(cli_.Host('c', "src/Data/a.txt"), "alpha");
     for (const char* comment : {"写真", "手紙", "写真"}) {
       cli_.PrepareMedium(std::string("CMT=") + comment + "\r\nDIR=C:\\src\\Data\r\n");
-      const ProcessResult run = cli_.Run({"backup", "--quiet"});
+      const ProcessResult run = cli_.Run({"backup"});
       ASSERT_EQ(run.exitCode, 0) << run.err;
       runs_.push_back(run.out);
     }
@@ -64,8 +64,18 @@ INSTANTIATE_TEST_SUITE_P(
                     Selection{{"--last", "9"}, {0, 1, 2}},
                     Selection{{"--medium", "写真"}, {0, 2}},
                     Selection{{"--medium", "手紙"}, {1}},
-                    Selection{{"--medium", "写真", "--last", "1"}, {2}},
-                    Selection{{"--medium", "写"}, {}}));
+                    Selection{{"--medium", "写真", "--last", "1"}, {2}}));
+
+// A comment is matched whole: 写 is none of them.
+TEST_F(Log, AMediumWithNoReportIsSaidSoWithTheCommentsThereAre) {
+  const ProcessResult result = cli_.Run({"log", "--medium", "写"});
+  EXPECT_EQ(result.exitCode, 5);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(Lines(result.err),
+            std::vector<std::string>{"muravelt-cli: no report in C:\\prog\\Muravelt.log is of a "
+                                     "medium with the comment '写'; the comments there: '写真', "
+                                     "'手紙'"});
+}
 
 TEST(LogWithoutRuns, SaysThereIsNoneYet) {
   CliSandbox cli;

@@ -87,7 +87,7 @@ TEST_P(MediaBackup, NamesNoWindowsNameHoldsOnlyWhereTheMediumHoldsThem) {
   // The dry run counts only what a backup would copy.
   const bool holdsAny = kind == ImageKind::Ext4;
   const ProcessResult dry = cli.Run({"backup", "--dry-run"});
-  EXPECT_NE(dry.out.find(holdsAny ? "5 files" : "1 files"), std::string::npos) << dry.out;
+  EXPECT_NE(dry.out.find(holdsAny ? "5 files" : "1 file,"), std::string::npos) << dry.out;
   const ProcessResult backup = cli.Run({"backup"});
   const ProcessResult again = cli.Run({"backup"});
   const ProcessResult verify = cli.Run({"verify", "--content"});
@@ -151,6 +151,42 @@ TEST_P(MediaBackup, OfNamesWindowsHoldsAsOneTheFirstIsBackedUpEveryRun) {
       EXPECT_NE(::access(copy.c_str(), F_OK), 0) << t.host;
     }
   }
+  ASSERT_EQ(testing_support::Unmount(cli.Host('e')), "");
+}
+
+// exFAT keeps no read-only mark: a note. Quiet prints only such lines
+// and those of entries not backed up; the log gets the whole report.
+TEST(QuietBackup, PrintsOnlyCrossLinesAndNotesAndLogsTheWholeReport) {
+  if (!testing_support::RunInPrivateMounts()) return;
+  std::string missing;
+  if (!testing_support::ImageToolsPresent(ImageKind::Exfat, &missing)) GTEST_SKIP() << missing;
+  CliSandbox cli;
+  const std::string image = cli.Root() + "/stick.img";
+  ASSERT_EQ(testing_support::FormatImage(ImageKind::Exfat, image, "STICK"), "");
+  ASSERT_EQ(testing_support::MountImage(ImageKind::Exfat, image, cli.Host('e')), "");
+  WriteHostFile(cli.Host('c', "src/Data/a.txt"), "alpha");
+  WriteHostFile(cli.Host('c', "src/Data/Sub/ro.txt"), "read only");
+  CliSandbox::MakeReadOnly(cli.Host('c', "src/Data/Sub/ro.txt"));
+  WriteHostFile(cli.Host('c', "src/Data/Sub/~mvcopy.tmp"), "x");
+  cli.PrepareMedium("DIR=C:\\src\\Data\r\n");
+  ASSERT_EQ(cli.Run({"trust"}).exitCode, 0);
+
+  const ProcessResult quiet = cli.Run({"backup", "--quiet"});
+  EXPECT_EQ(quiet.exitCode, 6) << quiet.out << quiet.err;
+  EXPECT_EQ(Lines(quiet.out),
+            (std::vector<std::string>{"     ro.txt ※メディアが保てない属性: 読取専用",
+                                      "     ~mvcopy.tmp ×一時ファイルの名前"}));
+  // Standard output is no terminal: the cross line goes to standard error too.
+  EXPECT_EQ(Lines(quiet.err), (std::vector<std::string>{"~mvcopy.tmp ×一時ファイルの名前"}));
+  const std::vector<std::string> log = Lines(cli.Run({"log", "--last", "1"}).out);
+  ASSERT_GE(log.size(), 6u);
+  EXPECT_EQ(std::vector<std::string>(log.end() - 6, log.end()),
+            (std::vector<std::string>{"C:\\src\\Data << Dir >>", log[log.size() - 5],
+                                      "   Sub << Dir >>", log[log.size() - 3],
+                                      "     ro.txt ※メディアが保てない属性: 読取専用",
+                                      "     ~mvcopy.tmp ×一時ファイルの名前"}));
+  EXPECT_TRUE(log[log.size() - 5].starts_with("   a.txt ★")) << log[log.size() - 5];
+  EXPECT_TRUE(log[log.size() - 3].starts_with("     ro.txt ★")) << log[log.size() - 3];
   ASSERT_EQ(testing_support::Unmount(cli.Host('e')), "");
 }
 

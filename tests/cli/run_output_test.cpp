@@ -3,10 +3,12 @@
 // a dry run that does not fit.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "cli/status_text.h"
 #include "cli_sandbox.h"
 #include "platform/cp932.h"
 #include "text_forms.h"
@@ -48,6 +50,18 @@ TEST_F(RunOutput, EntriesNotBackedUpReachStandardErrorWhenTheReportGoesElsewhere
                                  "its report line has ×, listed above and in "))
       << err[2];
   EXPECT_TRUE(err[2].ends_with("Muravelt.log. It may be removed once it is ejected.")) << err[2];
+}
+
+// Quiet: the lines that tell of a fault alone (the notes too: see
+// removable_media_test), the whole report in the log.
+TEST_F(RunOutput, QuietPrintsTheCrossLinesAloneAndLogsTheWholeReport) {
+  const ProcessResult result = cli_.Run({"backup", "--quiet"});
+  EXPECT_EQ(result.exitCode, 6) << result.err;
+  EXPECT_EQ(result.out, "   ~mvcopy.tmp ×一時ファイルの名前\n");
+  const std::string log = cli_.Run({"log"}).out;
+  for (const char* line : {"C:\\src\\Data << Dir >>\n", "   a.txt ★", "   Sub << Dir >>\n",
+                           "     b.txt ★", "   ~mvcopy.tmp ×一時ファイルの名前\n"})
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
 }
 
 TEST_F(RunOutput, VerboseNamesTheUnchangedFilesOutsideTheReport) {
@@ -93,6 +107,43 @@ TEST_F(RunOutput, TheNextRunOfAMediumCountsAgainstTheLastOnesTotals) {
 #endif
 }
 
+#ifndef _WIN32
+// Standard error on a terminal of 40, 80 and 200 columns (set with stty,
+// as a resized window sets it): every drawing of the status line fits,
+// its counts whole, the long folder name cut or left out first.
+TEST_F(RunOutput, TheStatusLineFitsTheTerminalsWidth) {
+  const std::string longName = std::string(30, 'x') + "_写真と手紙の長いフォルダ名";
+  WriteHostFile(cli_.Host('c', "src/" + longName + "/c.txt"), "charlie");
+  cli_.PrepareMedium("DIR=C:\\src\\" + longName + "\r\nDIR=C:\\src\\Data\r\n");
+  for (const int columns : {40, 80, 200}) {
+    std::filesystem::remove_all(cli_.Host('e', "Data"));
+    std::filesystem::remove_all(cli_.Host('e', longName));
+    const ProcessResult run = RunProcess(
+        {"sh", "-c", "stty cols \"$1\" <&2 && exec \"$2\" backup", "sh",
+         std::to_string(columns), cli_.Exe()},
+        {.stderrOnTerminal = true});
+    EXPECT_EQ(run.exitCode, 6) << run.err;
+    // Each drawing: after its erasure, up to its closing colour reset.
+    int drawn = 0;
+    for (std::size_t at = 0, next; (next = run.err.find("\r\x1b[K", at)) != std::string::npos;) {
+      at = next + 4;
+      const std::size_t end = run.err.find_first_of("\r\n", at);
+      const std::string raw = run.err.substr(at, end == std::string::npos ? end : end - at);
+      if (!raw.ends_with("\x1b[0m")) continue;  // an erasure, then other text
+      const std::string line = std::regex_replace(raw, std::regex("\x1b\\[[0-9;]*m"), "");
+      ++drawn;
+      EXPECT_LE(cli::DisplayColumns(line), columns - 1) << columns << ": " << line;
+      EXPECT_TRUE(std::regex_search(line, std::regex(R"(^(\[ +\] )?\d( of 3)? files, \d copied)")))
+          << columns << ": " << line;
+      if (columns == 200) {
+        EXPECT_NE(line.find(longName), std::string::npos) << line;
+      }
+    }
+    EXPECT_GT(drawn, 0) << run.err;
+  }
+}
+
+#endif
 #ifndef _WIN32
 // The medium is a small tmpfs in a private mount namespace.
 TEST_F(RunOutput, ADryRunThatDoesNotFitHasItsOwnStatus) {

@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    {"verify", "--content"}, 6,
                    {"C:\\src\\Data << Dir >>", "   Sub << Dir >>", "     b.txt ×内容が違う",
-                    "2 files checked, 22 bytes read, 1 problems"}},
+                    "2 files checked, 22 bytes read, 1 problem"}},
         VerifyCase{"CopyMissing",
                    [](const VerifyAndRestore& f) {
                      // The copy is read-only as its source; Windows refuses to
@@ -144,13 +144,13 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    {"verify", "--content"}, 6,
                    {"C:\\src\\Data << Dir >>", "   a.txt ×メディアにコピーが無い",
-                    "2 files checked, 12 bytes read, 1 problems"}},
+                    "2 files checked, 12 bytes read, 1 problem"}},
         VerifyCase{"MirrorFolderMissing",
                    [](const VerifyAndRestore& f) { fs::remove_all(f.Copy("Sub")); },
                    {"verify"}, 6,
                    {"C:\\src\\Data << Dir >>", "   Sub << Dir >>",
                     "     b.txt ×メディアにコピーが無い",
-                    "2 files checked, 0 bytes read, 1 problems"}},
+                    "2 files checked, 0 bytes read, 1 problem"}},
         VerifyCase{"SourceNewerThanItsCopy",
                    [](const VerifyAndRestore& f) {
                      SetHostMTime(f.Source("Sub/b.txt"), {2004, 2, 1, 0, 0, 0});
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"verify"}, 6,
                    {"C:\\src\\Data << Dir >>", "   Sub << Dir >>",
                     "     b.txt ×日付かサイズが違う",
-                    "2 files checked, 0 bytes read, 1 problems"}},
+                    "2 files checked, 0 bytes read, 1 problem"}},
         // The walk's own reasons, as the backup's report words them.
         VerifyCase{"SourceNamedLikeTheTemporaryCopy",
                    [](const VerifyAndRestore& f) {
@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    {"verify"}, 6,
                    {"C:\\src\\Data << Dir >>", "   ~mvcopy.tmp ×一時ファイルの名前",
-                    "2 files checked, 0 bytes read, 1 problems"}},
+                    "2 files checked, 0 bytes read, 1 problem"}},
         VerifyCase{"MirrorFolderIsAFile",
                    [](const VerifyAndRestore& f) {
                      fs::remove_all(f.Copy("Sub"));
@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    {"verify"}, 6,
                    {"C:\\src\\Data << Dir >>", "   Sub ×コピー先がフォルダでない",
-                    "1 files checked, 0 bytes read, 1 problems"}},
+                    "1 file checked, 0 bytes read, 1 problem"}},
         // Nothing on the medium is ever deleted, so extra files are normal.
         VerifyCase{"ExtraFilesOnTheMediumAreNoProblem",
                    [](const VerifyAndRestore& f) {
@@ -206,7 +206,7 @@ TEST_F(VerifyAndRestore, VerifyTellsACopyThatCannotBeRead) {
   const Texts lines = Lines(result.out);
   ASSERT_EQ(lines.size(), 4u) << result.out;
   EXPECT_EQ(lines[2].rfind("     b.txt ×コピーを読めない (", 0), 0u) << lines[2];
-  EXPECT_EQ(lines[3], "2 files checked, 10 bytes read, 1 problems");
+  EXPECT_EQ(lines[3], "2 files checked, 10 bytes read, 1 problem");
 
   // Without --content the copy is not opened.
   argv.pop_back();
@@ -219,8 +219,8 @@ TEST_F(VerifyAndRestore, RestoreIntoANewFolderGivesBackTheSourceTree) {
   ASSERT_EQ(planned.exitCode, 0) << planned.err;
   const Texts plan = Lines(planned.out);
   ASSERT_EQ(plan.size(), 3u) << planned.out;
-  EXPECT_EQ(plan[0], "           5  e:\\Data\\a.txt");
-  EXPECT_EQ(plan[1], "           6  e:\\Data\\Sub\\b.txt");
+  EXPECT_EQ(plan[0], "              5  e:\\Data\\a.txt");
+  EXPECT_EQ(plan[1], "              6  e:\\Data\\Sub\\b.txt");
   EXPECT_EQ(plan[2].rfind("2 files, 11 bytes to copy; ", 0), 0u) << plan[2];
   EXPECT_FALSE(fs::exists(cli_.Host('c', "back")));
 
@@ -335,8 +335,8 @@ TEST(RestoreNames, AFolderNameEndingInTheByteOfABackslash) {
     ASSERT_EQ(planned.exitCode, 0) << planned.err;
     const Texts plan = Lines(planned.out);
     ASSERT_EQ(plan.size(), 3u) << planned.out;
-    EXPECT_EQ(plan[0], "           4  e:\\予定表\\memo.txt");
-    EXPECT_EQ(plan[1], "           6  e:\\予定表\\Sub\\b.txt");
+    EXPECT_EQ(plan[0], "              4  e:\\予定表\\memo.txt");
+    EXPECT_EQ(plan[1], "              6  e:\\予定表\\Sub\\b.txt");
 
     const ProcessResult restored = cli.Run({"restore", c.source, c.target});
     ASSERT_EQ(restored.exitCode, 0) << restored.err;
