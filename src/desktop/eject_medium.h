@@ -12,8 +12,9 @@ namespace desktop {
 
 struct EjectOutcome {
   bool ok = false;
-  // CP932, for the user: why the medium was not let go of when !ok (a
-  // medium in use names the system's reason); when ok, empty, or a remark
+  // CP932, for the user: when !ok, one sentence that names the drive and
+  // why the medium was not let go of, the system's reason in words (a
+  // notice or a message shows it as it stands); when ok, empty, or a remark
   // on what the system could not do once the medium was safe (its drive not
   // powered off).
   std::string reason;

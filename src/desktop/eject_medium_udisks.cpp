@@ -49,13 +49,33 @@ std::string DriveName(char letter) {
   return std::string(1, platform::cp932::AsciiUpper(letter)) + ":";
 }
 
-// "name: message" of a D-Bus error, for the user.
+// udisks2's reason in words: the errors a user can act on by name, any
+// other by the system's own message (its name when it has none).
 std::string ErrorText(const sd_bus_error& error, int code) {
   if (error.name == nullptr) return platform::cp932::FromUtf8Lossy(std::strerror(-code));
-  std::string text = error.name;
+  static constexpr struct {
+    const char* name;
+    const char* text;
+  } kKnown[] = {
+      {kDeviceBusy, "ファイルを開いているプログラムがあります"},
+      {"org.freedesktop.UDisks2.Error.NotAuthorized", "権限が足りません"},
+      {"org.freedesktop.UDisks2.Error.NotAuthorizedCanObtain", "権限が足りません"},
+      {"org.freedesktop.UDisks2.Error.NotAuthorizedDismissed", "認証が取り消されました"},
+      {"org.freedesktop.UDisks2.Error.MountedByOtherUser", "ほかのユーザーがマウントしたメディアです"},
+      {"org.freedesktop.UDisks2.Error.AlreadyUnmounting", "ほかの取り外しが進んでいます"},
+      {"org.freedesktop.UDisks2.Error.NotMounted", "マウントされていません"},
+      {"org.freedesktop.UDisks2.Error.Timedout", "時間内に終わりませんでした"},
+      {"org.freedesktop.UDisks2.Error.Cancelled", "取り消されました"},
+      {"org.freedesktop.UDisks2.Error.NotSupported", "このメディアではできません"},
+      {"org.freedesktop.DBus.Error.ServiceUnknown", "udisks2 がありません"},
+      {"org.freedesktop.DBus.Error.NoReply", "udisks2 が答えません"},
+      {"org.freedesktop.DBus.Error.AccessDenied", "権限が足りません"},
+  };
+  for (const auto& known : kKnown)
+    if (std::strcmp(error.name, known.name) == 0) return known.text;
   if (error.message != nullptr && *error.message != '\0')
-    text += ": " + platform::cp932::FromUtf8Lossy(error.message);
-  return text;
+    return platform::cp932::FromUtf8Lossy(error.message);
+  return error.name;
 }
 
 int ReadMountPoints(sd_bus_message* m, std::vector<std::string>* points) {
@@ -163,8 +183,7 @@ EjectOutcome EjectMedium(platform::Env* env, char letter) {
   if (int r = sd_bus_call_method(bus.bus, kService, kRoot, kObjectManager, "GetManagedObjects",
                                  &objects.error, &objects.message, "");
       r < 0)
-    return {false, drive + " を取り外せません: udisks2 が答えません (" +
-                       ErrorText(objects.error, r) + ")"};
+    return {false, drive + " を取り外せません (" + ErrorText(objects.error, r) + ")"};
   std::vector<BlockObject> blocks;
   if (int r = ReadBlockObjects(objects.message, &blocks); r < 0)
     return {false, drive + " を取り外せません: udisks2 の答えが読めません (" +

@@ -118,7 +118,12 @@ EjectOutcome EjectMedium(platform::Env* env, char letter) {
   wchar_t vetoName[MAX_PATH] = L"";
   const CONFIGRET result = CM_Request_Device_EjectW(disk, &veto, vetoName, MAX_PATH, 0);
   if (result == CR_SUCCESS && veto == PNP_VetoTypeUnknown) return {true, ""};
-  std::string reason = drive + " は使用中のため取り外せません (" + VetoText(veto);
+  // Only a veto of something that holds the medium says it is in use.
+  const bool inUse = veto == PNP_VetoPendingClose || veto == PNP_VetoWindowsApp ||
+                     veto == PNP_VetoWindowsService || veto == PNP_VetoOutstandingOpen ||
+                     veto == PNP_VetoDevice;
+  std::string reason =
+      drive + (inUse ? " は使用中のため取り外せません (" : " を取り外せません (") + VetoText(veto);
   if (vetoName[0] != L'\0') reason += ": " + ToCp932(vetoName);
   return {false, reason + ")"};
 }

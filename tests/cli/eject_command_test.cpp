@@ -39,9 +39,8 @@ TEST_F(EjectCommand, AMediumInUseIsRefusedWithTheReason) {
   FakeUDisks udisks(bus_.Address(), cli_.Host('e'), /*busy=*/true);
   const ProcessResult result = cli_.Run({"eject", "e:"});
   EXPECT_EQ(result.exitCode, 9);
-  EXPECT_NE(result.err.find("E: は使用中のため取り外せません (org.freedesktop.UDisks2.Error.DeviceBusy: Error unmounting /dev/sdx1: target is busy)"),
-            std::string::npos)
-      << result.err;
+  EXPECT_EQ(result.err,
+            "muravelt-cli: E: は使用中のため取り外せません (ファイルを開いているプログラムがあります)\n");
   EXPECT_EQ(result.out, "");
 }
 

@@ -8,6 +8,8 @@
 
 #include <csignal>
 #include <filesystem>
+#include <sstream>
+#include <string>
 
 #include "background_process.h"
 #include "bus_variable.h"
@@ -184,6 +186,30 @@ TEST_F(Watch, WithEjectTheMediumIsLetGoOfAfterItsRunAndTheDesktopToldSo) {
             (std::vector<std::string>{"GetManagedObjects /org/freedesktop/UDisks2",
                                       std::string("Unmount ") + FakeUDisks::kStickBlock,
                                       std::string("PowerOff ") + FakeUDisks::kStickDrive}));
+}
+
+// The value of key= in the [Service] section of the user unit; "" for none.
+std::string UnitValue(const std::string& key) {
+  std::istringstream unit(ReadHostFile(MURAVELT_WATCH_UNIT));
+  std::string line;
+  while (std::getline(unit, line))
+    if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+  return "";
+}
+
+// The user unit stops on a malformed drives.conf, with the message in the
+// journal, instead of starting the watch again and again; a crash (a
+// signal) is restarted after a pause.
+TEST(WatchUnit, AMalformedDriveTableEndsWithTheStatusTheUnitDoesNotRestart) {
+  CliSandbox cli;
+  WriteHostFile(cli.ExeFile("drives.conf"), "e: stick /media/e\n");
+  const testing_support::ProcessResult result = cli.Run({"watch"});
+  EXPECT_NE(result.err.find("drives.conf"), std::string::npos) << result.err;
+  EXPECT_EQ(result.err.find(kWatching), std::string::npos) << result.err;
+  EXPECT_EQ(std::to_string(result.exitCode), UnitValue("RestartPreventExitStatus"));
+  EXPECT_EQ(UnitValue("Restart"), "on-failure");
+  EXPECT_NE(UnitValue("RestartSec"), "");
+  EXPECT_NE(UnitValue("RestartSec"), "0");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/error_codes.h"
 #include "private_bus.h"
 #include "temp_drives.h"
+#include "ui/common/run_notice_text.h"
 
 namespace {
 
@@ -58,16 +59,34 @@ TEST_F(EjectMediumTest, FlushesThenUnmountsTheMediumMountedAtTheDriveAndPowersIt
   EXPECT_EQ(udisks.Calls(), (std::vector<std::string>{kObjects, kUnmount, kPowerOff}));
 }
 
-TEST_F(EjectMediumTest, AMediumInUseIsRefusedWithUdisksReason) {
-  FakeUDisks udisks(bus_.Address(), drives_.Host('e'), /*busy=*/true);
-  const desktop::EjectOutcome outcome = desktop::EjectMedium(drives_.env(), 'e');
-  EXPECT_FALSE(outcome.ok);
-  EXPECT_NE(outcome.reason.find("E: は使用中のため取り外せません"), std::string::npos)
-      << outcome.reason;
-  EXPECT_NE(outcome.reason.find("org.freedesktop.UDisks2.Error.DeviceBusy: Error unmounting"),
-            std::string::npos)
-      << outcome.reason;
-  EXPECT_EQ(udisks.Calls(), (std::vector<std::string>{kObjects, kUnmount}));
+// udisks2's refusal in words, said once: by its name when known, else by
+// its message; the tray's notice shows the same sentence.
+TEST_F(EjectMediumTest, ARefusedUnmountIsOneSentenceWithUdisksReasonInWords) {
+  const struct {
+    const char* error;
+    const char* message;
+    const char* reason;
+    const char8_t* notice;
+  } cases[] = {
+      {"org.freedesktop.UDisks2.Error.DeviceBusy", "Error unmounting /dev/sdx1: target is busy",
+       "E: は使用中のため取り外せません (ファイルを開いているプログラムがあります)",
+       u8"メディア：E: は使用中のため取り外せません (ファイルを開いているプログラムがあります)。"},
+      {"org.freedesktop.UDisks2.Error.NotAuthorizedCanObtain", "Not authorized to perform operation",
+       "E: を取り外せません (権限が足りません)", u8"メディア：E: を取り外せません (権限が足りません)。"},
+      {"org.example.Error.Strange", "Error unmounting /dev/sdx1: the stick said no",
+       "E: を取り外せません (Error unmounting /dev/sdx1: the stick said no)",
+       u8"メディア：E: を取り外せません (Error unmounting /dev/sdx1: the stick said no)。"},
+  };
+  for (const auto& c : cases) {
+    FakeUDisks udisks(bus_.Address(), drives_.Host('e'), c.error, c.message);
+    const desktop::EjectOutcome outcome = desktop::EjectMedium(drives_.env(), 'e');
+    EXPECT_FALSE(outcome.ok) << c.error;
+    EXPECT_EQ(outcome.reason, c.reason);
+    const ui::flows::NoticeText notice = ui::flows::EjectNotice("e:", outcome.ok, outcome.reason);
+    EXPECT_EQ(notice.title, reinterpret_cast<const char*>(u8"メディアの取り外し"));
+    EXPECT_EQ(notice.body, reinterpret_cast<const char*>(c.notice));
+    EXPECT_EQ(udisks.Calls(), (std::vector<std::string>{kObjects, kUnmount})) << c.error;
+  }
 }
 
 TEST_F(EjectMediumTest, IsRefusedWhenUdisksKnowsNoMediumThere) {
@@ -79,11 +98,15 @@ TEST_F(EjectMediumTest, IsRefusedWhenUdisksKnowsNoMediumThere) {
 }
 
 TEST_F(EjectMediumTest, IsRefusedWhenNoUdisksOrNoBusAnswers) {
-  EXPECT_FALSE(desktop::EjectMedium(drives_.env(), 'e').ok);
+  const desktop::EjectOutcome noUdisks = desktop::EjectMedium(drives_.env(), 'e');
+  EXPECT_FALSE(noUdisks.ok);
+  EXPECT_EQ(noUdisks.reason, "E: を取り外せません (udisks2 がありません)");
   const BusVariable noBus("DBUS_SYSTEM_BUS_ADDRESS", NoBusAddress());
   const desktop::EjectOutcome outcome = desktop::EjectMedium(drives_.env(), 'e');
   EXPECT_FALSE(outcome.ok);
-  EXPECT_NE(outcome.reason.find("E: を取り外せません"), std::string::npos) << outcome.reason;
+  EXPECT_NE(outcome.reason.find("E: を取り外せません: システムのバスにつながりません"),
+            std::string::npos)
+      << outcome.reason;
 }
 
 // Nothing is asked of the system for a medium that is not there or whose

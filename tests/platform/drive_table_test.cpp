@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <set>
 
 #include "platform/errors.h"
@@ -69,6 +70,34 @@ struct BadCase {
   const char* text;
   int line;
 };
+
+// The example that muravelt-cli(1) gives is a table the program takes.
+TEST(DriveTable, TheManualsExampleIsAGoodTable) {
+  std::ifstream manual(MURAVELT_CLI_MANUAL);
+  ASSERT_TRUE(manual) << MURAVELT_CLI_MANUAL;
+  std::string line;
+  std::string example;
+  bool inEntry = false;  // the FILES entry of drives.conf
+  bool inExample = false;
+  while (std::getline(manual, line)) {
+    if (line.rfind("The drive table,", 0) == 0) {
+      inEntry = true;
+    } else if (line == ".nf" && inEntry) {
+      inExample = true;
+    } else if (line == ".fi" && inExample) {
+      break;
+    } else if (inExample) {
+      example += line + "\n";
+    }
+  }
+  ASSERT_NE(example.find("removable"), std::string::npos) << example;
+  const std::vector<DriveMapping> expected = {{'c', DriveKind::Fixed, "/"},
+                                              {'e', DriveKind::Removable, "/media/me/STICK"},
+                                              {'f', DriveKind::Fixed, "/srv/My Files"},
+                                              {'n', DriveKind::Network, "/mnt/nas"}};
+  const std::vector<DriveMapping> parsed = ParseDriveTable(example, "drives.conf");
+  EXPECT_TRUE(Same(parsed, expected)) << Describe(parsed);
+}
 
 TEST(DriveTable, MalformedLinesNameFileAndLine) {
   const BadCase cases[] = {

@@ -203,9 +203,15 @@ bool FakeNotifications::Answer(sd_bus_message* m) {
 }
 
 FakeUDisks::FakeUDisks(const std::string& address, const std::string& mountPoint, bool busy)
+    : FakeUDisks(address, mountPoint, busy ? "org.freedesktop.UDisks2.Error.DeviceBusy" : "",
+                 busy ? "Error unmounting /dev/sdx1: target is busy" : "") {}
+
+FakeUDisks::FakeUDisks(const std::string& address, const std::string& mountPoint,
+                       const std::string& unmountError, const std::string& unmountMessage)
     : FakeService(address, "org.freedesktop.UDisks2", "/org/freedesktop/UDisks2"),
       mountPoint_(mountPoint),
-      busy_(busy) {}
+      unmountError_(unmountError),
+      unmountMessage_(unmountMessage) {}
 
 bool FakeUDisks::Answer(sd_bus_message* m) {
   if (Is(m, "org.freedesktop.DBus.ObjectManager", "GetManagedObjects",
@@ -230,9 +236,8 @@ bool FakeUDisks::Answer(sd_bus_message* m) {
   if (Is(m, "org.freedesktop.UDisks2.Filesystem", "Unmount", kStickBlock)) {
     if (sd_bus_message_skip(m, "a{sv}") < 0) return false;
     Record(CallName(m));
-    if (busy_)
-      sd_bus_reply_method_errorf(m, "org.freedesktop.UDisks2.Error.DeviceBusy",
-                                 "Error unmounting /dev/sdx1: target is busy");
+    if (!unmountError_.empty())
+      sd_bus_reply_method_errorf(m, unmountError_.c_str(), "%s", unmountMessage_.c_str());
     else
       sd_bus_reply_method_return(m, "");
     return true;

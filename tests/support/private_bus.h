@@ -85,6 +85,9 @@ class FakeUDisks : public FakeService {
   static constexpr const char* kStickDrive = "/org/freedesktop/UDisks2/drives/Stick";
 
   FakeUDisks(const std::string& address, const std::string& mountPoint, bool busy);
+  // Unmount refused with the error name and message.
+  FakeUDisks(const std::string& address, const std::string& mountPoint,
+             const std::string& unmountError, const std::string& unmountMessage);
   ~FakeUDisks() override { Stop(); }
 
  protected:
@@ -92,7 +95,8 @@ class FakeUDisks : public FakeService {
 
  private:
   const std::string mountPoint_;
-  const bool busy_;
+  const std::string unmountError_;  // empty: Unmount succeeds
+  const std::string unmountMessage_;
 };
 
 }  // namespace testing_support

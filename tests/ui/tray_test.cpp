@@ -214,8 +214,8 @@ class TrayTest : public ui_test::WindowFixture {
     QTest::addColumn<QString>("reason");
     QTest::addColumn<QString>("notice");
     QTest::newRow("ejected") << QString() << QStringLiteral("メディア：E:を安全に取り外せます。");
-    QTest::newRow("in use") << QStringLiteral("使用中です")
-                            << QStringLiteral("メディア：E:を取り外せませんでした：使用中です");
+    QTest::newRow("in use") << QStringLiteral("E: は使用中のため取り外せません")
+                            << QStringLiteral("メディア：E: は使用中のため取り外せません。");
   }
   void removeMediumTakesOutTheBackupDrivesMedium() {
     QFETCH(QString, reason);

@@ -23,6 +23,5 @@ const char kNoticeUntrusted[] =
     "「バックアップ」ボタンで フォルダを確認してください。";
 const char kNoticeRemovedTitle[] = "メディアの取り外し";
 const char kNoticeRemoved[] = "を安全に取り外せます。";
-const char kNoticeNotRemoved[] = "を取り外せませんでした：";
 
 }  // namespace ui::texts

@@ -27,6 +27,5 @@ extern const char kNoticeUntrustedTitle[];
 extern const char kNoticeUntrusted[];
 extern const char kNoticeRemovedTitle[];
 extern const char kNoticeRemoved[];
-extern const char kNoticeNotRemoved[];
 
 }  // namespace ui::texts

@@ -41,8 +41,9 @@ NoticeText UntrustedNotice(const std::string& drive) {
 }
 
 NoticeText EjectNotice(const std::string& drive, bool ok, const std::string& reasonCp932) {
+  // The reason is a sentence of its own that names the drive.
   return Utf8(texts::kNoticeRemovedTitle, ok ? MediumOf(drive) + texts::kNoticeRemoved
-                                             : MediumOf(drive) + texts::kNoticeNotRemoved + reasonCp932);
+                                             : texts::kNoticeMedium + reasonCp932 + "。");
 }
 
 }  // namespace ui::flows

@@ -19,6 +19,7 @@ struct NoticeText {
 NoticeText RunEndNotice(const std::string& drive, const std::string& comment,
                         engine::RunOutcome outcome, const platform::StringList& report);
 NoticeText UntrustedNotice(const std::string& drive);
+// reasonCp932: EjectOutcome's, when !ok.
 NoticeText EjectNotice(const std::string& drive, bool ok, const std::string& reasonCp932);
 
 }  // namespace ui::flows
