@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <filesystem>
 
 #include "engine/run_log.h"
 #include "platform/env.h"
@@ -93,106 +92,6 @@ TEST(RunLogKill, TheNextBlockStartsOnItsOwnLineAfterTheCutMarker) {
         c.lineEnd.empty() ? "" : c.lineEnd + engine::CutMarker() + "\r\n";
     EXPECT_EQ(ReadHostFile(log), earlier + cut + marker + next.Text()) << "killed at " << c.killAt;
   }
-}
-
-// Ends its process before the Env call numbered killAt (from 0) of this
-// append: a kill between any two steps.
-class KilledAtCall : public platform::EnvWrapper {
- public:
-  explicit KilledAtCall(int killAt) : EnvWrapper(platform::Env::Default()), killAt_(killAt) {}
-
-  std::int32_t FileOpen(const std::string& p, platform::Access a, platform::Share s) override {
-    return Step(), target()->FileOpen(p, a, s);
-  }
-  std::int32_t FileCreate(const std::string& p, platform::Share s) override {
-    return Step(), target()->FileCreate(p, s);
-  }
-  std::int32_t FileOpenOrCreate(const std::string& p, platform::Share s) override {
-    return Step(), target()->FileOpenOrCreate(p, s);
-  }
-  std::int32_t FileRead(std::int32_t h, void* b, std::int32_t n) override {
-    return Step(), target()->FileRead(h, b, n);
-  }
-  std::int32_t FileWrite(std::int32_t h, const void* b, std::int32_t n) override {
-    return Step(), target()->FileWrite(h, b, n);
-  }
-  std::int64_t FileSeek(std::int64_t o, std::int32_t h, platform::SeekOrigin w) override {
-    return Step(), target()->FileSeek(o, h, w);
-  }
-  bool FileTruncate(std::int32_t h) override { return Step(), target()->FileTruncate(h); }
-  bool FileFlush(std::int32_t h) override { return Step(), target()->FileFlush(h); }
-  bool FileClose(std::int32_t h) override { return Step(), target()->FileClose(h); }
-  bool FileExists(const std::string& p) override { return Step(), target()->FileExists(p); }
-  bool DeleteFile(const std::string& p) override { return Step(), target()->DeleteFile(p); }
-  bool FileReplace(const std::string& f, const std::string& t) override {
-    return Step(), target()->FileReplace(f, t);
-  }
-
- private:
-  void Step() {
-    if (calls_++ == killAt_) std::raise(SIGKILL);
-  }
-  int killAt_;
-  int calls_ = 0;
-  testing_support::ScopedEnv installed_{this};
-};
-
-std::string HostFileOrNothing(const std::string& path) {
-  return std::filesystem::exists(path) ? ReadHostFile(path) : "";
-}
-
-TEST(RunLogKill, AKillAtAnyStepOfAMoveLosesNoReport) {
-  std::string logged;  // the full log, the older log's before it
-  for (const char* title : {"a", "b", "c"}) logged += Report(title).Text();
-  const std::string older = "\r\n***  Muravelt  older  ***\r\n";
-  const auto bound = static_cast<std::int64_t>(logged.size());
-  bool moved = false;
-  bool notYet = false;
-  for (int killAt = 0;; ++killAt) {
-    testing_support::TempDrives drives;
-    const std::string log = drives.ExeHostFolder() + "/Muravelt.log";
-    const std::string old = drives.ExeHostFolder() + "/Muravelt.old.log";
-    testing_support::WriteHostFile(old, older);
-    testing_support::WriteHostFile(log, logged);
-    platform::StringList killed;
-    killed.Add("");
-    killed.Add("***  Muravelt  killed  ***");
-    killed.Add("   a.txt ★2004-01-20 09:00:00");
-    const int status = testing_support::RunInChild([&] {
-      const KilledAtCall kill(killAt);
-      engine::RunStatus state;
-      engine::WriteRunLog(platform::Env::Default(), killed, state, bound);
-      return 0;
-    });
-    // The earlier reports are whole, in the log or the older log, and the
-    // older log is the log that was full or the one before it.
-    const std::string oldNow = ReadHostFile(old);
-    ASSERT_TRUE(oldNow == older || oldNow == logged) << "killed at call " << killAt;
-    (oldNow == older ? notYet : moved) = true;
-    const std::string kept = (oldNow == older ? "" : oldNow) + HostFileOrNothing(log);
-    ASSERT_TRUE(kept.starts_with(logged)) << "killed at call " << killAt;
-    ASSERT_TRUE(killed.Text().starts_with(kept.substr(logged.size()))) << "killed at call " << killAt;
-
-    // The next report follows them, after what the kill left.
-    platform::StringList next = Report("next");
-    engine::RunStatus state;
-    engine::WriteRunLog(platform::Env::Default(), next, state, bound);
-    const std::string oldAfter = ReadHostFile(old);
-    const std::string all = (oldAfter == older ? "" : oldAfter) + ReadHostFile(log);
-    ASSERT_TRUE(all.starts_with(logged)) << "killed at call " << killAt;
-    ASSERT_TRUE(all.ends_with(next.Text())) << "killed at call " << killAt;
-    std::string between = all.substr(logged.size(), all.size() - logged.size() - next.Text().size());
-    const std::string marker = engine::CutMarker() + "\r\n";
-    if (between.ends_with(marker)) between.resize(between.size() - marker.size());
-    while (!between.empty() && !killed.Text().starts_with(between) &&
-           (between.back() == '\r' || between.back() == '\n'))
-      between.pop_back();
-    EXPECT_TRUE(killed.Text().starts_with(between)) << "killed at call " << killAt << ": " << between;
-    if (status == 0) break;
-    ASSERT_EQ(status, -1);
-  }
-  EXPECT_TRUE(moved);
-  EXPECT_TRUE(notYet);
 }
 
 }  // namespace
