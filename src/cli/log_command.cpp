@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "cli/terminal_output.h"
 #include "cli/terminal_text.h"
 #include "cli/usage_error.h"
+#include "engine/run_log.h"
 #include "FileSub/FileSub.h"
 #include "platform/cp932.h"
 #include "platform/drive_path.h"
@@ -111,12 +113,24 @@ std::string CommentsNamed(const std::vector<Block>& blocks) {
 
 ExitStatus RunLogCommand(const Args& args, SystemEnv& env) {
   const LogFilter filter = ParseFilter(args);
-  const std::string name = platform::drive_path::Join(filesub::ExeFolder(), "Muravelt.log");
-  if (!env.FileExists(name)) {
+  const std::string folder = filesub::ExeFolder();
+  const std::string name = platform::drive_path::Join(folder, "Muravelt.log");
+  // The older reports first; either file may be missing (a kill right after
+  // the log became the older one leaves no log).
+  std::vector<Block> blocks;
+  bool logged = false;
+  for (const std::string& file :
+       {platform::drive_path::Join(folder, engine::kOlderRunLogName), name}) {
+    if (!env.FileExists(file)) continue;
+    logged = true;
+    std::vector<Block> read = ReadBlocks(file);
+    blocks.insert(blocks.end(), std::make_move_iterator(read.begin()),
+                  std::make_move_iterator(read.end()));
+  }
+  if (!logged) {
     PrintError("no run has been logged yet: there is no " + ToTerminal(name));
     return ExitStatus::NothingToDo;
   }
-  std::vector<Block> blocks = ReadBlocks(name);
   if (filter.comment) {
     const std::string named = CommentsNamed(blocks);
     std::erase_if(blocks, [&](const Block& block) { return CommentOf(block) != filter.comment; });

@@ -111,6 +111,24 @@ bool RestoreLogEnd(Env* env, const std::string& name, const LogEnd& before) {
   return env->FileClose(handle) && restored;
 }
 
+// Renames a log that has reached bound over the older log, and leaves end
+// as the log now is. A log left open by a killed append stays where it is
+// until this append has ended its line after the cut marker.
+void MoveFullLog(Env* env, const std::string& logName, const std::string& olderName,
+                 std::int64_t bound, LogEnd* end) {
+  if (!end->exists || end->size < bound) return;
+  if (end->tail.find('\x1A') != std::string::npos ||
+      !platform::LineEndBeforeAppend(end->tail).empty())
+    return;
+  if (env->FileReplace(logName, olderName)) {
+    *end = {};
+    return;
+  }
+  // Held by a reader, say: the report goes to the full log.
+  if (int code = 0; !ReadLogEnd(env, logName, end, &code))
+    throw RunLogError(logName, platform::SystemErrorText(code));
+}
+
 // Closes a text file on the way out of a failure, so that a repeat finds the
 // slots free and the files released; the failure in hand is the one to
 // report. A close whose flush failed has dropped its buffer, so the second
@@ -132,7 +150,8 @@ RunLogError::RunLogError(const std::string& fileName, const std::string& reason,
                          bool logIntact)
     : PlatformError(NotLoggedText(fileName, reason, logIntact)) {}
 
-void WriteRunLog(Env* env, platform::StringList& reportList, RunStatus& state) {
+void WriteRunLog(Env* env, platform::StringList& reportList, RunStatus& state,
+                 std::int64_t bound) {
   if (state.AbortFlag && !state.AbortMarked) {
     reportList.Add(AbortMarker());
     state.AbortMarked = true;
@@ -150,6 +169,7 @@ void WriteRunLog(Env* env, platform::StringList& reportList, RunStatus& state) {
   LogEnd before;
   if (int code = 0; !ReadLogEnd(env, logName, &before, &code))
     throw RunLogError(logName, platform::SystemErrorText(code));
+  MoveFullLog(env, logName, platform::drive_path::Join(folder, kOlderRunLogName), bound, &before);
 
   int pad = 0;
   int log = 0;

@@ -97,5 +97,38 @@ TEST(LogWithoutRuns, TextBeforeTheFirstReportIsPrintedFirst) {
             "\n***  Muravelt  2004-01-24 / 10:15:30  ***\nC:\\x << Dir >>\n");
 }
 
+// The older reports moved to Muravelt.old.log, up to all of them (the log
+// gone, as a kill right after the move leaves it): read as one log.
+TEST_F(Log, ReadsTheOlderLogFirst) {
+  const std::string log = ReadHostFile(cli_.ExeFile("Muravelt.log"));
+  std::vector<std::size_t> starts;
+  for (std::size_t at = log.find("\r\n***  Muravelt  "); at != std::string::npos;
+       at = log.find("\r\n***  Muravelt  ", at + 1))
+    starts.push_back(at);
+  ASSERT_EQ(starts.size(), 3u);
+  starts.push_back(log.size());
+  const struct {
+    std::vector<std::string> args;
+    std::vector<int> runs;
+  } selections[] = {{{}, {0, 1, 2}},
+                    {{"--last", "2"}, {1, 2}},
+                    {{"--medium", "写真"}, {0, 2}},
+                    {{"--medium", "写真", "--last", "1"}, {2}}};
+  for (std::size_t moved = 1; moved <= 3; ++moved) {
+    WriteHostFile(cli_.ExeFile("Muravelt.old.log"), log.substr(0, starts[moved]));
+    std::filesystem::remove(cli_.ExeFile("Muravelt.log"));
+    if (moved < 3) WriteHostFile(cli_.ExeFile("Muravelt.log"), log.substr(starts[moved]));
+    for (const auto& selection : selections) {
+      std::vector<std::string> args{"log"};
+      args.insert(args.end(), selection.args.begin(), selection.args.end());
+      const ProcessResult result = cli_.Run(args);
+      EXPECT_EQ(result.exitCode, 0) << result.err;
+      std::string expected;
+      for (const int run : selection.runs) expected += runs_[static_cast<std::size_t>(run)];
+      EXPECT_EQ(result.out, expected) << moved << " moved, " << selection.args.size() << " arguments";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace cli_test

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "FileSub/FileSub.h"
 #include "engine/run_log.h"
@@ -230,6 +232,121 @@ TEST_F(RunLogTest, WaitsForAnotherCopyThatHoldsTheLog) {
   }
   EXPECT_EQ(Log(), "\r\n***  Muravelt  waited  ***\r\n");
   EXPECT_EQ(Pad(), Log());
+}
+
+// The log and the older log's contents, "" for a file that is not there.
+std::string HostFileOrNothing(const std::string& path) {
+  return std::filesystem::exists(path) ? ReadHostFile(path) : "";
+}
+
+std::string Joined(const std::vector<std::string>& texts, std::size_t from, std::size_t to) {
+  std::string joined;
+  for (std::size_t i = from; i < to; ++i) joined += texts[i];
+  return joined;
+}
+
+TEST_F(RunLogTest, AFullLogBecomesTheOlderLogBetweenWholeReports) {
+  const std::string folder = drives_.ExeHostFolder();
+  constexpr std::int64_t kBound = 300;
+  std::vector<std::string> texts;
+  for (int n = 0; n < 14; ++n) {
+    // Reports of sizes that differ, one longer than the bound.
+    platform::StringList report;
+    report.Add("");
+    report.Add("***  Muravelt  run " + std::to_string(n) + "  ***");
+    const int files = n == 6 ? 12 : n % 4;
+    for (int i = 0; i < files; ++i) report.Add("   file-" + std::to_string(i) + ".txt ★2004-01-20 09:00:00");
+    engine::WriteRunLog(platform::Env::Default(), report, state_, kBound);
+    texts.push_back(report.Text());
+
+    // The log holds the latest reports, whole, from texts[start] on, the
+    // older log the ones just before them, whole too.
+    const std::string log = Log();
+    const std::string older = HostFileOrNothing(folder + "/Muravelt.old.log");
+    std::size_t start = texts.size();
+    while (start > 0 && Joined(texts, start - 1, texts.size()).size() <= log.size()) --start;
+    ASSERT_EQ(log, Joined(texts, start, texts.size())) << "after run " << n;
+    ASSERT_LT(Joined(texts, start, texts.size() - 1).size(), kBound) << "a full log not moved, run " << n;
+    if (start == 0) {
+      EXPECT_EQ(older, "") << "after run " << n;
+      continue;
+    }
+    std::size_t olderStart = start;
+    while (olderStart > 0 && Joined(texts, olderStart - 1, start).size() <= older.size()) --olderStart;
+    ASSERT_EQ(older, Joined(texts, olderStart, start)) << "after run " << n;
+    // It moved as it reached the bound, not later.
+    EXPECT_GE(older.size(), kBound);
+    EXPECT_LT(Joined(texts, olderStart, start - 1).size(), kBound);
+  }
+  // The older log was replaced: the first runs are gone.
+  EXPECT_EQ(HostFileOrNothing(folder + "/Muravelt.old.log").find("run 0 "), std::string::npos);
+}
+
+TEST_F(RunLogTest, ALogLeftOpenByAKillIsEndedBeforeItMoves) {
+  const std::string folder = drives_.ExeHostFolder();
+  const std::string cut = "\r\n***  Muravelt  cut  ***\r\n   a.txt ★2004-";
+  testing_support::WriteHostFile(folder + "/Muravelt.log", cut);
+  report_.SetText("\r\n***  Muravelt  next  ***\r\n");
+  engine::WriteRunLog(platform::Env::Default(), report_, state_, 10);
+  const std::string ended = cut + "\r\n" + engine::CutMarker() + "\r\n" + report_.Text();
+  EXPECT_EQ(Log(), ended);
+  EXPECT_FALSE(std::filesystem::exists(folder + "/Muravelt.old.log"));
+
+  report_.SetText("\r\n***  Muravelt  after  ***\r\n");
+  engine::WriteRunLog(platform::Env::Default(), report_, state_, 10);
+  EXPECT_EQ(ReadHostFile(folder + "/Muravelt.old.log"), ended);
+  EXPECT_EQ(Log(), report_.Text());
+}
+
+// The older log held by a reader that does not share it: the report goes
+// to the full log, and the next append moves it.
+class OlderLogHeld : public LogFaults {
+ public:
+  bool held = true;
+  bool FileReplace(const std::string& from, const std::string& to) override {
+    if (held && to.ends_with("Muravelt.old.log")) {
+      error_ = platform::kErrSharingViolation;
+      return false;
+    }
+    error_ = 0;
+    return target()->FileReplace(from, to);
+  }
+  int LastError() override { return error_ ? error_ : LogFaults::LastError(); }
+
+ private:
+  int error_ = 0;
+};
+
+TEST_F(RunLogTest, ALogThatCannotMoveTakesTheReportAllTheSame) {
+  const std::string folder = drives_.ExeHostFolder();
+  const std::string earlier = "\r\n***  Muravelt  earlier  ***\r\n";
+  testing_support::WriteHostFile(folder + "/Muravelt.log", earlier);
+  OlderLogHeld faults;
+  report_.SetText("\r\n***  Muravelt  held  ***\r\n");
+  engine::WriteRunLog(platform::Env::Default(), report_, state_, 10);
+  EXPECT_EQ(Log(), earlier + report_.Text());
+  EXPECT_FALSE(std::filesystem::exists(folder + "/Muravelt.old.log"));
+
+  // Moved, then the new log fills the disk: the report is in neither file.
+  faults.held = false;
+  faults.limit = 5;
+  const std::string full = Log();
+  report_.SetText("\r\n***  Muravelt  full disk  ***\r\n");
+  try {
+    engine::WriteRunLog(platform::Env::Default(), report_, state_, 10);
+    ADD_FAILURE() << "no error";
+  } catch (const engine::RunLogError& error) {
+    EXPECT_STREQ(error.what(),
+                 "レポートはログに記録されていません (ファイル C:\\prog\\Muravelt.log: "
+                 "ﾃﾞｨｽｸがいっぱいです)");
+  }
+  EXPECT_EQ(ReadHostFile(folder + "/Muravelt.old.log"), full);
+  EXPECT_FALSE(std::filesystem::exists(folder + "/Muravelt.log"));
+
+  faults.limit = INT64_MAX;
+  engine::WriteRunLog(platform::Env::Default(), report_, state_, 10);
+  EXPECT_EQ(ReadHostFile(folder + "/Muravelt.old.log"), full);
+  EXPECT_EQ(Log(), report_.Text());
 }
 
 }  // namespace
